@@ -1,0 +1,94 @@
+// The game's entry point: the command line, the platform, the engine and the frame loop.
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/options.h"
+#include "app/autoplay_hook.h"
+#include "engine/core/engine.h"
+#include "engine/core/load_error.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/system_registry.h"
+#include "engine/platform/sdl_platform.h"
+
+int main(int argc, char** argv) {
+  app::Options options;
+  if (auto error = app::Parse(argc, argv, options)) {
+    std::fprintf(stderr, "%s\n%s", error->c_str(), app::Usage().c_str());
+    return 2;
+  }
+  if (options.showHelp) {
+    std::printf("%s", app::Usage().c_str());
+    return 0;
+  }
+
+  std::unique_ptr<engine::SdlPlatform> platformOwner;
+  try {
+    engine::SdlPlatform::Options po;
+    po.headless = options.engine.headless;
+    po.fullscreen = options.engine.fullscreen;
+    po.width = options.engine.windowWidth;
+    po.height = options.engine.windowHeight;
+    platformOwner = std::make_unique<engine::SdlPlatform>(po);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 3;
+  }
+  engine::SdlPlatform* platform = platformOwner.get();
+  engine::Engine engine(std::move(platformOwner));
+  engine.Config() = options.engine;
+
+  if (!options.tracePath.empty() && !engine.GetTrace().Open(options.tracePath)) {
+    std::fprintf(stderr, "cannot write the trace file %s\n", options.tracePath.c_str());
+    return 2;
+  }
+  if (options.debug) engine.Overrides().push_back({"MenuLogic", "inDebug", "true"});
+
+  try {
+    engine::SystemRegistry::Instance().CreateAll(engine, engine.Config());
+    engine.LoadSceneNow(options.scene);
+  } catch (const engine::LoadError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "could not start: %s\n", e.what());
+    return 1;
+  }
+
+  auto player = app::MakeAutoplay(options, engine);
+
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  while (!engine.QuitRequested()) {
+    if (!platform->PumpEvents(engine.Input())) break;
+    float dt;
+    if (options.engine.headless) {
+      dt = 1.0f / 60.0f;
+    } else {
+      auto now = Clock::now();
+      dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+      // A long stall (a dragged window, a debugger) must not fling the story ahead.
+      if (dt > 0.1f) dt = 0.1f;
+    }
+    if (player) player->BeforeFrame(engine);
+    engine.Frame(dt);
+    if (player && player->Finished()) break;
+    if (options.seconds >= 0 && engine.Time().Now() >= options.seconds) break;
+    if (!options.engine.headless) {
+      int fps = engine.Time().targetFrameRate > 0 ? engine.Time().targetFrameRate : 60;
+      auto frameEnd = last + std::chrono::duration<double>(1.0 / fps);
+      auto now = Clock::now();
+      if (now < frameEnd) std::this_thread::sleep_for(frameEnd - now);
+    }
+  }
+  if (player && !player->Finished() && player->Failed()) {
+    std::fprintf(stderr, "autoplay did not finish: %s\n", player->Failure().c_str());
+    return 4;
+  }
+  return 0;
+}

@@ -1,0 +1,107 @@
+#include "app/options.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace app {
+namespace {
+
+bool ToDouble(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && end && *end == '\0';
+}
+
+bool ToVolume(const std::string& s, float& out) {
+  double v;
+  if (!ToDouble(s, v) || v < 0 || v > 1) return false;
+  out = static_cast<float>(v);
+  return true;
+}
+
+}  // namespace
+
+std::string Usage() {
+  return "usage: longwayhome [switches]\n"
+         "  --headless              no window, no sound device; fixed 1/60 s steps, no waiting\n"
+         "  --seconds N             quit after N seconds of game time\n"
+         "  --debug                 debug mode: story shortcuts (number keys, Space, 0)\n"
+         "  --autoplay[=keys|mouse|touch]  a built-in player plays the whole story\n"
+         "  --loops N               with --autoplay: play the story N times\n"
+         "  --trace FILE            write the story's events, one JSON object per line\n"
+         "  --screenshot-at T:FILE  save a PNG of the frame at game time T (repeatable)\n"
+         "  --window WxH            window size in pixels (default 1280x720)\n"
+         "  --fullscreen            start in fullscreen (F11 or Alt+Enter toggles)\n"
+         "  --volume V, --music-volume V, --voice-volume V   0 to 1\n"
+         "  --mute                  no sound\n"
+         "  --scene NAME            start another scene (\"Promo\")\n";
+}
+
+std::optional<std::string> Parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& out) -> bool {
+      auto eq = a.find('=');
+      if (eq != std::string::npos) {
+        out = a.substr(eq + 1);
+        a = a.substr(0, eq);
+        return true;
+      }
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    std::string name = a.substr(0, a.find('='));
+    if (name == "--help" || name == "-h") o.showHelp = true;
+    else if (name == "--headless") o.engine.headless = true;
+    else if (name == "--debug") o.debug = true;
+    else if (name == "--fullscreen") o.engine.fullscreen = true;
+    else if (name == "--mute") o.engine.mute = true;
+    else if (name == "--autoplay") {
+      auto eq = a.find('=');
+      o.autoplay = eq == std::string::npos ? "keys" : a.substr(eq + 1);
+      if (o.autoplay != "keys" && o.autoplay != "mouse" && o.autoplay != "touch")
+        return "--autoplay takes keys, mouse or touch";
+    } else if (name == "--seconds") {
+      if (!value(v) || !ToDouble(v, o.seconds) || o.seconds < 0) return "--seconds needs a number of seconds";
+    } else if (name == "--loops") {
+      double n;
+      if (!value(v) || !ToDouble(v, n) || n < 1 || n != static_cast<int>(n)) return "--loops needs a whole number, 1 or more";
+      o.loops = static_cast<int>(n);
+    } else if (name == "--trace") {
+      if (!value(o.tracePath) || o.tracePath.empty()) return "--trace needs a file";
+    } else if (name == "--scene") {
+      if (!value(o.scene) || o.scene.empty()) return "--scene needs a scene name";
+    } else if (name == "--screenshot-at") {
+      if (!value(v)) return "--screenshot-at needs T:FILE";
+      auto colon = v.find(':');
+      engine::Screenshot s;
+      if (colon == std::string::npos || !ToDouble(v.substr(0, colon), s.time) || s.time < 0 ||
+          colon + 1 >= v.size())
+        return "--screenshot-at needs T:FILE, for example 12.5:menu.png";
+      s.file = v.substr(colon + 1);
+      o.engine.screenshots.push_back(s);
+    } else if (name == "--window") {
+      if (!value(v)) return "--window needs WxH";
+      int w = 0, h = 0;
+      char x = 0;
+      std::istringstream in(v);
+      if (!(in >> w >> x >> h) || x != 'x' || w < 1 || h < 1 || w > 16384 || h > 16384)
+        return "--window needs WxH, for example 1280x720";
+      o.engine.windowWidth = w;
+      o.engine.windowHeight = h;
+    } else if (name == "--volume") {
+      if (!value(v) || !ToVolume(v, o.engine.masterVolume)) return "--volume needs a number from 0 to 1";
+    } else if (name == "--music-volume") {
+      if (!value(v) || !ToVolume(v, o.engine.musicVolume)) return "--music-volume needs a number from 0 to 1";
+    } else if (name == "--voice-volume") {
+      if (!value(v) || !ToVolume(v, o.engine.voiceVolume)) return "--voice-volume needs a number from 0 to 1";
+    } else {
+      return "unknown switch " + a;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+// The command line. Nothing is stored: every start is a fresh game.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/config.h"
+
+namespace app {
+
+struct Options {
+  engine::EngineConfig engine;
+  bool debug = false;
+  double seconds = -1;  // quit after this many game seconds (-1: never)
+  std::string tracePath;
+  std::string scene = "1";
+  std::string autoplay;  // "", "keys", "mouse" or "touch"
+  int loops = 1;
+  bool showHelp = false;
+};
+
+// Parses argv; returns an error message for the player on a bad switch.
+std::optional<std::string> Parse(int argc, char** argv, Options& out);
+std::string Usage();
+
+}  // namespace app

@@ -1,0 +1,98 @@
+#include "engine/core/engine.h"
+
+#include <exception>
+
+#include "engine/core/load_error.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_loader.h"
+
+namespace engine {
+
+Engine::Engine(std::unique_ptr<Platform> platform)
+    : assets_({GAME_ASSETS_DIR, GAME_GENERATED_ASSETS_DIR}),
+      platform_(platform ? std::move(platform) : std::make_unique<Platform>()) {
+  sceneFactory_ = [](Engine& e, const std::string& name) { return LoadSceneFile(e, name); };
+}
+
+Engine::~Engine() {
+  if (scene_)
+    for (auto& s : systems_) s.system->OnSceneUnloading(*scene_);
+  scene_.reset();
+  systems_.clear();
+}
+
+void Engine::SetScene(std::unique_ptr<Scene> scene) {
+  if (scene_)
+    for (auto& s : systems_) s.system->OnSceneUnloading(*scene_);
+  // The old scene goes first: its sequences and components must not see the new one.
+  scene_.reset();
+  scene_ = std::move(scene);
+  if (!scene_) return;
+  if (!scene_->Loaded()) scene_->FinishLoading();
+  trace_.Write("scene-load", {{"name", scene_->Name()}});
+  for (auto& s : systems_) s.system->OnSceneLoaded(*scene_);
+  if (onSceneLoaded) onSceneLoaded(*scene_);
+}
+
+void Engine::LoadSceneNow(const std::string& name) {
+  auto scene = sceneFactory_(*this, name);
+  SetScene(std::move(scene));
+}
+
+void Engine::ApplyPendingScene() {
+  if (pendingScene_.empty()) return;
+  std::string name = std::move(pendingScene_);
+  pendingScene_.clear();
+  try {
+    LoadSceneNow(name);
+  } catch (const LoadError& e) {
+    // The data was good at start-up; a failure now is still reported and ends the game.
+    Log(e.what());
+    quit_ = true;
+  }
+}
+
+void Engine::Frame(float dt) {
+  time_.BeginFrame(dt);
+  trace_.SetTime(time_.Now());
+  input_.BeginFrame();
+  if (scene_) {
+    Scene& s = *scene_;
+    try {
+      s.RunStarts();
+      for (auto& e : systems_) e.system->BeforeUpdate(s, time_.DeltaTime());
+      s.RunUpdates();
+      s.ResumeSequences(time_.Now(), time_.FrameCount());
+      for (auto& e : systems_) e.system->AfterUpdate(s, time_.DeltaTime());
+      for (auto& e : systems_) e.system->Render(s);
+      s.ApplyDestroys();
+    } catch (const std::exception& ex) {
+      Log(std::string("error in frame: ") + ex.what());
+    }
+  }
+  input_.EndFrame();
+  ApplyPendingScene();
+}
+
+bool Engine::OpenUrl(const std::string& url) {
+  auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
+  if (!starts("https://") && !starts("http://")) {
+    Log("refused to open \"" + url + "\": only http and https addresses are opened");
+    return false;
+  }
+  for (unsigned char c : url)
+    if (c < 0x21 || c == '"' || c == '\'' || c == '\\' || c == '`' || c == 0x7f) {
+      Log("refused to open an address with spaces, quotes or control characters");
+      return false;
+    }
+  Log("opening " + url);
+  return platform_->OpenUrl(url);
+}
+
+void Engine::SetPointerVisible(bool on) {
+  pointerVisible_ = on;
+  platform_->SetPointerVisible(on);
+}
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#pragma once
+// The engine context: time, input, assets, the trace, the platform's services, the
+// systems (physics, audio, rendering ...) and the current scene. One per process; passed
+// explicitly or reached through a component's scene, never global.
+//
+// A frame: starts → physics and trigger callbacks → pointer events → Update of every
+// component → scripted sequences → late systems (animation, audio) → render → removals →
+// a requested scene load.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/assets.h"
+#include "engine/core/config.h"
+#include "engine/core/input.h"
+#include "engine/core/math.h"
+#include "engine/core/time.h"
+#include "engine/core/trace.h"
+
+namespace engine {
+
+class Scene;
+
+// What the operating system offers; the SDL platform and a null one for tests implement it.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  virtual void SetPointerVisible(bool) {}
+  virtual bool OpenUrl(const std::string&) { return false; }
+  // Window size in pixels.
+  virtual Vec2 ScreenSize() const { return {1280, 720}; }
+};
+
+// A subsystem with hooks into the frame. Systems run in the order they were added.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void OnSceneLoaded(Scene&) {}
+  virtual void OnSceneUnloading(Scene&) {}
+  virtual void BeforeUpdate(Scene&, float /*dt*/) {}  // physics, pointer events
+  virtual void AfterUpdate(Scene&, float /*dt*/) {}   // animation, audio
+  virtual void Render(Scene&) {}
+};
+
+// A scene field set from outside the scene file (the --debug switch sets
+// MenuLogic.inDebug), applied by the loader to every component of that type.
+struct FieldOverride {
+  std::string componentType;
+  std::string field;
+  std::string value;
+};
+
+class Engine {
+ public:
+  explicit Engine(std::unique_ptr<Platform> platform = nullptr);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  GameTime& Time() { return time_; }
+  InputState& Input() { return input_; }
+  Assets& GetAssets() { return assets_; }
+  Trace& GetTrace() { return trace_; }
+  Platform& GetPlatform() { return *platform_; }
+  std::vector<FieldOverride>& Overrides() { return overrides_; }
+  EngineConfig& Config() { return config_; }
+
+  // --- systems ---
+  template <class T>
+  T* AddSystem(std::unique_ptr<T> s) {
+    T* raw = s.get();
+    systems_.push_back({typeid(T), std::move(s)});
+    return raw;
+  }
+  template <class T>
+  T* GetSystem() const {
+    for (auto& e : systems_)
+      if (auto* t = dynamic_cast<T*>(e.system.get())) return t;
+    return nullptr;
+  }
+
+  // --- scenes ---
+  // Builds a scene by name; the default reads scenes/<name>.yaml from the asset roots.
+  using SceneFactory = std::function<std::unique_ptr<Scene>(Engine&, const std::string&)>;
+  void SetSceneFactory(SceneFactory f) { sceneFactory_ = std::move(f); }
+  // Replaces the current scene now. Throws LoadError on bad data.
+  void LoadSceneNow(const std::string& name);
+  // Replaces the current scene at the end of this frame.
+  void LoadScene(const std::string& name) { pendingScene_ = name; }
+  // Takes a scene built elsewhere (tests).
+  void SetScene(std::unique_ptr<Scene> scene);
+  Scene* CurrentScene() const { return scene_.get(); }
+  // Called after a scene is made current (trace, systems).
+  std::function<void(Scene&)> onSceneLoaded;
+
+  // --- the frame ---
+  // One frame of unscaledSeconds. Never throws: an error inside a component is logged.
+  void Frame(float unscaledSeconds);
+
+  // --- services ---
+  void Quit() { quit_ = true; }
+  bool QuitRequested() const { return quit_; }
+  // Opens a web address in the system's browser. Only http and https addresses are
+  // opened; anything else is refused with a log line. Returns whether it was opened.
+  bool OpenUrl(const std::string& url);
+  void SetPointerVisible(bool on);
+  bool PointerVisible() const { return pointerVisible_; }
+  Vec2 ScreenSize() const { return platform_->ScreenSize(); }
+
+ private:
+  void ApplyPendingScene();
+
+  GameTime time_;
+  InputState input_;
+  Assets assets_;
+  Trace trace_;
+  std::unique_ptr<Platform> platform_;
+  struct SystemEntry {
+    std::type_index type;
+    std::unique_ptr<EngineSystem> system;
+  };
+  std::vector<SystemEntry> systems_;
+  std::vector<FieldOverride> overrides_;
+  EngineConfig config_;
+  SceneFactory sceneFactory_;
+  std::unique_ptr<Scene> scene_;
+  std::string pendingScene_;
+  bool quit_ = false;
+  bool pointerVisible_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,388 @@
+#include "engine/core/scene_loader.h"
+
+#include <yaml-cpp/yaml.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+#include "engine/core/load_error.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+namespace {
+
+int LineOf(const YAML::Node& n) { return n.Mark().line >= 0 ? n.Mark().line + 1 : 0; }
+
+struct PendingComponent {
+  Component* component;
+  YAML::Node node;
+  std::string file;
+};
+
+class Loader;
+
+// Applies one component's YAML mapping to its fields.
+class YamlFieldApplier : public FieldVisitor {
+ public:
+  YamlFieldApplier(Loader& loader, const PendingComponent& p) : loader_(loader), p_(p) {}
+
+  void Value(const char* n, bool& v) override { Scalar(n, v); }
+  void Value(const char* n, int& v) override { Scalar(n, v); }
+  void Value(const char* n, float& v) override { Scalar(n, v); }
+  void Value(const char* n, std::string& v) override {
+    if (auto node = Get(n)) {
+      if (node.IsNull()) v.clear();
+      else if (!node.IsScalar()) Fail(node, n, "expected a text");
+      else v = node.Scalar();
+    }
+  }
+  void Value(const char* n, Vec2& v) override {
+    if (auto node = Get(n)) {
+      auto f = Floats(node, n, 2, 2);
+      v = {f[0], f[1]};
+    }
+  }
+  void Value(const char* n, Vec3& v) override {
+    if (auto node = Get(n)) {
+      auto f = Floats(node, n, 2, 3);
+      v = {f[0], f[1], f.size() > 2 ? f[2] : 0.0f};
+    }
+  }
+  void Value(const char* n, Color& v) override {
+    if (auto node = Get(n)) v = ParseColor(node, n);
+  }
+  void Value(const char* n, std::vector<int>& v) override { List(n, v); }
+  void Value(const char* n, std::vector<float>& v) override { List(n, v); }
+  void Value(const char* n, std::vector<std::string>& v) override { List(n, v); }
+  void Object(const char* n, SceneObject*& r) override {
+    if (auto node = Get(n)) r = ResolveObject(node, n);
+  }
+  void Objects(const char* n, std::vector<SceneObject*>& r) override {
+    if (auto node = Get(n)) {
+      if (!node.IsSequence()) Fail(node, n, "expected a list of object names");
+      r.clear();
+      for (const auto& item : node) r.push_back(ResolveObject(item, n));
+    }
+  }
+  void ComponentRef(const char* n, void* slot, ComponentAssign assign, Component*,
+                    const std::type_info& type) override {
+    if (auto node = Get(n)) AssignComponentFrom(node, n, slot, assign, type);
+  }
+  void ComponentRefs(const char* n, void* vec, size_t, void (*resize)(void*, size_t),
+                     void* (*at)(void*, size_t), ComponentAssign assign,
+                     Component* (*)(void*, size_t), const std::type_info& type) override {
+    if (auto node = Get(n)) {
+      if (!node.IsSequence()) Fail(node, n, "expected a list of object names");
+      resize(vec, node.size());
+      for (size_t i = 0; i < node.size(); ++i)
+        AssignComponentFrom(node[i], n, at(vec, i), assign, type);
+    }
+  }
+  void AssetRef(const char* n, const std::type_info& type, void*& slot) override {
+    if (auto node = Get(n)) slot = LoadAsset(node, n, type);
+  }
+  void AssetRefs(const char* n, const std::type_info& type, std::vector<void*>& slots) override {
+    if (auto node = Get(n)) {
+      if (!node.IsSequence()) Fail(node, n, "expected a list of asset paths");
+      slots.clear();
+      for (const auto& item : node) slots.push_back(LoadAsset(item, n, type));
+    }
+  }
+
+  // Keys of the mapping that no field claimed.
+  void CheckAllUsed() {
+    for (const auto& kv : p_.node) {
+      std::string key = kv.first.Scalar();
+      if (key == "type" || key == "enabled" || used_.count(key)) continue;
+      Fail(kv.first, key.c_str(), "unknown field of " + p_.component->TypeName());
+    }
+  }
+
+  [[noreturn]] void Fail(const YAML::Node& at, const char* field, const std::string& what);
+
+ private:
+  YAML::Node Get(const char* n) {
+    used_.insert(n);
+    YAML::Node node = p_.node[n];
+    return node;
+  }
+  template <class T>
+  void Scalar(const char* n, T& v) {
+    if (auto node = Get(n)) v = As<T>(node, n);
+  }
+  template <class T>
+  T As(const YAML::Node& node, const char* n) {
+    if (!node.IsScalar()) Fail(node, n, "expected a single value");
+    try {
+      if constexpr (std::is_same_v<T, bool>) {
+        const std::string& s = node.Scalar();
+        if (s == "true") return true;
+        if (s == "false") return false;
+        Fail(node, n, "expected true or false, found \"" + s + "\"");
+      } else {
+        return node.as<T>();
+      }
+    } catch (const YAML::Exception&) {
+      Fail(node, n, std::string("expected ") + (std::is_same_v<T, int> ? "a whole number" : "a number") +
+                        ", found \"" + node.Scalar() + "\"");
+    }
+  }
+  template <class T>
+  void List(const char* n, std::vector<T>& v) {
+    if (auto node = Get(n)) {
+      if (!node.IsSequence()) Fail(node, n, "expected a list");
+      v.clear();
+      for (const auto& item : node) {
+        if constexpr (std::is_same_v<T, std::string>) {
+          if (!item.IsScalar()) Fail(item, n, "expected a text");
+          v.push_back(item.Scalar());
+        } else {
+          v.push_back(As<T>(item, n));
+        }
+      }
+    }
+  }
+  std::vector<float> Floats(const YAML::Node& node, const char* n, size_t lo, size_t hi) {
+    if (!node.IsSequence() || node.size() < lo || node.size() > hi)
+      Fail(node, n, "expected a list of " + std::to_string(lo) +
+                        (lo == hi ? "" : " or " + std::to_string(hi)) + " numbers");
+    std::vector<float> out;
+    for (const auto& item : node) out.push_back(As<float>(item, n));
+    return out;
+  }
+  Color ParseColor(const YAML::Node& node, const char* n) {
+    if (node.IsScalar() && !node.Scalar().empty() && node.Scalar()[0] == '#') {
+      const std::string& s = node.Scalar();
+      if (s.size() != 7 && s.size() != 9) Fail(node, n, "expected #rrggbb or #rrggbbaa");
+      auto hex = [&](size_t i) {
+        try {
+          return std::stoi(s.substr(i, 2), nullptr, 16) / 255.0f;
+        } catch (...) {
+          Fail(node, n, "bad colour \"" + s + "\"");
+        }
+      };
+      return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
+    }
+    auto f = Floats(node, n, 3, 4);
+    return {f[0], f[1], f[2], f.size() > 3 ? f[3] : 1.0f};
+  }
+  SceneObject* ResolveObject(const YAML::Node& node, const char* n);
+  void AssignComponentFrom(const YAML::Node& node, const char* n, void* slot,
+                           ComponentAssign assign, const std::type_info& type);
+  void* LoadAsset(const YAML::Node& node, const char* n, const std::type_info& type);
+
+  Loader& loader_;
+  const PendingComponent& p_;
+  std::set<std::string> used_;
+};
+
+class Loader {
+ public:
+  Loader(Engine& engine, const std::string& name) : engine_(engine) {
+    scene_ = std::make_unique<Scene>(&engine, name);
+  }
+
+  std::unique_ptr<Scene> Load(const std::string& path) {
+    ReadFile(path, 0);
+    for (auto& p : pending_) {
+      YamlFieldApplier applier(*this, p);
+      p.component->Fields(applier);
+      applier.CheckAllUsed();
+    }
+    ApplyOverrides();
+    return std::move(scene_);
+  }
+
+  Scene& GetScene() { return *scene_; }
+  Engine& GetEngine() { return engine_; }
+
+ private:
+  void ReadFile(const std::string& path, int depth) {
+    if (depth > 8) throw LoadError(path, 0, "includes nest too deeply");
+    YAML::Node root;
+    try {
+      root = YAML::LoadFile(path);
+    } catch (const YAML::BadFile&) {
+      throw LoadError(path, 0, "cannot read the scene file");
+    } catch (const YAML::Exception& e) {
+      throw LoadError(path, e.mark.line + 1, e.msg);
+    }
+    if (!root.IsMap()) throw LoadError(path, 1, "a scene file is a mapping with 'objects'");
+    for (const auto& kv : root) {
+      std::string key = kv.first.Scalar();
+      if (key != "settings" && key != "include" && key != "objects")
+        throw LoadError(path, LineOf(kv.first), "unknown section '" + key + "'");
+    }
+    if (auto settings = root["settings"]) {
+      if (!settings.IsMap()) throw LoadError(path, LineOf(settings), "settings must be a mapping");
+      for (const auto& kv : settings) {
+        if (!kv.second.IsScalar())
+          throw LoadError(path, LineOf(kv.second), "setting '" + kv.first.Scalar() + "' must be a single value");
+        scene_->settings[kv.first.Scalar()] = kv.second.Scalar();
+      }
+    }
+    if (auto objects = root["objects"]) {
+      if (!objects.IsSequence()) throw LoadError(path, LineOf(objects), "objects must be a list");
+      for (const auto& o : objects) ReadObject(o, nullptr, path);
+    }
+    if (auto include = root["include"]) {
+      if (!include.IsSequence()) throw LoadError(path, LineOf(include), "include must be a list of files");
+      auto dir = std::filesystem::path(path).parent_path();
+      for (const auto& f : include) {
+        if (!f.IsScalar()) throw LoadError(path, LineOf(f), "include must name files");
+        auto p = (dir / f.Scalar()).string();
+        if (!std::filesystem::exists(p)) throw LoadError(path, LineOf(f), "included file not found: " + f.Scalar());
+        ReadFile(p, depth + 1);
+      }
+    }
+  }
+
+  void ReadObject(const YAML::Node& n, SceneObject* parent, const std::string& file) {
+    if (!n.IsMap()) throw LoadError(file, LineOf(n), "an object is a mapping with a name");
+    auto name = n["name"];
+    if (!name || !name.IsScalar() || name.Scalar().empty())
+      throw LoadError(file, LineOf(n), "object without a name");
+    SceneObject* o = scene_->CreateObject(name.Scalar(), parent);
+    std::string where = "object '" + o->Path() + "'";
+    auto floats = [&](const YAML::Node& v, const char* key, size_t count) {
+      if (!v.IsSequence() || v.size() < 2 || v.size() > count)
+        throw LoadError(file, LineOf(v), where + ", " + key + ": expected a list of numbers");
+      std::vector<float> out;
+      for (const auto& x : v) {
+        try {
+          out.push_back(x.as<float>());
+        } catch (const YAML::Exception&) {
+          throw LoadError(file, LineOf(x), where + ", " + key + ": expected a number");
+        }
+      }
+      if (out.size() < 3) out.push_back(key == std::string("scale") ? 1.0f : 0.0f);
+      return out;
+    };
+    for (const auto& kv : n) {
+      std::string key = kv.first.Scalar();
+      const YAML::Node& v = kv.second;
+      if (key == "name") continue;
+      if (key == "tag") o->tag = v.IsNull() ? "" : v.Scalar();
+      else if (key == "active") {
+        if (!v.IsScalar() || (v.Scalar() != "true" && v.Scalar() != "false"))
+          throw LoadError(file, LineOf(v), where + ", active: expected true or false");
+        o->SetActive(v.Scalar() == "true");
+      } else if (key == "position") {
+        auto f = floats(v, "position", 3);
+        o->localPosition = {f[0], f[1], f[2]};
+      } else if (key == "scale") {
+        auto f = floats(v, "scale", 3);
+        o->localScale = {f[0], f[1], f[2]};
+      } else if (key == "rotation") {
+        try {
+          o->localRotation = v.as<float>();
+        } catch (const YAML::Exception&) {
+          throw LoadError(file, LineOf(v), where + ", rotation: expected a number");
+        }
+      } else if (key == "components") {
+        if (!v.IsSequence()) throw LoadError(file, LineOf(v), where + ": components must be a list");
+        for (const auto& c : v) ReadComponent(c, o, file);
+      } else if (key == "children") {
+        if (!v.IsSequence()) throw LoadError(file, LineOf(v), where + ": children must be a list");
+        for (const auto& c : v) ReadObject(c, o, file);
+      } else {
+        throw LoadError(file, LineOf(kv.first), where + ": unknown key '" + key + "'");
+      }
+    }
+  }
+
+  void ReadComponent(const YAML::Node& c, SceneObject* o, const std::string& file) {
+    std::string where = "object '" + o->Path() + "'";
+    if (!c.IsMap() || !c["type"] || !c["type"].IsScalar())
+      throw LoadError(file, LineOf(c), where + ": a component needs a type");
+    std::string type = c["type"].Scalar();
+    Component* comp = scene_->AddComponent(o, type);
+    if (!comp) throw LoadError(file, LineOf(c["type"]), where + ": unknown component type '" + type + "'");
+    if (auto en = c["enabled"]) {
+      if (!en.IsScalar() || (en.Scalar() != "true" && en.Scalar() != "false"))
+        throw LoadError(file, LineOf(en), where + ", component " + type + ", enabled: expected true or false");
+      comp->enabled = en.Scalar() == "true";
+    }
+    pending_.push_back({comp, c, file});
+  }
+
+  void ApplyOverrides() {
+    for (const auto& ov : engine_.Overrides()) {
+      for (Component* comp : scene_->AllComponents()) {
+        if (comp->TypeName() != ov.componentType) continue;
+        YAML::Node node;
+        node["type"] = ov.componentType;
+        node[ov.field] = ov.value;
+        PendingComponent p{comp, node, "(command line)"};
+        YamlFieldApplier applier(*this, p);
+        comp->Fields(applier);
+      }
+    }
+  }
+
+  Engine& engine_;
+  std::unique_ptr<Scene> scene_;
+  std::vector<PendingComponent> pending_;
+};
+
+void YamlFieldApplier::Fail(const YAML::Node& at, const char* field, const std::string& what) {
+  throw LoadError(p_.file, LineOf(at),
+                  "object '" + p_.component->Object().Path() + "', component " +
+                      p_.component->TypeName() + ", field '" + field + "': " + what);
+}
+
+SceneObject* YamlFieldApplier::ResolveObject(const YAML::Node& node, const char* n) {
+  if (node.IsNull() || (node.IsScalar() && node.Scalar().empty())) return nullptr;
+  if (!node.IsScalar()) Fail(node, n, "expected an object name");
+  const std::string& name = node.Scalar();
+  Scene& scene = loader_.GetScene();
+  SceneObject* o = scene.FindObject(name);
+  if (!o) {
+    if (name.find('/') == std::string::npos && scene.CountObjectsNamed(name) > 1)
+      Fail(node, n, "the name '" + name + "' is shared by several objects; use a path a/b");
+    Fail(node, n, "no object called '" + name + "'");
+  }
+  return o;
+}
+
+void YamlFieldApplier::AssignComponentFrom(const YAML::Node& node, const char* n, void* slot,
+                                           ComponentAssign assign, const std::type_info& type) {
+  SceneObject* o = ResolveObject(node, n);
+  if (!o) {
+    assign(slot, nullptr);
+    return;
+  }
+  for (auto& c : o->Components())
+    if (assign(slot, c.get())) return;
+  Fail(node, n, "object '" + o->Path() + "' has no " + ComponentRegistry::Instance().NameOf(type));
+}
+
+void* YamlFieldApplier::LoadAsset(const YAML::Node& node, const char* n, const std::type_info& type) {
+  if (node.IsNull() || (node.IsScalar() && node.Scalar().empty())) return nullptr;
+  if (!node.IsScalar()) Fail(node, n, "expected an asset path");
+  try {
+    return loader_.GetEngine().GetAssets().LoadAny(type, node.Scalar());
+  } catch (const LoadError& e) {
+    Fail(node, n, e.what());
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Scene> LoadScenePath(Engine& engine, const std::string& sceneName,
+                                     const std::string& path) {
+  Loader loader(engine, sceneName);
+  return loader.Load(path);
+}
+
+std::unique_ptr<Scene> LoadSceneFile(Engine& engine, const std::string& sceneName) {
+  std::string rel = "scenes/" + sceneName + ".yaml";
+  std::string path = engine.GetAssets().Resolve(rel);
+  if (path.empty()) throw LoadError(rel, 0, "scene \"" + sceneName + "\" not found in the asset folders");
+  return LoadScenePath(engine, sceneName, path);
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#include "engine/core/trace.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace engine {
+
+Trace::~Trace() {
+  if (file_) std::fclose(file_);
+}
+
+bool Trace::Open(const std::string& path) {
+  if (file_) std::fclose(file_);
+  file_ = std::fopen(path.c_str(), "w");
+  return file_ != nullptr;
+}
+
+std::string Trace::Escape(const std::string& s) {
+  std::string out;
+  out.reserve(s.size() + 2);
+  for (unsigned char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      case '\r': out += "\\r"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out;
+}
+
+namespace {
+std::string ToJson(const TraceValue& v) {
+  struct Visitor {
+    std::string operator()(long long x) const { return std::to_string(x); }
+    std::string operator()(double x) const {
+      if (!std::isfinite(x)) return "null";
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%.6g", x);
+      return buf;
+    }
+    std::string operator()(bool x) const { return x ? "true" : "false"; }
+    std::string operator()(const std::string& s) const { return "\"" + Trace::Escape(s) + "\""; }
+    std::string operator()(const std::vector<std::string>& list) const {
+      std::string out = "[";
+      for (size_t i = 0; i < list.size(); ++i) {
+        if (i) out += ",";
+        out += "\"" + Trace::Escape(list[i]) + "\"";
+      }
+      return out + "]";
+    }
+  };
+  return std::visit(Visitor{}, v);
+}
+}  // namespace
+
+void Trace::Write(const std::string& event, std::initializer_list<TraceField> fields) {
+  Write(event, std::vector<TraceField>(fields));
+}
+
+void Trace::Write(const std::string& event, const std::vector<TraceField>& fields) {
+  if (!Enabled()) return;
+  char t[32];
+  std::snprintf(t, sizeof t, "%.3f", now_);
+  std::string line = std::string("{\"t\":") + t + ",\"event\":\"" + Escape(event) + "\"";
+  for (const auto& f : fields) line += ",\"" + Escape(f.key) + "\":" + ToJson(f.value);
+  line += "}";
+  if (keepInMemory_) lines_.push_back(line);
+  if (file_) {
+    std::fputs(line.c_str(), file_);
+    std::fputc('\n', file_);
+    std::fflush(file_);
+  }
+}
+
+}  // namespace engine

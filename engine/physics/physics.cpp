@@ -1,0 +1,319 @@
+#include "engine/physics/physics.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(Collider2D, 0);
+ENGINE_REGISTER_COMPONENT(Rigidbody2D, 0);
+
+namespace {
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+}
+
+struct PhysicsSystem::Impl : public b2ContactListener {
+  std::unique_ptr<b2World> world;
+  std::vector<Collider2D*> colliders;
+  std::vector<Collider2D*> fresh;
+  std::vector<std::pair<Collider2D*, Collider2D*>> entered;
+  std::set<b2Body*> pseudoKinematic;
+
+  void BeginContact(b2Contact* contact) override {
+    auto* a = reinterpret_cast<Collider2D*>(contact->GetFixtureA()->GetUserData().pointer);
+    auto* b = reinterpret_cast<Collider2D*>(contact->GetFixtureB()->GetUserData().pointer);
+    if (!a || !b) return;
+    if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor())
+      entered.emplace_back(a, b);
+  }
+  void PreSolve(b2Contact* contact, const b2Manifold*) override {
+    // Bodies that follow their objects never push one another or the scenery.
+    b2Body* a = contact->GetFixtureA()->GetBody();
+    b2Body* b = contact->GetFixtureB()->GetBody();
+    bool ka = pseudoKinematic.count(a) || a->GetType() == b2_staticBody;
+    bool kb = pseudoKinematic.count(b) || b->GetType() == b2_staticBody;
+    if (ka && kb) contact->SetEnabled(false);
+  }
+};
+
+PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {}
+PhysicsSystem::~PhysicsSystem() {
+  for (Collider2D* c : impl_->colliders) {
+    c->system_ = nullptr;
+    c->body_ = nullptr;
+  }
+}
+
+void Collider2D::Fields(FieldVisitor& f) {
+  f("shape", shape);
+  f("size", size);
+  f("radius", radius);
+  f("offset", offset);
+  f("isTrigger", isTrigger);
+}
+
+void Collider2D::Awake() {
+  if (auto* sys = GetEngine().GetSystem<PhysicsSystem>()) sys->Register(this);
+}
+
+Collider2D::~Collider2D() {
+  if (system_) system_->Unregister(this);
+}
+
+void Rigidbody2D::Fields(FieldVisitor& f) {
+  f("bodyType", bodyType);
+  f("gravityScale", gravityScale);
+  f("mass", mass);
+  f("linearDamping", linearDamping);
+}
+
+void Rigidbody2D::AddForce(Vec2 force) {
+  pendingForce_.x += force.x;
+  pendingForce_.y += force.y;
+}
+Vec2 Rigidbody2D::Velocity() const {
+  if (body_) {
+    auto v = static_cast<b2Body*>(body_)->GetLinearVelocity();
+    return {v.x, v.y};
+  }
+  return velocity_;
+}
+void Rigidbody2D::SetVelocity(Vec2 v) {
+  velocity_ = v;
+  velocitySet_ = true;
+}
+
+void PhysicsSystem::Register(Collider2D* c) {
+  if (c->system_ == this) return;
+  c->system_ = this;
+  impl_->colliders.push_back(c);
+  impl_->fresh.push_back(c);
+}
+
+void PhysicsSystem::Unregister(Collider2D* c) {
+  auto& v = impl_->colliders;
+  v.erase(std::remove(v.begin(), v.end(), c), v.end());
+  auto& f = impl_->fresh;
+  f.erase(std::remove(f.begin(), f.end(), c), f.end());
+  auto& e = impl_->entered;
+  e.erase(std::remove_if(e.begin(), e.end(), [c](auto& p) { return p.first == c || p.second == c; }),
+          e.end());
+  if (c->body_ && impl_->world) {
+    auto* body = static_cast<b2Body*>(c->body_);
+    impl_->pseudoKinematic.erase(body);
+    if (auto* rb = c->Object().GetComponent<Rigidbody2D>()) rb->body_ = nullptr;
+    impl_->world->DestroyBody(body);
+  }
+  c->body_ = nullptr;
+  c->system_ = nullptr;
+}
+
+void PhysicsSystem::OnSceneLoaded(Scene&) {
+  impl_->world = std::make_unique<b2World>(b2Vec2(gravity.x, gravity.y));
+  impl_->world->SetContactListener(impl_.get());
+  accumulator_ = 0;
+  over_.clear();
+  for (Collider2D* c : impl_->colliders) c->body_ = nullptr;
+  impl_->fresh = impl_->colliders;
+}
+
+void PhysicsSystem::OnSceneUnloading(Scene&) {
+  for (Collider2D* c : impl_->colliders) {
+    c->body_ = nullptr;
+    c->system_ = nullptr;
+  }
+  impl_->colliders.clear();
+  impl_->fresh.clear();
+  impl_->entered.clear();
+  impl_->pseudoKinematic.clear();
+  impl_->world.reset();
+  over_.clear();
+}
+
+void PhysicsSystem::MakeBody(void* worldPtr, Collider2D* c) {
+  b2World& world = *static_cast<b2World*>(worldPtr);
+  auto& pseudoKinematic = impl_->pseudoKinematic;
+  SceneObject& o = c->Object();
+  auto* rb = o.GetComponent<Rigidbody2D>();
+  b2BodyDef def;
+  Vec3 p = o.WorldPosition();
+  def.position.Set(p.x, p.y);
+  def.angle = o.WorldRotation() * kDegToRad;
+  if (rb) {
+    // Kinematic bodies are dynamic underneath so that they meet static trigger areas;
+    // their transform is set from the object before every step.
+    def.type = b2_dynamicBody;
+    def.gravityScale = rb->IsDynamic() ? rb->gravityScale : 0;
+    def.linearDamping = rb->linearDamping;
+    def.fixedRotation = !rb->IsDynamic();
+  } else {
+    def.type = b2_staticBody;
+  }
+  b2Body* body = world.CreateBody(&def);
+  Vec3 s = o.LossyWorldScale();
+  float sx = std::fabs(s.x), sy = std::fabs(s.y);
+  b2FixtureDef fd;
+  fd.isSensor = c->isTrigger;
+  fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
+  b2PolygonShape box;
+  b2CircleShape circle;
+  if (c->shape == "circle") {
+    circle.m_radius = std::max(0.001f, c->radius * sx);
+    circle.m_p.Set(c->offset.x * s.x, c->offset.y * s.y);
+    fd.shape = &circle;
+  } else {
+    box.SetAsBox(std::max(0.001f, c->size.x * sx / 2), std::max(0.001f, c->size.y * sy / 2),
+                 b2Vec2(c->offset.x * s.x, c->offset.y * s.y), 0);
+    fd.shape = &box;
+  }
+  float area = c->shape == "circle" ? 3.14159f * circle.m_radius * circle.m_radius
+                                    : c->size.x * sx * c->size.y * sy;
+  fd.density = rb && area > 0 ? rb->mass / area : 1;
+  body->CreateFixture(&fd);
+  c->body_ = body;
+  if (rb) {
+    rb->body_ = body;
+    rb->system_ = nullptr;
+    if (!rb->IsDynamic()) pseudoKinematic.insert(body);
+  }
+}
+
+void PhysicsSystem::Step(Scene& scene, float dt) {
+  b2World& world = *impl_->world;
+  for (Collider2D* c : impl_->fresh)
+    if (!c->body_ && !scene.IsDestroyed(&c->Object())) MakeBody(&world, c);
+  impl_->fresh.clear();
+
+  for (Collider2D* c : impl_->colliders) {
+    auto* body = static_cast<b2Body*>(c->body_);
+    if (!body) continue;
+    bool on = c->IsActiveAndEnabled();
+    if (body->IsEnabled() != on) body->SetEnabled(on);
+    if (!on) continue;
+    auto* rb = c->Object().GetComponent<Rigidbody2D>();
+    if (!rb || !rb->IsDynamic()) {
+      Vec3 p = c->Object().WorldPosition();
+      body->SetTransform(b2Vec2(p.x, p.y), c->Object().WorldRotation() * kDegToRad);
+      if (rb) body->SetLinearVelocity(b2Vec2(0, 0));
+    } else {
+      if (rb->velocitySet_) {
+        body->SetLinearVelocity(b2Vec2(rb->velocity_.x, rb->velocity_.y));
+        rb->velocitySet_ = false;
+      }
+      if (rb->pendingForce_.x != 0 || rb->pendingForce_.y != 0) {
+        body->ApplyForceToCenter(b2Vec2(rb->pendingForce_.x, rb->pendingForce_.y), true);
+        rb->pendingForce_ = {};
+      }
+    }
+  }
+
+  world.Step(dt, 8, 3);
+
+  for (Collider2D* c : impl_->colliders) {
+    auto* body = static_cast<b2Body*>(c->body_);
+    if (!body || !body->IsEnabled()) continue;
+    auto* rb = c->Object().GetComponent<Rigidbody2D>();
+    if (rb && rb->IsDynamic()) {
+      Vec3 w = c->Object().WorldPosition();
+      b2Vec2 bp = body->GetPosition();
+      c->Object().SetWorldPosition({bp.x, bp.y, w.z});
+    }
+  }
+
+  // Deliver the entries; a callback may remove objects (that waits for the frame's end).
+  auto entered = std::move(impl_->entered);
+  impl_->entered.clear();
+  for (auto [a, b] : entered) {
+    SceneObject& oa = a->Object();
+    SceneObject& ob = b->Object();
+    if (scene.IsDestroyed(&oa) || scene.IsDestroyed(&ob)) continue;
+    auto deliver = [&](SceneObject& self, SceneObject& other) {
+      std::vector<Component*> comps;
+      for (auto& c : self.Components()) comps.push_back(c.get());
+      for (Component* c : comps)
+        if (c->IsActiveAndEnabled()) c->OnTriggerEnter2D(other);
+    };
+    deliver(oa, ob);
+    deliver(ob, oa);
+  }
+}
+
+std::vector<SceneObject*> PhysicsSystem::ObjectsAt(Vec2 world) const {
+  std::vector<SceneObject*> out;
+  if (!impl_->world) return out;
+  struct Query : b2QueryCallback {
+    b2Vec2 p;
+    std::vector<SceneObject*>* out;
+    bool ReportFixture(b2Fixture* f) override {
+      if (f->GetBody()->IsEnabled() && f->TestPoint(p)) {
+        auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+        if (c && c->IsActiveAndEnabled() &&
+            std::find(out->begin(), out->end(), &c->Object()) == out->end())
+          out->push_back(&c->Object());
+      }
+      return true;
+    }
+  } q;
+  q.p = b2Vec2(world.x, world.y);
+  q.out = &out;
+  b2AABB box;
+  box.lowerBound = q.p - b2Vec2(0.001f, 0.001f);
+  box.upperBound = q.p + b2Vec2(0.001f, 0.001f);
+  impl_->world->QueryAABB(&q, box);
+  return out;
+}
+
+void PhysicsSystem::Pointer(Scene& scene) {
+  Camera* cam = Camera::Active(scene);
+  std::set<SceneObject*> now;
+  const InputState& in = scene.GetEngine().Input();
+  if (cam) {
+    Vec2 w = cam->ScreenToWorld(in.PointerPosition(), scene.GetEngine().ScreenSize());
+    for (SceneObject* o : ObjectsAt(w)) now.insert(o);
+  }
+  auto call = [&](SceneObject* o, void (Component::*fn)()) {
+    if (scene.IsDestroyed(o)) return;
+    std::vector<Component*> comps;
+    for (auto& c : o->Components()) comps.push_back(c.get());
+    for (Component* c : comps)
+      if (c->IsActiveAndEnabled()) (c->*fn)();
+  };
+  if (!over_.empty()) {
+    // Objects removed since the last frame are gone; forget them without a call.
+    std::set<SceneObject*> live;
+    for (SceneObject* o : scene.AllObjects())
+      if (over_.count(o)) live.insert(o);
+    over_ = std::move(live);
+  }
+  for (SceneObject* o : over_)
+    if (!now.count(o)) call(o, &Component::OnPointerExit);
+  for (SceneObject* o : now) call(o, &Component::OnPointerOver);
+  if (in.GetMouseButtonDown(kPrimaryButton))
+    for (SceneObject* o : now) call(o, &Component::OnPointerClick);
+  over_ = std::move(now);
+}
+
+void PhysicsSystem::BeforeUpdate(Scene& scene, float dt) {
+  if (!impl_->world) OnSceneLoaded(scene);
+  accumulator_ += dt;
+  int steps = 0;
+  while (accumulator_ >= kFixedStep - 1e-6f && steps < 8) {
+    Step(scene, kFixedStep);
+    accumulator_ -= kFixedStep;
+    ++steps;
+  }
+  if (steps == 8) accumulator_ = 0;  // a long stall: drop the backlog rather than spiral
+  Pointer(scene);
+}
+
+}  // namespace engine
+
+#include "engine/core/system_registry.h"
+ENGINE_REGISTER_SYSTEM(PhysicsSystem, 0, [](engine::Engine&, const engine::EngineConfig&) {
+  return std::make_unique<engine::PhysicsSystem>();
+});

@@ -1,0 +1,164 @@
+#include "engine/platform/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <stdexcept>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+bool MapKey(SDL_Keycode k, Key& out) {
+  switch (k) {
+    case SDLK_LEFT: out = Key::Left; return true;
+    case SDLK_RIGHT: out = Key::Right; return true;
+    case SDLK_UP: out = Key::Up; return true;
+    case SDLK_DOWN: out = Key::Down; return true;
+    case SDLK_ESCAPE: out = Key::Escape; return true;
+    case SDLK_SPACE: out = Key::Space; return true;
+    case SDLK_RETURN: out = Key::Return; return true;
+    case SDLK_F11: out = Key::F11; return true;
+    case SDLK_LALT: out = Key::LeftAlt; return true;
+    case SDLK_RALT: out = Key::RightAlt; return true;
+    default: break;
+  }
+  if (k >= SDLK_0 && k <= SDLK_9) {
+    out = static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - SDLK_0));
+    return true;
+  }
+  return false;
+}
+
+int MapButton(Uint8 b) {
+  switch (b) {
+    case SDL_BUTTON_LEFT: return kPrimaryButton;
+    case SDL_BUTTON_RIGHT: return kSecondaryButton;
+    case SDL_BUTTON_MIDDLE: return kMiddleButton;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(const Options& options) : options_(options) {
+  if (options_.headless) {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  // Touches arrive as touch events only; the mouse stays the mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    throw std::runtime_error(std::string("no display could be opened (") + SDL_GetError() +
+                             "); to run without a window, start the game with --headless");
+  }
+  if (options_.headless) return;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                             SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
+  if (!window_) {
+    std::string err = SDL_GetError();
+    SDL_Quit();
+    throw std::runtime_error("the game window could not be opened (" + err +
+                             "); to run without a window, start the game with --headless");
+  }
+  SDL_SetWindowMinimumSize(window_, 1, 1);
+}
+
+SdlPlatform::~SdlPlatform() {
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+void SdlPlatform::SetPointerVisible(bool on) {
+  if (window_) SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool SdlPlatform::OpenUrl(const std::string& url) {
+  if (options_.headless) return true;  // nothing to show it in
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    Log(std::string("could not open the browser: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+Vec2 SdlPlatform::ScreenSize() const {
+  if (!window_) return {static_cast<float>(options_.width), static_cast<float>(options_.height)};
+  int w = 0, h = 0;
+  SDL_GetWindowSizeInPixels(window_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlPlatform::ToggleFullscreen() {
+  if (!window_) return;
+  bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool SdlPlatform::PumpEvents(InputState& input) {
+  bool open = true;
+  Vec2 screen = ScreenSize();
+  // SDL's window coordinates may differ from pixels on high-density screens.
+  float pixelScale = 1;
+  if (window_) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (ww > 0) pixelScale = screen.x / ww;
+  }
+  auto toPixels = [&](int x, int y) { return Vec2{x * pixelScale, screen.y - y * pixelScale}; };
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: open = false; break;
+      case SDL_KEYDOWN: {
+        Key k;
+        if (e.key.repeat == 0 && MapKey(e.key.keysym.sym, k)) {
+          input.PressKey(k);
+          bool alt = (SDL_GetModState() & KMOD_ALT) != 0;
+          if (k == Key::F11 || (alt && e.key.keysym.sym == SDLK_RETURN)) ToggleFullscreen();
+        }
+        break;
+      }
+      case SDL_KEYUP: {
+        Key k;
+        if (MapKey(e.key.keysym.sym, k)) input.ReleaseKey(k);
+        break;
+      }
+      case SDL_MOUSEMOTION: input.MoveMouse(toPixels(e.motion.x, e.motion.y)); break;
+      case SDL_MOUSEBUTTONDOWN:
+        input.MoveMouse(toPixels(e.button.x, e.button.y));
+        if (int b = MapButton(e.button.button); b >= 0) input.PressMouseButton(b);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (int b = MapButton(e.button.button); b >= 0) input.ReleaseMouseButton(b);
+        break;
+      case SDL_MOUSEWHEEL: input.ScrollWheel(e.wheel.preciseY); break;
+      case SDL_FINGERDOWN:
+        input.TouchDown(e.tfinger.fingerId, {e.tfinger.x * screen.x, (1 - e.tfinger.y) * screen.y});
+        break;
+      case SDL_FINGERMOTION:
+        input.TouchMove(e.tfinger.fingerId, {e.tfinger.x * screen.x, (1 - e.tfinger.y) * screen.y});
+        break;
+      case SDL_FINGERUP: input.TouchUp(e.tfinger.fingerId); break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          focused_ = false;
+          input.ReleaseAll();
+          Log("window lost focus: every key and button counts as released");
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          focused_ = true;
+          Log("window has focus again");
+        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          Log("window is now " + std::to_string(e.window.data1) + "x" + std::to_string(e.window.data2));
+        }
+        break;
+      default: break;
+    }
+  }
+  return open;
+}
+
+}  // namespace engine

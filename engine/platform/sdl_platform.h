@@ -1,0 +1,44 @@
+#pragma once
+// The desktop platform on SDL2: the window, events into the engine's input, the pointer,
+// the browser. With headless set there is no window (SDL's dummy video driver) and the
+// screen is a virtual one of the requested size.
+
+#include <string>
+
+#include "engine/core/engine.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class SdlPlatform : public Platform {
+ public:
+  struct Options {
+    bool headless = false;
+    bool fullscreen = false;
+    int width = 1280;
+    int height = 720;
+    std::string title = "The Long Way Home";
+  };
+  // Throws std::runtime_error with a message for the player when no display is there.
+  explicit SdlPlatform(const Options& options);
+  ~SdlPlatform() override;
+
+  void SetPointerVisible(bool on) override;
+  bool OpenUrl(const std::string& url) override;
+  Vec2 ScreenSize() const override;
+
+  // Moves SDL's events into input; returns false when the window was closed.
+  bool PumpEvents(InputState& input);
+  void ToggleFullscreen();
+  SDL_Window* Window() const { return window_; }
+  bool Headless() const { return options_.headless; }
+  bool Focused() const { return focused_; }
+
+ private:
+  Options options_;
+  SDL_Window* window_ = nullptr;
+  bool focused_ = true;
+};
+
+}  // namespace engine
