@@ -11,6 +11,8 @@
 //   art-preview --sheet OUT.png [--cell PX] [--columns N] FILE...
 //                                              all files on one contact sheet
 //   --scale F   rasterise at F times the document size (as on a dense screen)
+//   --seam PX   on the sheet, show each picture's right end joined to its left
+//               end at full size, PX wide in all, to check that a strip tiles
 //
 // Every file is also scanned for elements the loader ignores; those are
 // reported as warnings, and any file that fails to load makes the exit code 1.
@@ -39,13 +41,14 @@ struct Options {
     int cell = 240;
     int columns = 0;  // 0: choose from the count
     float scale = 1.0f;
+    int seam = 0;  // sheet only: show each picture's two ends meeting, this many pixels wide
     std::vector<fs::path> files;
 };
 
 void usage() {
     std::fprintf(stderr,
                  "usage: art-preview [--out DIR] [--scale F] FILE...\n"
-                 "       art-preview --sheet OUT.png [--cell PX] [--columns N] FILE...\n");
+                 "       art-preview --sheet OUT.png [--cell PX] [--columns N] [--seam PX] FILE...\n");
 }
 
 bool parseArgs(int argc, char** argv, Options& o) {
@@ -66,7 +69,7 @@ bool parseArgs(int argc, char** argv, Options& o) {
             const char* v = next("--sheet");
             if (!v) return false;
             o.sheet = v;
-        } else if (a == "--cell" || a == "--columns") {
+        } else if (a == "--cell" || a == "--columns" || a == "--seam") {
             const char* v = next(a.c_str());
             if (!v) return false;
             char* end = nullptr;
@@ -76,7 +79,7 @@ bool parseArgs(int argc, char** argv, Options& o) {
                              a.c_str(), v);
                 return false;
             }
-            (a == "--cell" ? o.cell : o.columns) = static_cast<int>(n);
+            (a == "--cell" ? o.cell : a == "--columns" ? o.columns : o.seam) = static_cast<int>(n);
         } else if (a == "--scale") {
             const char* v = next("--scale");
             if (!v) return false;
@@ -226,54 +229,93 @@ void fill(SDL_Surface* s, int x, int y, int w, int h, Uint8 r, Uint8 g, Uint8 b)
     SDL_FillRect(s, &rc, SDL_MapRGB(s->format, r, g, b));
 }
 
+// A tileable strip is judged where it meets itself: the right end of the
+// picture followed by its left end, at full size.
+SDL_Surface* seamView(SDL_Surface* s, int half) {
+    half = std::min(half, s->w);
+    SDL_Surface* v = SDL_CreateRGBSurfaceWithFormat(0, 2 * half, s->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!v) return nullptr;
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+    SDL_Rect right{s->w - half, 0, half, s->h};
+    SDL_Rect left{0, 0, half, s->h};
+    SDL_Rect at{0, 0, half, s->h};
+    SDL_BlitSurface(s, &right, v, &at);
+    at.x = half;
+    SDL_BlitSurface(s, &left, v, &at);
+    return v;
+}
+
 int renderSheet(const Options& o) {
     const int n = static_cast<int>(o.files.size());
     const int cols = o.columns > 0 ? o.columns : std::max(1, static_cast<int>(std::ceil(std::sqrt(n * 1.0))));
-    const int rows = (n + cols - 1) / cols;
     const int pad = 12;
-    const int pitch = o.cell + pad;
-    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, cols * pitch + pad, rows * pitch + pad, 32,
-                                                        SDL_PIXELFORMAT_ARGB8888);
+
+    // Thumbnails first, so each row is only as tall as its tallest picture.
+    std::vector<SDL_Surface*> thumbs(static_cast<size_t>(n), nullptr);
+    int failures = 0;
+    for (int i = 0; i < n; ++i) {
+        const fs::path& f = o.files[static_cast<size_t>(i)];
+        if (isSvg(f)) warnUnsupported(f, readText(f));
+        int w = 0, h = 0;
+        SDL_Surface* s = nullptr;
+        bool svg = isSvg(f) && nativeSize(f, w, h) && w > 0 && h > 0;
+        if (svg && o.seam == 0) {
+            double k = std::min(o.cell / static_cast<double>(w), o.cell / static_cast<double>(h));
+            s = loadArgb(f, std::max(1, static_cast<int>(w * k)), std::max(1, static_cast<int>(h * k)));
+        } else {
+            s = loadArgb(f, svg ? w : 0, svg ? h : 0);
+            if (s && o.seam > 0) {
+                SDL_Surface* v = seamView(s, o.seam / 2);
+                SDL_FreeSurface(s);
+                s = v;
+            }
+        }
+        if (!s) {
+            std::fprintf(stderr, "%s: error: cannot load: %s\n", f.string().c_str(), IMG_GetError());
+            ++failures;
+            continue;
+        }
+        std::printf("%s: %dx%d native\n", f.string().c_str(), svg ? w : s->w, svg ? h : s->h);
+        thumbs[static_cast<size_t>(i)] = s;
+    }
+    const int cellW = o.seam > 0 ? o.seam : o.cell;
+    const int rows = (n + cols - 1) / cols;
+    std::vector<int> rowH(static_cast<size_t>(rows), 0);
+    for (int i = 0; i < n; ++i) {
+        SDL_Surface* s = thumbs[static_cast<size_t>(i)];
+        int h = s ? std::min(s->h, o.seam > 0 ? s->h : o.cell) : o.cell / 4;
+        rowH[static_cast<size_t>(i / cols)] = std::max(rowH[static_cast<size_t>(i / cols)], h);
+    }
+    int sheetH = pad;
+    for (int h : rowH) sheetH += h + pad;
+    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, cols * (cellW + pad) + pad, sheetH, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!sheet) {
         std::fprintf(stderr, "art-preview: cannot make the sheet: %s\n", SDL_GetError());
         return 1;
     }
     fill(sheet, 0, 0, sheet->w, sheet->h, 128, 128, 128);
 
-    int failures = 0;
-    for (int i = 0; i < n; ++i) {
-        const fs::path& f = o.files[static_cast<size_t>(i)];
-        const int cx = pad + (i % cols) * pitch;
-        const int cy = pad + (i / cols) * pitch;
-        if (isSvg(f)) warnUnsupported(f, readText(f));
-
-        int w = 0, h = 0;
-        SDL_Surface* s = nullptr;
-        if (isSvg(f) && nativeSize(f, w, h) && w > 0 && h > 0) {
-            double k = std::min(o.cell / static_cast<double>(w), o.cell / static_cast<double>(h));
-            s = loadArgb(f, std::max(1, static_cast<int>(w * k)), std::max(1, static_cast<int>(h * k)));
-        } else {
-            s = loadArgb(f, 0, 0);
-        }
-        if (!s) {
-            std::fprintf(stderr, "%s: error: cannot load: %s\n", f.string().c_str(), IMG_GetError());
-            fill(sheet, cx, cy, o.cell, o.cell, 200, 40, 40);  // a red cell cannot be missed
-            ++failures;
-            continue;
-        }
-        double k = std::min(1.0, std::min(o.cell / static_cast<double>(s->w), o.cell / static_cast<double>(s->h)));
-        SDL_Rect dst{cx + (o.cell - static_cast<int>(s->w * k)) / 2, cy + (o.cell - static_cast<int>(s->h * k)) / 2,
-                     static_cast<int>(s->w * k), static_cast<int>(s->h * k)};
-        // A slightly darker backing shows the picture's full extent, so empty
-        // margins and transparent holes are visible against the grey.
-        fill(sheet, dst.x, dst.y, dst.w, dst.h, 112, 112, 112);
-        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
-        if (k < 1.0)
-            SDL_BlitScaled(s, nullptr, sheet, &dst);
-        else
+    int y = pad;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            int i = r * cols + c;
+            if (i >= n) break;
+            int cx = pad + c * (cellW + pad);
+            SDL_Surface* s = thumbs[static_cast<size_t>(i)];
+            if (!s) {
+                fill(sheet, cx, y, cellW, rowH[static_cast<size_t>(r)], 200, 40, 40);  // a red cell cannot be missed
+                continue;
+            }
+            SDL_Rect dst{cx + (cellW - s->w) / 2, y + (rowH[static_cast<size_t>(r)] - s->h) / 2, s->w, s->h};
+            // A slightly darker backing shows the picture's full extent, so empty
+            // margins and transparent holes are visible against the grey.
+            fill(sheet, dst.x, dst.y, dst.w, dst.h, 112, 112, 112);
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
             SDL_BlitSurface(s, nullptr, sheet, &dst);
-        std::printf("%s: %dx%d native\n", f.string().c_str(), w, h);
-        SDL_FreeSurface(s);
+            if (o.seam > 0) fill(sheet, dst.x + dst.w / 2, dst.y - 6, 1, 5, 255, 60, 60);  // where the ends meet
+            SDL_FreeSurface(s);
+        }
+        y += rowH[static_cast<size_t>(r)] + pad;
     }
     if (o.sheet.has_parent_path()) {
         std::error_code ec;

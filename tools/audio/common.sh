@@ -1,6 +1,7 @@
 # Shared helpers of the audio build scripts; sourced, never run on its own.
 
 set -euo pipefail
+trap 'echo "audio: $(basename "$0"):$LINENO: command failed: $BASH_COMMAND" >&2' ERR
 
 die() {
   echo "audio: $*" >&2
@@ -43,4 +44,9 @@ make_scratch() {
   rm -rf "$scratch"
   mkdir -p "$scratch"
   trap 'rm -rf "$scratch"' EXIT
+}
+
+# Length of an audio file in samples.
+samples_of() {
+  soxi -V1 -s "$1"
 }

@@ -20,7 +20,7 @@ soundfont=$3
 
 readonly rate=44100
 readonly peak_db=-3         # loudest sample of every part
-readonly loudness_db=-19    # RMS every part is levelled to, unless that would pass the peak
+readonly loudness_db=-21.5   # RMS every part is levelled to, unless that would pass the peak
 readonly seam_fade=1.2      # seconds faded at the end of a seam part
 readonly ring_time=3        # seconds of ringing kept after a "ring" part's last bar
 readonly overlap_max=2      # seconds of ringing a "loop" part lays over its start
@@ -91,7 +91,7 @@ case $ending in
     # Leading silence goes; the bar count starts at the first sound.
     trimmed=$scratch/trimmed.wav
     sx "$raw" -e floating-point "$trimmed" silence 1 0.002 -60d
-    have=$(soxi -s "$trimmed")
+    have=$(samples_of "$trimmed")
     if [[ $ending == ring ]]; then
       keep=$((samples + ring_time * rate))
       ((keep <= have)) || keep=$have
@@ -104,7 +104,7 @@ case $ending in
     sx "$trimmed" "$shaped" trim 0 "${keep}s" fade h 0 "${keep}s" "$fade"
     ;;
   loop)
-    have=$(soxi -s "$raw")
+    have=$(samples_of "$raw")
     overlap=$((have - samples))
     ((overlap <= overlap_max * rate)) || overlap=$((overlap_max * rate))
     ((overlap > rate / 10)) || die "$src: too little ringing after the last bar to loop it"

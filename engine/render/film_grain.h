@@ -1,0 +1,16 @@
+#pragma once
+// A film-grain effect on a camera: noise over the picture the camera draws. Switched with
+// the component's enabled flag; grainSize scales its strength (0 shows nothing).
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+class FilmGrain : public Component {
+ public:
+  float grainSize = 0;
+  float intensity = 0.35f;  // strength at grainSize 1
+  void Fields(FieldVisitor& f) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// Vizer, the player's character. She reads no input herself: the step input tells her when a
+// step begins and when she stops. On camera 1 she moves along the path; on camera 2 she walks
+// in place and the scenery beside the path (the side objects) moves instead.
+
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace engine {
+class Animator;
+class AudioSource;
+class AudioClip;
+class ParticleSystem;
+}  // namespace engine
+
+namespace game {
+
+class SkeletonControl;
+class Ridavid;
+class Dialogue;
+class ShoesUI;
+
+class Vizer : public engine::Component {
+ public:
+  engine::Animator* vizerAnimator = nullptr;
+  engine::Animator* treeAnimator = nullptr;  // not used
+  SkeletonControl* skeletonControl = nullptr;
+  bool isWalking = false;
+  float currentSpeed = 0;
+  Ridavid* ridavid = nullptr;
+  Dialogue* dialogue = nullptr;
+  bool pavement = false;
+  engine::ParticleSystem* snow = nullptr;
+  const float walkingSpeedX = 0.6f;
+  const float walkingSpeedY = 0;
+  const float bonusSpeed = 0;
+  bool goingBack = false;
+  std::vector<engine::Animator*> sideAnimators = std::vector<engine::Animator*>(10, nullptr);
+  engine::AudioSource* audioSourceFootsteps = nullptr;
+  engine::AudioClip* leftStep = nullptr;
+  engine::AudioClip* rightStep = nullptr;
+  engine::AudioClip* leftStepC = nullptr;
+  engine::AudioClip* rightStepC = nullptr;
+  engine::AudioClip* swings1 = nullptr;
+  engine::AudioClip* swings2 = nullptr;
+  engine::AudioClip* snowballMakeSound = nullptr;
+  engine::AudioClip* snowball_hit_sound = nullptr;
+  engine::AudioClip* benchOff = nullptr;
+  engine::AudioClip* swingsOn = nullptr;
+  engine::AudioClip* swingsOff = nullptr;
+  ShoesUI* shoesUI = nullptr;
+  engine::SceneObject* stepL = nullptr;
+  engine::SceneObject* stepR = nullptr;
+
+  void Fields(engine::FieldVisitor& f) override;
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter2D(engine::SceneObject& other) override;
+
+  // One step begins: f = 0 the left foot, any other value the right.
+  void StartWalking(int f);
+  void StopWalking();
+  void GiveSpeed();
+  void ScreenSwitchWalking();
+  void RemoveAllSideObjects();
+  void ActivateSideObject(int i);
+  void VizerSound(engine::AudioClip* a);
+  void SwitchToPavement();
+  engine::Sequence TreeMovement(bool t);
+};
+
+}  // namespace game

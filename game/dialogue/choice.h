@@ -1,0 +1,35 @@
+#pragma once
+// One answer button of a question: fades in when asked, lights up cyan under the pointer,
+// answers the runner when clicked or tapped, fades out and hides itself after any answer.
+
+#include "engine/core/component.h"
+
+namespace engine {
+class SpriteRenderer;
+class TextLabel;
+}  // namespace engine
+
+namespace game {
+
+class Dialogue;
+
+class Choice : public engine::Component {
+ public:
+  int choiceNumber = 1;
+  Dialogue* dialogue = nullptr;
+  bool chosen = false;
+  bool fadeIn = false;
+  bool fadeOut = false;
+  engine::SpriteRenderer* spriteRenderer = nullptr;
+  engine::TextLabel* choiceText = nullptr;
+  engine::Color selectedColor{0, 1, 1, 1};
+
+  void Fields(engine::FieldVisitor& f) override;
+  void Start() override;
+  void Update() override;
+  void OnPointerOver() override;
+  void OnPointerExit() override;
+  void OnPointerClick() override;
+};
+
+}  // namespace game

@@ -1,0 +1,91 @@
+#pragma once
+// The dialogue runner: plays the graph one branch at a time, hands each story beat to the
+// director by node number, shows lines with the typewriter in the speaker's bubble with
+// their voice, and offers answer buttons at questions. Also the line display and the
+// camera switch.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace engine {
+class TextLabel;
+class AudioSource;
+class AudioClip;
+class Camera;
+}  // namespace engine
+
+namespace game {
+
+class StoryLogic;
+class Choice;
+class MenuLogic;
+
+class Dialogue : public engine::Component {
+ public:
+  bool scriptInProgress = false;
+  bool questionUp = false;
+  int choiceMade = -1;
+  StoryLogic* storyLogic = nullptr;
+  engine::TextLabel* subtitles = nullptr;  // not read
+  float placeholderTime = 2.0f;
+  Choice* choice1 = nullptr;
+  Choice* choice2 = nullptr;
+  Choice* choice3 = nullptr;
+  Choice* choice1c = nullptr;
+  Choice* choice2c = nullptr;
+  Choice* choice3c = nullptr;
+  Choice* choice1f = nullptr;
+  Choice* choice2f = nullptr;
+  Choice* choice3f = nullptr;
+  engine::AudioSource* audioSource = nullptr;
+  engine::AudioClip* click = nullptr;
+  int currentDialogueNumber = 0;
+  const float typeWait = 0.04f;
+  bool finishedTyping = true;
+  engine::SceneObject* movementObjects = nullptr;  // not read
+  engine::SequenceHandle currentSequence;
+  bool nameChoiceZara = false;
+  bool nameChoiceRove = false;
+  bool nameChoiceRived = false;
+  bool allNamesCalled = false;
+  engine::TextLabel* subtitles1 = nullptr;
+  engine::TextLabel* subtitles2 = nullptr;
+  engine::TextLabel* subtitles1c = nullptr;
+  engine::TextLabel* subtitles2c = nullptr;
+  engine::TextLabel* subtitles1f = nullptr;
+  engine::TextLabel* subtitles2f = nullptr;
+  engine::SceneObject* speechBubble1 = nullptr;
+  engine::SceneObject* speechBubble2 = nullptr;
+  engine::SceneObject* speechBubble1c = nullptr;
+  engine::SceneObject* speechBubble2c = nullptr;
+  engine::SceneObject* speechBubble1f = nullptr;
+  engine::SceneObject* speechBubble2f = nullptr;
+  engine::Camera* camera1 = nullptr;
+  engine::Camera* camera2 = nullptr;
+  int currentCamera = 2;
+  std::vector<engine::AudioClip*> voLines = std::vector<engine::AudioClip*>(180, nullptr);
+  std::vector<engine::AudioClip*> voChoices = std::vector<engine::AudioClip*>(30, nullptr);
+  MenuLogic* menuLogic = nullptr;
+  const int lineSize = 26;
+
+  void Fields(engine::FieldVisitor& f) override;
+  void Awake() override;
+  void Update() override;
+
+  // Begins the branch at nodeNumber; a sequence that the caller starts and hosts.
+  engine::Sequence Begin(int nodeNumber);
+  // An answer: a button's number, or -1 for no answer.
+  void Chosen(int i);
+  // Ends the current branch at once (debug Space).
+  void ConversationOver();
+  void SwitchCamera(int camNum);
+
+  // --- internal steps, public for tests ---
+  void BranchFinished();
+  engine::Sequence Continue();
+  engine::Sequence ShowDialogue(std::string s);
+};
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+// A script area on Vizer's path: the first time Vizer walks into it, it begins its node.
+
+#include "engine/core/component.h"
+
+namespace game {
+
+class Dialogue;
+class StoryLogic;
+
+class DialogueBox : public engine::Component {
+ public:
+  Dialogue* dialogue = nullptr;
+  StoryLogic* storyLogic = nullptr;
+  int scriptArea = 0;
+  bool done = false;
+
+  void Fields(engine::FieldVisitor& f) override;
+  void Start() override;
+  void OnTriggerEnter2D(engine::SceneObject& other) override;
+  void ProcessScriptArea();
+};
+
+}  // namespace game

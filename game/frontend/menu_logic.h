@@ -1,0 +1,40 @@
+#pragma once
+// The main menu, the escape menu, the scene switches and the debug flag.
+
+#include "engine/core/component.h"
+
+namespace engine {
+class TextLabel;
+}
+
+namespace game {
+
+class MenuLogic : public engine::Component {
+ public:
+  engine::SceneObject* exitMenu = nullptr;
+  engine::TextLabel* beginButton = nullptr;
+  engine::TextLabel* logo = nullptr;
+  engine::TextLabel* twitter = nullptr;
+  engine::TextLabel* version = nullptr;
+  engine::TextLabel* credits = nullptr;
+  engine::TextLabel* quit0 = nullptr;
+  engine::TextLabel* escMainMenu = nullptr;
+  engine::TextLabel* escQuit = nullptr;
+  engine::SceneObject* cog = nullptr;
+  bool canPressEsc = false;
+  bool inDebug = false;
+
+  void Fields(engine::FieldVisitor& f) override;
+  void Start() override;
+  void Update() override;
+
+  void BeginStory();
+  void QuitStory();
+  void StartOver();
+  void LoadMainGame();
+  void LoadIntro();
+  void EscapeMenuActivate(bool t);
+  void EscapeMenuPress();
+};
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+// The gesture indicator and detector: holding to fill the circle, both buttons together,
+// holding both, and swipes left and right. It reports through the overlay controller's
+// result flags and drives Vizer's swinging.
+
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace engine {
+class Texture;
+class Image;
+}  // namespace engine
+
+namespace game {
+
+class UIController;
+class ShoesUI;
+class SkeletonControl;
+class Vizer;
+
+class MouseUI : public engine::Component {
+ public:
+  std::vector<engine::Texture*> mouseInteractionImage = std::vector<engine::Texture*>(2, nullptr);
+  UIController* uiController = nullptr;
+  ShoesUI* shoesUI = nullptr;  // not used
+  SkeletonControl* skeletonControl = nullptr;
+  float swingsTimer = -1;
+  engine::Image* circle = nullptr;
+  float fillingRate = 1.0f;
+  Vizer* vizer = nullptr;
+
+  void Fields(engine::FieldVisitor& f) override;
+  void Start() override;
+  void Update() override;
+
+  void SetMouseImage(int i);
+};
+
+}  // namespace game

@@ -1,0 +1,94 @@
+#pragma once
+// The story director: decides what happens at each story beat. The dialogue runner tells it
+// every node it begins and every branch that ends; it answers at once or by starting one of
+// its scenes (scripted sequences). It owns the handshake flags, the prompt label and the
+// closeness flags that Ridavid sets.
+
+#include "engine/core/component.h"
+
+namespace engine {
+class TextLabel;
+class Image;
+}  // namespace engine
+
+namespace game {
+
+class ShoesUI;
+class Dialogue;
+class UIController;
+class SkeletonControl;
+class MusicPlayer;
+class MenuLogic;
+class Ridavid;
+
+class StoryLogic : public engine::Component {
+ public:
+  ShoesUI* shoesUI = nullptr;                  // found at creation
+  Dialogue* dialogue = nullptr;                // found on the first frame
+  UIController* uiController = nullptr;        // found on the first frame
+  SkeletonControl* skeletonControl = nullptr;  // found on the first frame
+  MusicPlayer* musicPlayer = nullptr;          // found on the first frame
+  MenuLogic* menuLogic = nullptr;              // found at creation
+  engine::TextLabel* subs = nullptr;           // the prompt label
+  engine::Image* subsBackground = nullptr;     // the panel behind the prompt
+  bool closeToRidavid = false;
+  bool hugCloseToRidavid = false;
+  bool actionComplete = false;
+  bool postActionComplete = false;
+  engine::SceneObject* shade = nullptr;
+  engine::SceneObject* introStuff = nullptr;
+  Ridavid* ridavid = nullptr;  // found on the first frame
+  bool classmatesOff = false;
+  engine::SceneObject* spawnPointCloseUp = nullptr;
+  engine::SceneObject* spawnPoint19 = nullptr;
+  engine::SceneObject* spawnPoint52 = nullptr;
+  engine::SceneObject* spawnPoint90 = nullptr;
+  engine::SceneObject* spawnPointF = nullptr;
+  engine::SceneObject* swingsBox = nullptr;
+  engine::SceneObject* spawnPointDoor = nullptr;
+  engine::SceneObject* spawnPointClock = nullptr;
+  engine::SceneObject* swings1 = nullptr;
+  engine::SceneObject* swings21 = nullptr;
+  engine::SceneObject* swings22 = nullptr;
+  engine::SceneObject* swings3 = nullptr;
+  engine::SceneObject* snowSet1 = nullptr;
+  engine::SceneObject* snowSet2 = nullptr;
+  engine::SceneObject* snowSet3 = nullptr;
+  engine::SceneObject* alternateButtonsUI = nullptr;
+  engine::SceneObject* mittensButtonsUI = nullptr;
+  bool ridavidHoldHands = false;
+
+  void Fields(engine::FieldVisitor& f) override;
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  // Started by the menu's begin action (hosted by the menu logic).
+  engine::Sequence BeginTheScript();
+  // A node begins (before any of its lines).
+  void CheckForStoryInteractions1(int i);
+  // A branch has finished; i is the node that began it.
+  void CheckForStoryInteractions2(int i);
+  // Started by Ridavid when he reaches the house (hosted by Ridavid).
+  engine::Sequence StopByTheDoor();
+
+  // --- the scenes ---
+  engine::Sequence OffBench();
+  engine::Sequence ILoveSnow();
+  engine::Sequence ThrowASnowball();
+  engine::Sequence BeforeSwings();
+  engine::Sequence BeforeSwings2();
+  engine::Sequence Swings();
+  engine::Sequence FinishingSwingsConversation();
+  engine::Sequence GetOffSwings();
+  engine::Sequence ChillyHands1();
+  engine::Sequence ChillyHands2();
+  engine::Sequence ChillyHands3();
+  engine::Sequence AskAboutFriends1();
+  engine::Sequence AskAboutFriends2();
+  engine::Sequence StopByWindow();
+  engine::Sequence HoldHands();
+  engine::Sequence FromHeadToToe();
+};
+
+}  // namespace game
