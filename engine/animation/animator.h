@@ -1,9 +1,30 @@
 #pragma once
 // A sprite state-machine animator: states made of sprite frames with durations, bool
 // parameters, transitions on them, a playback speed (0 freezes it) and the current
-// state's name. The controller is a plain-text file in assets/.
+// state's name. The controller is a plain-text file in assets/animators/ (*.anim.yaml):
+//
+//   parameters:                  # bool parameters with their start values
+//     isWalking: false
+//   states:                      # the first is the entry state
+//     - name: Idle
+//       frames:
+//         - {texture: art/characters/vizer/walk2_idle.svg, duration: 1}
+//     - name: Walk
+//       loop: true               # default; a state that does not loop holds its last frame
+//       frames:
+//         - {texture: art/characters/vizer/walk2_1.svg, duration: 0.15}
+//         - {texture: art/characters/vizer/walk2_2.svg, duration: 0.15, offset: [0, 0.1]}
+//   transitions:                 # tried in order each frame; the first that holds is taken
+//     - {from: Idle, to: Walk, parameter: isWalking, value: true}
+//     - {from: any, to: Idle, parameter: isWalking, value: false}
+//
+// A frame's offset moves the sprite within its object, in the sprite's own units. With
+// `tween: true` a state glides from one frame's offset to the next one's; a looping state
+// glides from its last frame to `loopOffset` (the first frame's offset if left out) before
+// it starts over, which lets a tileable strip scroll seamlessly.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +32,7 @@
 
 namespace engine {
 
+class Assets;
 class Texture;
 class SpriteRenderer;
 
@@ -18,49 +40,81 @@ class AnimatorController {
  public:
   static constexpr const char* kAssetKind = "animator";
   struct Frame {
-    Texture* texture = nullptr;
+    Texture* texture = nullptr;  // null until a texture loader exists (headless tests)
     float duration = 0.1f;
     Vec2 offset;  // moves the sprite within the object (local units), for scenery
+    std::string image;  // the texture's asset path
   };
   struct State {
     std::string name;
     std::vector<Frame> frames;
     bool loop = true;
+    bool tween = false;  // glide between the frames' offsets
+    Vec2 loopOffset;     // where a tweened loop glides to from its last frame
   };
   struct Transition {
     std::string from;  // "" = any state
     std::string to;
     std::string parameter;
     bool value = true;
+    int fromState = -1;  // index of `from`; -1 = any
+    int toState = 0;     // index of `to`
   };
   std::string path;
   std::vector<State> states;  // the first is the entry state
   std::vector<Transition> transitions;
   std::map<std::string, bool> parameters;  // declared with their defaults
+  bool usesOffsets = false;  // some frame moves the sprite
   const State* FindState(const std::string& name) const;
 };
+
+// Reads an animator file; bad content throws LoadError naming the file, the line and what
+// is wrong. With assets, every texture must exist in its roots and is loaded when a
+// texture loader is registered.
+std::unique_ptr<AnimatorController> LoadAnimatorController(const std::string& fullPath, Assets* assets);
+// The same from text; fileName only names the source in messages.
+std::unique_ptr<AnimatorController> ParseAnimatorController(const std::string& yaml,
+                                                            const std::string& fileName, Assets* assets);
+// Lets assets.Load<AnimatorController>(path) read animator files.
+void RegisterAnimatorLoader(Assets& assets);
 
 class Animator : public Component {
  public:
   AnimatorController* controller = nullptr;
   // The sprite it drives; the one on the same object when empty.
   SpriteRenderer* target = nullptr;
+  // Playback speed: multiplies the frame's time; 0 freezes the picture (a negative speed
+  // counts as 0). Transitions are taken at any speed.
   float speed = 1;
 
   void Fields(FieldVisitor& f) override;
+  void Awake() override;
   void Start() override;
   void Update() override;
 
+  // An unknown parameter logs one line naming the controller and is ignored.
   void SetBool(const std::string& name, bool value);
   bool GetBool(const std::string& name) const;
   // Name of the current state (the game only uses layer 0).
   const std::string& CurrentStateName(int layer = 0) const;
+  // Index of the shown frame within the current state.
+  int CurrentFrame() const { return frame_; }
+  // The sprite's current offset (tweened when the state says so).
+  Vec2 CurrentOffset() const;
 
  private:
+  void Prepare();
+  void Enter(int state);
+  void Advance(float seconds);
+  void ShowFrame();
+
   std::map<std::string, bool> values_;
   const AnimatorController::State* state_ = nullptr;
   int frame_ = 0;
   float frameTime_ = 0;
+  const AnimatorController* prepared_ = nullptr;
+  SpriteRenderer* pivotOwner_ = nullptr;  // whose authored pivot basePivot_ holds
+  Vec2 basePivot_;
 };
 
 }  // namespace engine

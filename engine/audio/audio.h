@@ -3,7 +3,11 @@
 // them, and a mixer that sums the sources. The mixer's clock is game time: with the null
 // output (tests, headless) play positions and "is it still playing" are exact; with the
 // SDL device the same positions drive what is heard.
+//
+// A source advances while it plays and its component exists, whether or not its object is
+// active or the component enabled: switching an object off does not pause or silence it.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,12 +15,18 @@
 
 namespace engine {
 
+class AudioSystem;
+
 class AudioClip {
  public:
   static constexpr const char* kAssetKind = "audio clip";
+  // channels and sampleRate must be at least 1 (std::invalid_argument otherwise).
   AudioClip(std::vector<float> samples, int channels, int sampleRate, std::string path);
   // A clip of silence (tests).
   static AudioClip Silence(float seconds, int sampleRate = 48000);
+  // Decodes a WAV, OGG or FLAC file. Throws LoadError naming the file and libsndfile's
+  // message when it is missing or unreadable. Samples that are not finite become silence.
+  static std::unique_ptr<AudioClip> Load(const std::string& fullPath);
 
   float Length() const;  // seconds
   int Channels() const { return channels_; }
@@ -34,33 +44,46 @@ class AudioClip {
 
 class AudioSource : public Component {
  public:
+  // Putting another clip here stops the source and rewinds it, as a new record would.
   AudioClip* clip = nullptr;
   bool loop = false;
   bool playOnAwake = false;
   // Which command-line volume applies: "music", "voice" or "sfx".
   std::string channel = "sfx";
 
+  ~AudioSource() override;
   void Fields(FieldVisitor& f) override;
   void Awake() override;
 
   float Volume() const { return volume_; }
   void SetVolume(float v);  // clamped to 0..1
-  // Plays the clip from its start (restarting it if it plays).
+  // Plays the clip from its start (restarting it if it plays). Without a clip, or with an
+  // empty one, nothing plays.
   void Play();
+  // Stops and rewinds to the start.
   void Stop();
-  bool IsPlaying() const { return playing_; }
-  // Play position in seconds.
+  bool IsPlaying() const { return playing_ && clip != nullptr && clip == positionClip_; }
+  // Play position in seconds. A clip that played to its end without looping stays at its
+  // end (Time() == Length()) until it is played again or stopped.
   float Time() const;
+  // Moves the play position (clamped to the clip; wrapped when looping).
   void SetTime(float seconds);
   // Advances the play position by seconds of game time (called by the audio system).
   void Advance(double seconds);
   // The position in frames of the clip (the mixer reads it).
-  double PositionFrames() const { return position_; }
+  double PositionFrames() const { return clip != nullptr && clip == positionClip_ ? position_ : 0; }
 
  private:
+  friend class AudioSystem;
+  // Forgets the position and stops when the clip was changed behind the source's back.
+  void FollowClip();
+
   float volume_ = 1;
   bool playing_ = false;
-  double position_ = 0;  // frames into the clip
+  double position_ = 0;                      // frames into positionClip_
+  const AudioClip* positionClip_ = nullptr;  // the clip that position_ counts frames of
+  AudioSystem* system_ = nullptr;            // set while the system advances this source
+  float heardGain_ = -1;                     // gain of the last mix; < 0 before the first
 };
 
 }  // namespace engine

@@ -111,6 +111,7 @@ struct ComponentRegistrar {
 #define ENGINE_REGISTER_COMPONENT(Type, order) \
   static ::engine::ComponentRegistrar<Type> registrar_##Type(#Type, order)
 
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
 
 namespace engine {

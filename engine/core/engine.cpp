@@ -29,6 +29,7 @@ void Engine::SetScene(std::unique_ptr<Scene> scene) {
   scene_.reset();
   scene_ = std::move(scene);
   if (!scene_) return;
+  scene_->Sequences().SetClock(time_.Now(), time_.FrameCount());
   if (!scene_->Loaded()) scene_->FinishLoading();
   trace_.Write("scene-load", {{"name", scene_->Name()}});
   for (auto& s : systems_) s.system->OnSceneLoaded(*scene_);
@@ -59,6 +60,7 @@ void Engine::Frame(float dt) {
   input_.BeginFrame();
   if (scene_) {
     Scene& s = *scene_;
+    s.Sequences().SetClock(time_.Now(), time_.FrameCount());
     try {
       s.RunStarts();
       for (auto& e : systems_) e.system->BeforeUpdate(s, time_.DeltaTime());

@@ -32,6 +32,9 @@ SequenceHandle SequenceScheduler::Start(Component* host, Sequence s) {
 }
 
 void SequenceScheduler::Step(Entry& e) {
+  // Several scenes (and engines, in tests) may exist: the awaitables read this clock.
+  SequenceClock::Current().now = now_;
+  SequenceClock::Current().frame = frame_;
   // Copy what we need: e may move when resume() starts other sequences.
   unsigned long long id = e.id;
   Sequence::Handle h = e.handle;
@@ -79,9 +82,7 @@ size_t SequenceScheduler::Count() const {
 }
 
 void SequenceScheduler::ResumeAll(double now, long long frame) {
-  auto& clock = SequenceClock::Current();
-  clock.now = now;
-  clock.frame = frame;
+  SetClock(now, frame);
   // Only sequences that exist now are looked at; those started meanwhile have already run
   // to their first wait.
   unsigned long long lastId = nextId_;

@@ -152,6 +152,11 @@ class SequenceScheduler {
   void ResumeAll(double now, long long frame);
   void Clear();
   size_t Count() const;
+  // The time of the current frame; sequences started from now on measure from it.
+  void SetClock(double now, long long frame) {
+    now_ = now;
+    frame_ = frame;
+  }
 
  private:
   struct Entry {
@@ -166,6 +171,8 @@ class SequenceScheduler {
   std::vector<Entry> entries_;
   unsigned long long nextId_ = 1;
   int depth_ = 0;  // nesting of Step; dead entries are only erased at depth 0
+  double now_ = 0;
+  long long frame_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // Falling snow and small bursts: particles born in a box around the object, moving with a
-// velocity plus a gentle sway, fading out at the end of their life.
+// velocity plus a gentle sway, fading in at birth and out at the end of their life.
+// They live in the object's local space (they move with it) and are simulated with game
+// time; the same seed gives the same snow.
 
 #include <vector>
 
@@ -22,7 +24,7 @@ class ParticleSystem : public Drawable {
   float lifetime = 8;
   float sizeMin = 0.05f, sizeMax = 0.12f;
   Color color{1, 1, 1, 0.9f};
-  int maxParticles = 400;
+  int maxParticles = 400;      // never more alive at once
   bool prewarm = true;         // start as if it had run for a lifetime
   int seed = 1;
 
@@ -40,6 +42,7 @@ class ParticleSystem : public Drawable {
   float emitCarry_ = 0;
   unsigned state_ = 1;
   bool burstDone_ = false;
+  long long lastFrame_ = -1;  // frame of the last update, to notice being switched back on
 };
 
 }  // namespace engine

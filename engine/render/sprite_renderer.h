@@ -1,6 +1,7 @@
 #pragma once
 // A picture in the world: its texture stretched over `size` world units (before the
-// object's scale), centred on the object plus `pivot` offset, tinted by color.
+// object's scale and rotation), placed so that `pivot` sits on the object's position,
+// tinted by color. Without a sprite it draws a flat rectangle of its colour.
 
 #include "engine/render/drawable.h"
 
@@ -14,15 +15,17 @@ class SpriteRenderer : public Drawable {
   Color color{1, 1, 1, 1};
   Vec2 size{1, 1};
   Vec2 pivot{0.5f, 0.5f};  // 0..1 of the size: which point sits on the object's position
-  bool flipX = false;
+  bool flipX = false;      // mirrors the picture about the object's position
   // Scrolls the texture (uv offset per second), for tiled scenery; 0 = still.
   Vec2 uvScroll;
+  // How many times the picture repeats across the size (tiling), at most 64.
   Vec2 uvRepeat{1, 1};
 
   void Fields(FieldVisitor& f) override;
+  void Update() override;
   void Draw(DrawContext& ctx) override;
 
-  Vec2 uvOffset;  // runtime: advanced by uvScroll
+  Vec2 uvOffset;  // runtime: advanced by uvScroll, kept within 0..1
 };
 
 }  // namespace engine

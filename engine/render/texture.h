@@ -2,6 +2,8 @@
 // A picture loaded from PNG or SVG (SVG is rasterised at load, at the display's scale).
 // Pixels stay on the CPU until a renderer first draws the texture.
 
+#include <functional>
+#include <memory>
 #include <string>
 
 struct SDL_Surface;
@@ -10,27 +12,59 @@ struct SDL_Renderer;
 
 namespace engine {
 
+class Assets;
+
 class Texture {
  public:
   static constexpr const char* kAssetKind = "texture";
+  // Takes the surface (converted to RGBA32 if it is in another format). Its design size is
+  // its pixel size.
   Texture(SDL_Surface* surface, std::string path);
+  // A surface rasterised at some scale of a picture whose own size is designWidth x
+  // designHeight.
+  Texture(SDL_Surface* surface, std::string path, int designWidth, int designHeight);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
+  // Reads a PNG or SVG file; SVGs are rasterised at their own size × svgScale.
+  // Throws LoadError naming the file and what SDL_image said.
+  static std::unique_ptr<Texture> Load(const std::string& fullPath, float svgScale = 1);
+
+  // Size in design pixels: an SVG's own size, a PNG's pixel size. The same on every
+  // display, so layouts may rely on it.
   int Width() const { return width_; }
   int Height() const { return height_; }
+  // Size of the pixels held (an SVG rasterised for a small window has fewer).
+  int PixelWidth() const;
+  int PixelHeight() const;
   const std::string& Path() const { return path_; }
+  // RGBA32 pixels; after changing them call PixelsChanged().
   SDL_Surface* Surface() const { return surface_; }
-  // The GPU copy for r, made on first use.
+  // The GPU copy for r, made on first use (nullptr if the renderer refused it; that is
+  // logged once).
   SDL_Texture* For(SDL_Renderer* r);
+  // Drops the GPU copy, so the next draw uploads the surface again.
+  void PixelsChanged() { Release(); }
+
+  // Destroys every GPU copy made for r. The render system calls it before it destroys r
+  // and when the device lost its textures; each texture makes its copy again when next
+  // drawn.
+  static void ReleaseAllFor(SDL_Renderer* r);
 
  private:
+  void Release();
+
   SDL_Surface* surface_;
   SDL_Texture* texture_ = nullptr;
   SDL_Renderer* owner_ = nullptr;
+  bool failed_ = false;
   int width_ = 0, height_ = 0;
   std::string path_;
 };
+
+// Registers Texture's loader with assets. svgScale is asked at each load (the render system
+// answers from the window's height); nullptr means 1.
+void RegisterTextureLoader(Assets& assets, std::function<float()> svgScale = nullptr);
 
 }  // namespace engine

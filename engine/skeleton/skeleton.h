@@ -24,6 +24,8 @@ class TrackEntry {
   // Time within the animation: wrapped when looping, held at the end otherwise.
   float AnimationTime() const;
   float AnimationDuration() const { return duration_; }
+  // Index into the rig's animations.
+  int AnimationIndex() const { return animationIndex_; }
   // Played to its end at least once since it was set.
   bool IsComplete() const { return trackTime_ >= duration_; }
 
@@ -49,19 +51,31 @@ class AnimationState {
   void Update(float seconds);
   TrackEntry* GetCurrent(int track);
   const TrackEntry* GetCurrent(int track) const;
+  int TrackCount() const { return static_cast<int>(tracks_.size()); }
+  // Grows whenever an entry is set, cleared or moved on; the skeleton re-poses when it
+  // differs from the value it last posed at.
+  unsigned Version() const { return version_; }
+  const SkeletonData* Data() const { return data_; }
   float timeScale = 1;
 
  private:
   const SkeletonData* data_;
   std::vector<std::unique_ptr<TrackEntry>> tracks_;
+  unsigned version_ = 0;
 };
 
-// The component of one rig object.
+class Skeleton;
+
+// The component of one rig object. It draws each slot's picture through its bone and the
+// object's world transform (a negative x scale mirrors the rig), in the rig's draw order.
 class SkeletonAnimation : public Drawable {
  public:
   SkeletonData* skeletonData = nullptr;
-  std::string animationName;  // set at start, if any
+  // Set on track 0 when the object wakes, if any, with `loop`; later writes to these two
+  // fields do not change what plays (set animations through State()).
+  std::string animationName;
   bool loop = true;
+  // Multiplies the frame's time; 0 freezes the rig on its pose.
   float timeScale = 1;
   Color color{1, 1, 1, 1};
 
@@ -70,7 +84,10 @@ class SkeletonAnimation : public Drawable {
   void Update() override;
   void Draw(DrawContext& ctx) override;
 
-  AnimationState& State() { return state_; }
+  AnimationState& State() {
+    Prepare();
+    return state_;
+  }
   const AnimationState& State() const { return state_; }
   // Name of the animation of track 0's current entry ("" when empty).
   std::string CurrentAnimationName() const;
@@ -79,9 +96,13 @@ class SkeletonAnimation : public Drawable {
   void AdvanceState(float seconds);
   // Puts every bone and slot back to its rest pose.
   void SetToSetupPose();
+  // The current pose (null without skeletonData).
+  const Skeleton* GetSkeleton() const;
 
  private:
   struct Pose;
+  // Binds the state and the pose to skeletonData; safe to call before Awake.
+  void Prepare();
   void ApplyPose();
   AnimationState state_;
   std::shared_ptr<Pose> pose_;

@@ -2,9 +2,14 @@
 // The user-interface toolkit: a canvas in design pixels (1920x1080, origin at its centre,
 // y up) drawn over the world, and its graphics. Every graphic has a colour and, apart from
 // it, a fade factor that CrossFadeAlpha animates; both multiply what is drawn.
+//
+// Sections: Canvas · Graphic · Image · RawImage · Button · UiSystem (pointer hits, clicks).
 
+#include <cmath>
 #include <string>
+#include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/render/drawable.h"
 
 namespace engine {
@@ -14,10 +19,13 @@ class Texture;
 
 // The root of the user interface. Its object's scale says how many world units one canvas
 // pixel stands for, so moving a canvas object "in world units" (Translate) goes at the
-// speed the scene intends.
+// speed the scene intends. Graphics below it live in canvas space: the canvas object's own
+// position, rotation and scale are taken out, so (0, 0) is the middle of the screen and
+// the screen is 1920x1080 canvas pixels whatever the window size.
 class Canvas : public Component {
  public:
   Camera* camera = nullptr;  // the camera the canvas is drawn with (set by the game)
+  // Among several canvases, higher draws (and catches the pointer) on top.
   int sortingOrder = 0;
   void Fields(FieldVisitor& f) override;
 };
@@ -30,26 +38,48 @@ class Graphic : public Drawable {
   // Whether pointer hits stop at this graphic (buttons behind it then miss them).
   bool raycastTarget = true;
 
+  // Runtime: a button's hover tint, multiplied into what is drawn (never stored).
+  Color tint{1, 1, 1, 1};
+
   void Fields(FieldVisitor& f) override;
   void Update() override;
   bool OnCanvas() const override;
+  // The nearest Canvas on this object or an ancestor, or nullptr (a world graphic).
+  Canvas* GetCanvas() const;
 
-  // Fades the fade factor to alpha over duration scaled seconds; 0 s sets it at once.
-  // A new fade starts from the factor's current value.
+  // Fades the fade factor to alpha over duration scaled seconds, linearly, from its
+  // current value; duration <= 0 sets it at once. A new fade replaces a running one. The
+  // fade runs on game time whether or not the object is active, so a group switched off
+  // in the middle of a fade shows the finished value when it comes back.
   void CrossFadeAlpha(float alpha, float duration);
-  float FadeFactor() const { return fade_; }
+  // The fade factor now (1 unless faded).
+  float FadeFactor() const;
   // colour alpha × fade factor
-  float VisibleAlpha() const { return color.a * fade_; }
-  // Rectangle corners in the object's world (or canvas) space.
+  float VisibleAlpha() const { return color.a * FadeFactor(); }
+  // What is drawn: colour × tint, alpha × fade factor (clamped to 0..1).
+  Color DrawColor() const;
+
+  // Object-local to world space, or to canvas space for a graphic on a canvas.
+  Affine2 SpaceMatrix() const;
+  // The rectangle in the object's local units: x, y of its bottom-left corner, then width
+  // and height.
+  void LocalRect(float& x, float& y, float& w, float& h) const;
+  // Rectangle corners in the object's world (or canvas) space: bottom-left, bottom-right,
+  // top-right, top-left.
   void Corners(Vec2 out[4]) const;
   // The point (world or canvas space) lies inside the rectangle.
   bool Contains(Vec2 point) const;
 
  protected:
+  // Scaled game seconds now (0 outside a running engine).
+  double Now() const;
+
   float fade_ = 1, fadeFrom_ = 1, fadeTo_ = 1, fadeTime_ = 0, fadeDuration_ = 0;
+  double fadeStart_ = 0;
 };
 
-// An image with an optional fill: "none", "radial" (clockwise from the top) or "horizontal".
+// An image with an optional fill: "none", "radial" (clockwise from the top) or "horizontal"
+// (from the left). A missing sprite draws a flat rectangle of the colour.
 class Image : public Graphic {
  public:
   Texture* sprite = nullptr;
@@ -58,12 +88,14 @@ class Image : public Graphic {
   void Fields(FieldVisitor& f) override;
   void Draw(DrawContext& ctx) override;
   float FillAmount() const { return fillAmount_; }
-  void SetFillAmount(float v) { fillAmount_ = Clamp01(v); }
+  // Clamped to 0..1 (not-a-number counts as 0).
+  void SetFillAmount(float v) { fillAmount_ = std::isnan(v) ? 0.0f : Clamp01(v); }
 
  private:
   float fillAmount_ = 1;
 };
 
+// A texture stretched over the rectangle; a missing texture draws a flat rectangle.
 class RawImage : public Graphic {
  public:
   Texture* texture = nullptr;
@@ -72,24 +104,58 @@ class RawImage : public Graphic {
 };
 
 // Makes the object's graphic clickable. A click or tap calls the named operation on the
-// named object's component (see engine/core/actions.h).
+// named object's component (see engine/core/actions.h); with no object named, on this
+// object. The graphic that catches the pointer may be the button's own or one below it.
 class Button : public Component {
  public:
   bool interactable = true;
   SceneObject* onClickObject = nullptr;
   std::string onClickComponent;
   std::string onClickAction;
+  // Tints of the button's own graphic: resting, under the pointer, not interactable.
   Color normalColor{1, 1, 1, 1};
   Color highlightColor{1, 0.92f, 0.7f, 1};
+  Color disabledColor{1, 1, 1, 1};
 
   void Fields(FieldVisitor& f) override;
+  void Awake() override;
   // Calls the operation, as a click does (when interactable).
   void Click();
   bool Hovered() const { return hovered_; }
+  // Number of clicks that called (or tried to call) the operation.
+  int Clicks() const { return clicks_; }
 
  private:
   friend class UiSystem;
   bool hovered_ = false;
+  int clicks_ = 0;
+};
+
+// Each frame before the components' Update: finds the top-most graphic under the pointer
+// (active, enabled, catching pointer hits), lights up the button it belongs to and, when
+// the primary button (or the first touch) goes down over an interactable button, clicks it.
+// Only the top-most hit counts, so a panel that catches hits blocks buttons behind it.
+class UiSystem : public EngineSystem {
+ public:
+  void BeforeUpdate(Scene& scene, float dt) override;
+  void OnSceneUnloading(Scene&) override { hit_ = nullptr; }
+
+  // Window pixel (origin bottom-left) to canvas space (design pixels, origin at the centre).
+  static Vec2 WindowToCanvas(Vec2 pixel, Vec2 windowSize);
+  // The top-most canvas graphic catching hits at a canvas point, or nullptr. Top-most is
+  // what draws last: higher canvas sortingOrder, then higher graphic sortingOrder, then
+  // nearer (smaller z), then later created.
+  static Graphic* HitTest(const Scene& scene, Vec2 canvasPoint);
+  // The button a graphic belongs to: on its object or the nearest ancestor.
+  static Button* ButtonOf(const Graphic* g);
+
+  // What the pointer was over in the last frame (may be gone by now; compare only).
+  const Graphic* LastHit() const { return hit_; }
+  Vec2 LastPointer() const { return pointer_; }
+
+ private:
+  const Graphic* hit_ = nullptr;
+  Vec2 pointer_;
 };
 
 }  // namespace engine

@@ -1,14 +1,74 @@
-// Placeholder bodies: replaced by the real behaviour.
 #include "game/dialogue/choice.h"
+
+#include "engine/render/sprite_renderer.h"
+#include "engine/text/text_label.h"
+#include "game/dialogue/dialogue.h"
 
 namespace game {
 
 ENGINE_REGISTER_COMPONENT(Choice, 0);
-void Choice::Fields(engine::FieldVisitor& /*f*/) {}
-void Choice::Start() {}
-void Choice::Update() {}
-void Choice::OnPointerOver() {}
-void Choice::OnPointerExit() {}
-void Choice::OnPointerClick() {}
+
+namespace {
+constexpr engine::Color kWhite{1, 1, 1, 1};
+engine::Color Cyan(float alpha) { return {0, 1, 1, alpha}; }
+}  // namespace
+
+void Choice::Fields(engine::FieldVisitor& f) {
+  f("choiceNumber", choiceNumber);
+  f("chosen", chosen);
+  f("fadeIn", fadeIn);
+  f("fadeOut", fadeOut);
+}
+
+void Choice::Start() {
+  dialogue = Find<Dialogue>();
+  spriteRenderer = Object().GetComponent<engine::SpriteRenderer>();
+  choiceText = Object().GetComponentInChildren<engine::TextLabel>();
+  // Invisible until the runner asks a question and the fade-in brings it up.
+  if (spriteRenderer) spriteRenderer->color = {1, 1, 1, 0};
+  if (choiceText) choiceText->color = {1, 1, 1, 0};
+  selectedColor = Cyan(spriteRenderer ? spriteRenderer->color.a : 0);
+}
+
+void Choice::Update() {
+  if (!spriteRenderer) return;
+  const float dt = Time().DeltaTime();
+  // The alphas are not clamped: a fade ends on the first frame past its mark.
+  if (fadeIn) {
+    if (spriteRenderer->color.a < 1) {
+      spriteRenderer->color.a += dt;
+      if (choiceText) choiceText->color.a += dt;
+    } else {
+      fadeIn = false;
+    }
+  }
+  if (fadeOut) {
+    if (spriteRenderer->color.a > 0.01f) {
+      spriteRenderer->color.a -= dt;
+      if (choiceText) choiceText->color.a -= dt;
+    } else {
+      chosen = false;
+      fadeOut = false;
+      spriteRenderer->color = {1, 1, 1, 0};
+      Object().SetActive(false);
+    }
+  }
+}
+
+void Choice::OnPointerOver() {
+  if (chosen || fadeIn || !spriteRenderer) return;
+  spriteRenderer->color = Cyan(spriteRenderer->color.a);
+}
+
+void Choice::OnPointerExit() {
+  if (chosen || fadeIn || !spriteRenderer) return;
+  spriteRenderer->color = kWhite;
+}
+
+void Choice::OnPointerClick() {
+  if (chosen || fadeIn) return;
+  if (spriteRenderer) spriteRenderer->color = Cyan(spriteRenderer->color.a);
+  if (dialogue) dialogue->Chosen(choiceNumber);
+}
 
 }  // namespace game

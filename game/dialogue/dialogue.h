@@ -86,6 +86,22 @@ class Dialogue : public engine::Component {
   void BranchFinished();
   engine::Sequence Continue();
   engine::Sequence ShowDialogue(std::string s);
+
+  // Where a line goes for one camera: the label's preferred size of the text, the bubble's
+  // scale and the height and sideways shift of label and bubble (local units of their
+  // parents). Kept apart from ShowDialogue so the tables can be checked without a font.
+  struct LineLayout {
+    float textX = 0, textY = 0;
+    float bubbleSizeX = 0, bubbleSizeY = 0;
+    float yPosition = 0, xOffset = 0;
+  };
+  // The box the label measures a line in, for the camera in use.
+  static engine::Vec2 LayoutBox(int camera);
+  // preferred: the label's PreferredSize of s in LayoutBox(camera).
+  static LineLayout LayOutLine(int camera, int nodeNumber, bool playerNode, const std::string& s,
+                               engine::Vec2 preferred, bool ridavidHoldHands, bool vizerOnSwing);
+  // The slot of voChoices voiced after answer (1 to 3, or 3/4 for no answer) at a question.
+  static int AnswerVoiceSlot(int nodeNumber, int answer);
 };
 
 }  // namespace game

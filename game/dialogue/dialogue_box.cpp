@@ -1,12 +1,30 @@
-// Placeholder bodies: replaced by the real behaviour.
 #include "game/dialogue/dialogue_box.h"
+
+#include "game/dialogue/dialogue.h"
+#include "game/story/story_logic.h"
 
 namespace game {
 
 ENGINE_REGISTER_COMPONENT(DialogueBox, 0);
-void DialogueBox::Fields(engine::FieldVisitor& /*f*/) {}
-void DialogueBox::Start() {}
-void DialogueBox::OnTriggerEnter2D(engine::SceneObject& /*other*/) {}
-void DialogueBox::ProcessScriptArea() {}
+
+void DialogueBox::Fields(engine::FieldVisitor& f) { f("scriptArea", scriptArea); }
+
+void DialogueBox::Start() {
+  dialogue = Find<Dialogue>();
+  storyLogic = Find<StoryLogic>();
+}
+
+void DialogueBox::OnTriggerEnter2D(engine::SceneObject& other) {
+  if (other.tag != "Vizer" || done) return;
+  // Out of Vizer's way, so she does not meet it again while she walks on.
+  Object().Translate({0, -20, 0});
+  ProcessScriptArea();
+}
+
+void DialogueBox::ProcessScriptArea() {
+  // The area hosts the node sequence: it stops if the area's sequences are stopped.
+  if (dialogue) StartSequence(dialogue->Begin(scriptArea).Named("Begin(" + std::to_string(scriptArea) + ")"));
+  done = true;
+}
 
 }  // namespace game

@@ -1,16 +1,189 @@
-// Placeholder bodies: replaced by the real behaviour.
 #include "game/input/shoes_ui.h"
+
+#include "engine/core/log.h"
+#include "engine/ui/ui.h"
+#include "game/characters/vizer.h"
+#include "game/frontend/menu_logic.h"
 
 namespace game {
 
 ENGINE_REGISTER_COMPONENT(ShoesUI, 0);
-void ShoesUI::Fields(engine::FieldVisitor& /*f*/) {}
-void ShoesUI::Start() {}
-void ShoesUI::Update() {}
-void ShoesUI::SetShoePicture(int /*i*/) {}
-void ShoesUI::BlockSteps(bool /*t*/) {}
-void ShoesUI::AutomaticWalk(bool /*t*/) {}
-void ShoesUI::FadePanels(bool /*t*/) {}
-void ShoesUI::FadeMittensPanels(bool /*t*/) {}
+
+void ShoesUI::Fields(engine::FieldVisitor& f) {
+  f("shoesReady", shoesReady);
+  f("shoesNotReady", shoesNotReady);
+  f("leftShoeReady", leftShoeReady);
+  f("rightShoeReady", rightShoeReady);
+  f("leftShoeGray", leftShoeGray);
+  f("leftShoeGreen", leftShoeGreen);
+  f("rightShoeGray", rightShoeGray);
+  f("rightShoeGreen", rightShoeGreen);
+  f("leftShoeBlack", leftShoeBlack);
+  f("rightShoeBlack", rightShoeBlack);
+  f("swingLeft", swingLeft);
+  f("swingRight", swingRight);
+  f("swingUp", swingUp);
+  f("swingDown", swingDown);
+  f("leftShoe", leftShoe);
+  f("rightShoe", rightShoe);
+  f("leftMitten", leftMitten);
+  f("rightMitten", rightMitten);
+  f("leftPanel", leftPanel);
+  f("rightPanel", rightPanel);
+}
+
+namespace {
+engine::RawImage* Indicator(const engine::SceneObject& o) { return o.GetComponent<engine::RawImage>(); }
+void Fade(engine::Graphic* g, float a, float d) {
+  if (g) g->CrossFadeAlpha(a, d);
+}
+void IgnoreHits(engine::Graphic* g) {
+  if (g) g->raycastTarget = false;
+}
+}  // namespace
+
+void ShoesUI::Start() {
+  vizer = Find<Vizer>();
+  if (auto* ind = Indicator(Object())) currentTexture = ind->texture;
+  for (engine::Graphic* g : std::initializer_list<engine::Graphic*>{leftPanel, leftShoe, rightPanel, rightShoe,
+                                                                  leftMitten, rightMitten})
+    Fade(g, 0, 0);
+  IgnoreHits(leftPanel);
+  IgnoreHits(rightPanel);
+  if (auto* menu = Find<MenuLogic>(); menu && menu->inDebug) FadePanels(true);
+  screenMiddle = static_cast<float>(static_cast<int>(GetEngine().ScreenSize().x) / 2);
+}
+
+void ShoesUI::Update() {
+  const engine::InputState& in = Input();
+  float dt = Time().DeltaTime();
+  // 1-2: what was pressed this frame.
+  if (in.TouchCount() > 0) {
+    const engine::Touch& t = in.GetTouch(0);
+    if (t.phase == engine::TouchPhase::Began) {
+      swingLeft = swingRight = swingUp = swingDown = false;
+      if (t.position.x < screenMiddle) leftSide = true;
+      else if (t.position.x > screenMiddle) rightSide = true;
+    }
+  }
+  if (in.GetKeyDown(engine::Key::Left)) leftSide = true;
+  if (in.GetKeyDown(engine::Key::Right)) rightSide = true;
+
+  if (!blockSteps) {
+    bool judge = true;
+    // 4: the running step.
+    if (walkingTimer > 0) {
+      if (!allowStep && walkingTimer <= defaultSwitchTime) {
+        if (stepFoot == 1) SetShoePicture(3);
+        else if (stepFoot == 0) SetShoePicture(2);
+      }
+      walkingTimer -= dt;
+      if (walkingTimer <= 0 && !automaticWalk) {
+        if (vizer) vizer->StopWalking();
+        SetShoePicture(0);
+      }
+    }
+    // 5: a frame that began locked judges no press.
+    if (stopWalkingTimer > 0) {
+      stopWalkingTimer -= dt;
+      if (stopWalkingTimer <= 0) SetShoePicture(0);
+      judge = false;
+    }
+    // 6: presses are ignored while an automatic step runs.
+    if (judge && automaticWalk && walkingTimer > 0) judge = false;
+    // 7: judge the presses.
+    if (judge) {
+      bool validLeft = leftSide && stepFoot != 1 && allowStep;
+      bool validRight = rightSide && stepFoot != 0 && allowStep;
+      if (validLeft || validRight || automaticWalk) {
+        if (automaticWalk) engine::Log("step");
+        bool left = leftSide || (automaticWalk && stepFoot == 0);
+        if (left) {
+          if (vizer) vizer->StartWalking(0);
+          stepFoot = 1;
+        } else {
+          if (vizer) vizer->StartWalking(1);
+          stepFoot = 0;
+        }
+        SetShoePicture(1);
+        walkingTimer = defaultStepTime;
+      } else if (!automaticWalk) {
+        bool wrong = (leftSide && (stepFoot == 1 || !allowStep)) ||
+                     (rightSide && (stepFoot == 0 || !allowStep));
+        if (wrong) {
+          walkingTimer = 0;
+          if (vizer) vizer->StopWalking();
+          stopWalkingTimer = defaultStopWalkingTime;
+          SetShoePicture(1);
+        }
+      }
+    }
+  }
+  // 8.
+  leftSide = rightSide = false;
+  swingLeft = swingRight = swingUp = swingDown = false;
+}
+
+void ShoesUI::SetShoePicture(int i) {
+  engine::RawImage* indicator = Indicator(Object());
+  engine::Texture* picture = nullptr;
+  switch (i) {
+    case 0: picture = shoesReady; allowStep = true; stepFoot = -1; break;
+    case 1: picture = shoesNotReady; allowStep = false; break;
+    case 2: picture = leftShoeReady; allowStep = true; stepFoot = 0; break;
+    case 3: picture = rightShoeReady; allowStep = true; stepFoot = 1; break;
+    default: return;
+  }
+  if (indicator) indicator->texture = picture;
+  // The big shoes follow the step only where the scene gives the panel a visible colour.
+  if (!leftPanel || leftPanel->color.a == 0) return;
+  auto set = [](engine::RawImage* img, engine::Texture* t) {
+    if (img) img->texture = t;
+  };
+  switch (i) {
+    case 0: set(leftShoe, leftShoeGray); set(rightShoe, rightShoeGray); break;
+    case 1: set(leftShoe, leftShoeBlack); set(rightShoe, rightShoeBlack); break;
+    case 2: set(leftShoe, leftShoeGreen); break;
+    case 3: set(rightShoe, rightShoeGreen); break;
+  }
+}
+
+void ShoesUI::BlockSteps(bool t) {
+  blockSteps = t;
+  if (t && vizer) vizer->StopWalking();
+}
+
+void ShoesUI::AutomaticWalk(bool t) {
+  automaticWalk = t;
+  if (auto* ind = Indicator(Object())) ind->color.a = t ? 0 : 1;
+}
+
+void ShoesUI::FadePanels(bool t) {
+  float a = t ? 1 : 0;
+  Fade(leftPanel, a, 2);
+  Fade(leftShoe, a, 2);
+  Fade(rightPanel, a, 2);
+  Fade(rightShoe, a, 2);
+  if (!t) {
+    IgnoreHits(leftPanel);
+    IgnoreHits(rightPanel);
+  }
+}
+
+void ShoesUI::FadeMittensPanels(bool t) {
+  if (t) {
+    Fade(leftPanel, 1, 2);
+    Fade(leftMitten, 1, 2);
+    Fade(rightPanel, 1, 2);
+    Fade(rightMitten, 1, 2);
+    return;
+  }
+  Fade(leftPanel, 0, 2);
+  Fade(leftMitten, 0, 1.5f);
+  Fade(rightPanel, 0, 2);
+  Fade(rightMitten, 0, 1.5f);
+  IgnoreHits(leftPanel);
+  IgnoreHits(rightPanel);
+}
 
 }  // namespace game

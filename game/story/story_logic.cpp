@@ -1,32 +1,263 @@
-// Placeholder bodies: replaced by the real behaviour.
+// The story director: set-up, the start of the script, both dispatchers, the debug keys and
+// the building blocks that every scene uses. The scenes themselves live beside this file:
+// snow_scenes.cpp, swings_scenes.cpp, cold_hands_scenes.cpp and walk_home_scenes.cpp.
+//
+// Sections: scene fields · set-up · BeginTheScript · node begins · branch ends · debug keys ·
+// building blocks.
+
 #include "game/story/story_logic.h"
+
+#include "engine/audio/audio.h"
+#include "engine/text/text_label.h"
+#include "engine/ui/ui.h"
+#include "game/audio_camera/music_player.h"
+#include "game/characters/ridavid.h"
+#include "game/characters/skeleton_control.h"
+#include "game/characters/vizer.h"
+#include "game/dialogue/dialogue.h"
+#include "game/frontend/menu_logic.h"
+#include "game/frontend/ui_controller.h"
+#include "game/input/mouse_ui.h"
+#include "game/input/shoes_ui.h"
 
 namespace game {
 
 ENGINE_REGISTER_COMPONENT(StoryLogic, 0);
-void StoryLogic::Fields(engine::FieldVisitor& /*f*/) {}
-void StoryLogic::Awake() {}
-void StoryLogic::Start() {}
-void StoryLogic::Update() {}
-engine::Sequence StoryLogic::BeginTheScript() { co_return; }
-void StoryLogic::CheckForStoryInteractions1(int /*i*/) {}
-void StoryLogic::CheckForStoryInteractions2(int /*i*/) {}
-engine::Sequence StoryLogic::StopByTheDoor() { co_return; }
-engine::Sequence StoryLogic::OffBench() { co_return; }
-engine::Sequence StoryLogic::ILoveSnow() { co_return; }
-engine::Sequence StoryLogic::ThrowASnowball() { co_return; }
-engine::Sequence StoryLogic::BeforeSwings() { co_return; }
-engine::Sequence StoryLogic::BeforeSwings2() { co_return; }
-engine::Sequence StoryLogic::Swings() { co_return; }
-engine::Sequence StoryLogic::FinishingSwingsConversation() { co_return; }
-engine::Sequence StoryLogic::GetOffSwings() { co_return; }
-engine::Sequence StoryLogic::ChillyHands1() { co_return; }
-engine::Sequence StoryLogic::ChillyHands2() { co_return; }
-engine::Sequence StoryLogic::ChillyHands3() { co_return; }
-engine::Sequence StoryLogic::AskAboutFriends1() { co_return; }
-engine::Sequence StoryLogic::AskAboutFriends2() { co_return; }
-engine::Sequence StoryLogic::StopByWindow() { co_return; }
-engine::Sequence StoryLogic::HoldHands() { co_return; }
-engine::Sequence StoryLogic::FromHeadToToe() { co_return; }
+
+// --- scene fields ---
+
+void StoryLogic::Fields(engine::FieldVisitor& f) {
+  f("subs", subs);
+  f("subsBackground", subsBackground);
+  f("shade", shade);
+  f("introStuff", introStuff);
+  f("spawnPointCloseUp", spawnPointCloseUp);
+  f("spawnPoint19", spawnPoint19);
+  f("spawnPoint52", spawnPoint52);
+  f("spawnPoint90", spawnPoint90);
+  f("spawnPointF", spawnPointF);
+  f("swingsBox", swingsBox);
+  f("spawnPointDoor", spawnPointDoor);
+  f("spawnPointClock", spawnPointClock);
+  f("swings1", swings1);
+  f("swings21", swings21);
+  f("swings22", swings22);
+  f("swings3", swings3);
+  f("snowSet1", snowSet1);
+  f("snowSet2", snowSet2);
+  f("snowSet3", snowSet3);
+  f("alternateButtonsUI", alternateButtonsUI);
+  f("mittensButtonsUI", mittensButtonsUI);
+}
+
+// --- set-up ---
+
+void StoryLogic::Awake() {
+  menuLogic = Find<MenuLogic>();
+  shoesUI = Find<ShoesUI>();
+}
+
+void StoryLogic::Start() {
+  dialogue = Find<Dialogue>();
+  uiController = Find<UIController>();
+  ridavid = Find<Ridavid>();
+  skeletonControl = Find<SkeletonControl>();
+  musicPlayer = Find<MusicPlayer>();
+  subs->CrossFadeAlpha(0, 0);
+  subsBackground->CrossFadeAlpha(0, 0);
+}
+
+// --- BeginTheScript ---
+
+engine::Sequence StoryLogic::BeginTheScript() {
+  SceneStarts("BeginTheScript");
+  if (!menuLogic->inDebug) {
+    co_await engine::Seconds(2.0);
+    BeginNode(0);
+  } else {
+    // Debug: walk freely from the start; script areas and Ridavid begin the nodes.
+    uiController->ShoesEnable();
+    Find<Ridavid>()->enabled = true;
+  }
+  SceneEnds("BeginTheScript");
+}
+
+// --- a node begins ---
+
+void StoryLogic::CheckForStoryInteractions1(int i) {
+  switch (i) {
+    case 3:
+      StartScene(ILoveSnow(), "ILoveSnow");
+      break;
+    case 7:
+      StartScene(ThrowASnowball(), "ThrowASnowball");
+      break;
+    case 19:
+      Find<Vizer>()->ActivateSideObject(0);
+      dialogue->SwitchCamera(2);
+      snowSet1->SetActive(false);
+      snowSet2->SetActive(true);
+      PlayPart(musicPlayer->part3);
+      actionComplete = true;
+      break;
+    case 45:
+      StartScene(BeforeSwings(), "BeforeSwings");
+      break;
+    case 53:
+      StartScene(Swings(), "Swings");
+      break;
+    case 90:
+      Find<Vizer>()->ActivateSideObject(5);
+      dialogue->SwitchCamera(2);
+      snowSet2->SetActive(false);
+      snowSet3->SetActive(true);
+      actionComplete = true;
+      break;
+    case 110:
+      classmatesOff = true;
+      actionComplete = true;
+      break;
+    default:
+      actionComplete = true;
+      break;
+  }
+}
+
+// --- a branch has finished; i is the node that began it ---
+
+void StoryLogic::CheckForStoryInteractions2(int i) {
+  switch (i) {
+    case 0:
+      StartScene(OffBench(), "OffBench");
+      break;
+    case 11:
+      musicPlayer->FirstVolumeDown();
+      PlayPart(musicPlayer->part2);
+      StartScene(ChillyHands1(), "ChillyHands1");
+      break;
+    case 14:
+      StartScene(ChillyHands2(), "ChillyHands2");
+      break;
+    case 17:
+      StartScene(ChillyHands3(), "ChillyHands3");
+      break;
+    case 19:
+      ridavid->Respawn(spawnPoint19);
+      dialogue->SwitchCamera(1);
+      postActionComplete = true;
+      break;
+    case 45:
+      StartScene(BeforeSwings2(), "BeforeSwings2");
+      break;
+    case 53:
+      StartScene(FinishingSwingsConversation(), "FinishingSwingsConversation");
+      break;
+    case 88:
+      StartScene(GetOffSwings(), "GetOffSwings");
+      break;
+    case 90:
+      StartScene(AskAboutFriends1(), "AskAboutFriends1");
+      break;
+    case 92:
+      if (!classmatesOff) {
+        StartScene(AskAboutFriends2(), "AskAboutFriends2");
+      } else {
+        // The names question is over for good; let the runner close node 92 as usual.
+        postActionComplete = true;
+      }
+      break;
+    case 112:
+      StartScene(StopByWindow(), "StopByWindow");
+      break;
+    case 118:
+      StartScene(HoldHands(), "HoldHands");
+      break;
+    case 125:
+      StartScene(FromHeadToToe(), "FromHeadToToe");
+      break;
+    default:
+      postActionComplete = true;
+      break;
+  }
+}
+
+// --- debug keys ---
+
+void StoryLogic::Update() {
+  if (menuLogic == nullptr || !menuLogic->inDebug) return;
+  // In key order: when two go down in one frame, the later point is where they end up.
+  const struct {
+    engine::Key key;
+    engine::SceneObject* StoryLogic::*point;
+  } kPoints[] = {
+      {engine::Key::Alpha1, &StoryLogic::spawnPointCloseUp},
+      {engine::Key::Alpha2, &StoryLogic::spawnPoint19},
+      {engine::Key::Alpha3, &StoryLogic::spawnPointClock},
+      {engine::Key::Alpha4, &StoryLogic::spawnPoint52},
+      {engine::Key::Alpha5, &StoryLogic::spawnPointF},
+      {engine::Key::Alpha6, &StoryLogic::spawnPointDoor},
+  };
+  for (const auto& p : kPoints)
+    if (Input().GetKeyDown(p.key)) ridavid->Respawn(this->*p.point);
+}
+
+// --- building blocks ---
+
+void StoryLogic::TraceSequence(const char* event, const char* name) {
+  GetEngine().GetTrace().Write(event, {{"name", name}});
+}
+
+void StoryLogic::StartScene(engine::Sequence s, const char* name) {
+  StartSequence(std::move(s).Named(name));
+}
+
+void StoryLogic::BeginNode(int n) {
+  StartSequence(dialogue->Begin(n).Named("Begin(" + std::to_string(n) + ")"));
+}
+
+void StoryLogic::PlayPart(engine::AudioClip* part) {
+  StartSequence(musicPlayer->PartPlay(part).Named("PartPlay"));
+}
+
+void StoryLogic::SetPromptText(const std::string& text) {
+  subs->text = text;
+  GetEngine().GetTrace().Write("prompt", {{"text", text}});
+}
+
+void StoryLogic::SetPanelScale(float w) { subsBackground->Object().localScale = {w, 1, 1}; }
+
+void StoryLogic::FadeBoth(float alpha, float duration) {
+  subs->CrossFadeAlpha(alpha, duration);
+  subsBackground->CrossFadeAlpha(alpha, duration);
+}
+
+void StoryLogic::FadeImages(engine::SceneObject* group, float alpha, float duration) {
+  for (engine::Image* image : group->GetComponentsInChildren<engine::Image>())
+    image->CrossFadeAlpha(alpha, duration);
+}
+
+void StoryLogic::PlayVizerClip(engine::AudioClip* Vizer::*clip) {
+  Vizer* vizer = Find<Vizer>();
+  vizer->audioSourceFootsteps->clip = vizer->*clip;
+  vizer->audioSourceFootsteps->Play();
+}
+
+void StoryLogic::FadeShoeIndicator(float alpha, float duration) {
+  // The indicator is a graphic the scene may leave out; fading nothing is harmless.
+  if (auto* indicator = uiController->shoes->Object().GetComponent<engine::RawImage>())
+    indicator->CrossFadeAlpha(alpha, duration);
+}
+
+void StoryLogic::FadeHoldInputImage(float alpha, float duration) {
+  if (auto* picture = uiController->mouse->Object().GetComponent<engine::Image>())
+    picture->CrossFadeAlpha(alpha, duration);
+}
+
+float StoryLogic::CircleFill() const { return uiController->mouse->circle->FillAmount(); }
+
+bool StoryLogic::BothButtonsHeld() const {
+  return Input().GetMouseButton(engine::kPrimaryButton) &&
+         Input().GetMouseButton(engine::kSecondaryButton);
+}
 
 }  // namespace game

@@ -4,11 +4,14 @@
 // its scenes (scripted sequences). It owns the handshake flags, the prompt label and the
 // closeness flags that Ridavid sets.
 
+#include <string>
+
 #include "engine/core/component.h"
 
 namespace engine {
 class TextLabel;
 class Image;
+class AudioClip;
 }  // namespace engine
 
 namespace game {
@@ -20,6 +23,7 @@ class SkeletonControl;
 class MusicPlayer;
 class MenuLogic;
 class Ridavid;
+class Vizer;
 
 class StoryLogic : public engine::Component {
  public:
@@ -89,6 +93,35 @@ class StoryLogic : public engine::Component {
   engine::Sequence StopByWindow();
   engine::Sequence HoldHands();
   engine::Sequence FromHeadToToe();
+
+ private:
+  // --- building blocks the scenes share ---
+  // The scenes mark their beginning and end in the trace, so a stalled story shows where.
+  void TraceSequence(const char* event, const char* name);
+  void SceneStarts(const char* name) { TraceSequence("sequence-start", name); }
+  void SceneEnds(const char* name) { TraceSequence("sequence-end", name); }
+  // Starts one of the scenes on the director, named for the log.
+  void StartScene(engine::Sequence s, const char* name);
+  // Begins node n of the dialogue; the director hosts the node sequence.
+  void BeginNode(int n);
+  // Asks the music player for the next part; the director hosts the music sequence.
+  void PlayPart(engine::AudioClip* part);
+
+  // The prompt: its text (written to the trace), the panel's width, and fading both.
+  void SetPromptText(const std::string& text);
+  void SetPanelScale(float w);
+  void FadeBoth(float alpha, float duration);
+  // Fades every image of an active group (images below switched-off objects are left alone).
+  static void FadeImages(engine::SceneObject* group, float alpha, float duration);
+
+  // Plays one of Vizer's clips on her footstep source.
+  void PlayVizerClip(engine::AudioClip* Vizer::*clip);
+  // Fades the shoe indicator (the raw image on the step input's object) and the picture of
+  // the gesture indicator (the image on its object).
+  void FadeShoeIndicator(float alpha, float duration);
+  void FadeHoldInputImage(float alpha, float duration);
+  float CircleFill() const;
+  bool BothButtonsHeld() const;
 };
 
 }  // namespace game

@@ -118,6 +118,7 @@ std::string readText(const fs::path& p) {
 // Elements the loader drops without a word; finding one means the picture
 // will not look as its author meant.
 void warnUnsupported(const fs::path& p, const std::string& text) {
+    if (text.empty()) return;  // unreadable: the load itself reports it
     static const char* const kIgnored[] = {"filter", "mask", "clipPath", "use", "symbol", "text",
                                            "image", "style", "pattern", "foreignObject", "tspan"};
     for (const char* tag : kIgnored) {

@@ -1,0 +1,337 @@
+#include "engine/animation/animator.h"
+
+#include <yaml-cpp/yaml.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "engine/core/assets.h"
+#include "engine/core/engine.h"
+#include "engine/core/load_error.h"
+#include "engine/core/log.h"
+#include "engine/core/system_registry.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(Animator, 200);
+
+const AnimatorController::State* AnimatorController::FindState(const std::string& name) const {
+  for (const auto& s : states)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+// --- the file ---
+
+namespace {
+
+int LineOf(const YAML::Node& n) { return n.Mark().line >= 0 ? n.Mark().line + 1 : 0; }
+
+class AnimatorParser {
+ public:
+  AnimatorParser(std::string file, Assets* assets) : file_(std::move(file)), assets_(assets) {}
+
+  std::unique_ptr<AnimatorController> Parse(const YAML::Node& root) {
+    auto c = std::make_unique<AnimatorController>();
+    c->path = file_;
+    if (!root.IsMap()) Fail(root, "an animator file is a mapping with parameters, states and transitions");
+    CheckKeys(root, {"parameters", "states", "transitions"}, "the animator");
+    if (auto params = root["parameters"]) {
+      if (!params.IsMap()) Fail(params, "parameters must map names to true or false");
+      for (const auto& kv : params) c->parameters[kv.first.Scalar()] = Bool(kv.second, "parameter " + kv.first.Scalar());
+    }
+    YAML::Node states = root["states"];
+    if (!states) Fail(root, "the animator has no states");
+    if (!states.IsSequence() || states.size() == 0) Fail(states, "states must be a list of at least one state");
+    for (const auto& s : states) c->states.push_back(ParseState(s, *c));
+    if (auto trs = root["transitions"]) {
+      if (!trs.IsSequence()) Fail(trs, "transitions must be a list");
+      for (const auto& t : trs) c->transitions.push_back(ParseTransition(t, *c));
+    }
+    return c;
+  }
+
+ private:
+  [[noreturn]] void Fail(const YAML::Node& at, const std::string& what) const {
+    throw LoadError(file_, LineOf(at), what);
+  }
+
+  void CheckKeys(const YAML::Node& map, std::initializer_list<const char*> allowed,
+                 const std::string& where) const {
+    for (const auto& kv : map) {
+      const std::string key = kv.first.Scalar();
+      if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) {
+        std::string list;
+        for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
+        Fail(kv.first, "unknown key '" + key + "' in " + where + " (expected " + list + ")");
+      }
+    }
+  }
+
+  bool Bool(const YAML::Node& n, const std::string& what) const {
+    if (n.IsScalar() && n.Scalar() == "true") return true;
+    if (n.IsScalar() && n.Scalar() == "false") return false;
+    Fail(n, what + " must be true or false");
+  }
+
+  float Number(const YAML::Node& n, const std::string& what) const {
+    if (!n.IsScalar()) Fail(n, what + " must be a number");
+    try {
+      return n.as<float>();
+    } catch (const YAML::Exception&) {
+      Fail(n, what + " must be a number, not \"" + n.Scalar() + "\"");
+    }
+  }
+
+  Vec2 Pair(const YAML::Node& n, const std::string& what) const {
+    if (!n.IsSequence() || n.size() != 2) Fail(n, what + " must be a list of two numbers");
+    return {Number(n[0], what), Number(n[1], what)};
+  }
+
+  std::string Text(const YAML::Node& parent, const char* key, const std::string& what) const {
+    YAML::Node n = parent[key];
+    if (!n) Fail(parent, what + " has no " + key);
+    if (!n.IsScalar() || n.Scalar().empty()) Fail(n, what + " " + key + " must be a name");
+    return n.Scalar();
+  }
+
+  AnimatorController::State ParseState(const YAML::Node& s, AnimatorController& c) {
+    if (!s.IsMap()) Fail(s, "a state is a mapping with a name and frames");
+    CheckKeys(s, {"name", "loop", "frames", "tween", "loopOffset"}, "a state");
+    AnimatorController::State state;
+    state.name = Text(s, "name", "a state");
+    if (c.FindState(state.name)) Fail(s["name"], "state \"" + state.name + "\" is defined twice");
+    std::string what = "state \"" + state.name + "\"";
+    if (auto l = s["loop"]) state.loop = Bool(l, what + " loop");
+    if (auto t = s["tween"]) state.tween = Bool(t, what + " tween");
+    YAML::Node frames = s["frames"];
+    if (!frames) Fail(s, what + " has no frames");
+    if (!frames.IsSequence() || frames.size() == 0) Fail(frames, what + " frames must be a list of at least one frame");
+    for (const auto& f : frames) {
+      if (!f.IsMap()) Fail(f, what + ": a frame is a mapping with a texture and a duration");
+      CheckKeys(f, {"texture", "duration", "offset"}, "a frame of " + what);
+      AnimatorController::Frame frame;
+      frame.image = Text(f, "texture", "a frame of " + what);
+      if (auto d = f["duration"]) {
+        frame.duration = Number(d, what + " frame duration");
+        if (frame.duration <= 0) Fail(d, what + ": a frame's duration must be above 0 seconds");
+      }
+      if (auto o = f["offset"]) {
+        frame.offset = Pair(o, what + " frame offset");
+        c.usesOffsets = true;
+      }
+      if (assets_) {
+        YAML::Node at = f["texture"];
+        if (assets_->Resolve(frame.image).empty())
+          Fail(at, "texture '" + frame.image + "' of " + what + " is not in the asset folders");
+        if (assets_->HasLoader(typeid(Texture))) {
+          try {
+            frame.texture = assets_->Load<Texture>(frame.image);
+          } catch (const std::exception& e) {
+            Fail(at, "texture '" + frame.image + "' of " + what + " could not be loaded: " + e.what());
+          }
+        }
+      }
+      state.frames.push_back(std::move(frame));
+    }
+    state.loopOffset = state.frames.front().offset;
+    if (auto lo = s["loopOffset"]) {
+      state.loopOffset = Pair(lo, what + " loopOffset");
+      c.usesOffsets = true;
+    }
+    return state;
+  }
+
+  int StateIndex(const AnimatorController& c, const YAML::Node& at, const std::string& name) const {
+    for (size_t i = 0; i < c.states.size(); ++i)
+      if (c.states[i].name == name) return static_cast<int>(i);
+    Fail(at, "transition names an unknown state \"" + name + "\"");
+  }
+
+  AnimatorController::Transition ParseTransition(const YAML::Node& t, const AnimatorController& c) {
+    if (!t.IsMap()) Fail(t, "a transition is a mapping with from, to, parameter and value");
+    CheckKeys(t, {"from", "to", "parameter", "value"}, "a transition");
+    AnimatorController::Transition tr;
+    std::string from = Text(t, "from", "a transition");
+    if (from != "any") {
+      tr.from = from;
+      tr.fromState = StateIndex(c, t["from"], from);
+    }
+    tr.to = Text(t, "to", "a transition");
+    tr.toState = StateIndex(c, t["to"], tr.to);
+    tr.parameter = Text(t, "parameter", "a transition");
+    if (!c.parameters.count(tr.parameter))
+      Fail(t["parameter"], "transition tests an undeclared parameter \"" + tr.parameter + "\"");
+    if (auto v = t["value"]) tr.value = Bool(v, "a transition's value");
+    return tr;
+  }
+
+  std::string file_;
+  Assets* assets_;
+};
+
+std::unique_ptr<AnimatorController> ParseWith(const std::string& fileName, Assets* assets,
+                                              const std::function<YAML::Node()>& read) {
+  YAML::Node root;
+  try {
+    root = read();
+  } catch (const YAML::ParserException& e) {
+    throw LoadError(fileName, e.mark.line >= 0 ? e.mark.line + 1 : 0, "not valid YAML: " + e.msg);
+  }
+  return AnimatorParser(fileName, assets).Parse(root);
+}
+
+}  // namespace
+
+std::unique_ptr<AnimatorController> LoadAnimatorController(const std::string& fullPath, Assets* assets) {
+  std::ifstream in(fullPath);
+  if (!in) throw LoadError(fullPath, 0, "cannot be read");
+  return ParseWith(fullPath, assets, [&] { return YAML::Load(in); });
+}
+
+std::unique_ptr<AnimatorController> ParseAnimatorController(const std::string& yaml,
+                                                            const std::string& fileName, Assets* assets) {
+  return ParseWith(fileName, assets, [&] { return YAML::Load(yaml); });
+}
+
+void RegisterAnimatorLoader(Assets& assets) {
+  Assets* a = &assets;
+  assets.RegisterLoader<AnimatorController>(
+      [a](const std::string& fullPath) { return LoadAnimatorController(fullPath, a); });
+}
+
+// --- the component ---
+
+void Animator::Fields(FieldVisitor& f) {
+  f("controller", controller);
+  f("target", target);
+  f("speed", speed);
+}
+
+void Animator::Prepare() {
+  if (prepared_ == controller) return;
+  prepared_ = controller;
+  values_ = controller ? controller->parameters : std::map<std::string, bool>{};
+  state_ = nullptr;
+  if (controller) Enter(0);
+}
+
+void Animator::Awake() {
+  Prepare();
+  ShowFrame();
+}
+
+void Animator::Start() { ShowFrame(); }
+
+void Animator::Enter(int state) {
+  state_ = &controller->states[state];
+  frame_ = 0;
+  frameTime_ = 0;
+}
+
+void Animator::Update() {
+  Prepare();
+  if (!controller) return;
+  int current = static_cast<int>(state_ - controller->states.data());
+  for (const auto& tr : controller->transitions) {
+    if (tr.fromState >= 0 ? tr.fromState != current : tr.toState == current) continue;
+    auto it = values_.find(tr.parameter);
+    if (it == values_.end() || it->second != tr.value) continue;
+    Enter(tr.toState);
+    break;
+  }
+  Advance(Time().DeltaTime() * std::max(speed, 0.0f));
+  ShowFrame();
+}
+
+void Animator::Advance(float seconds) {
+  if (seconds <= 0 || !state_) return;
+  const auto& frames = state_->frames;
+  const int n = static_cast<int>(frames.size());
+  frameTime_ += seconds;
+  while (frameTime_ >= frames[frame_].duration) {
+    if (frame_ + 1 < n) {
+      frameTime_ -= frames[frame_].duration;
+      ++frame_;
+    } else if (state_->loop) {
+      frameTime_ -= frames[frame_].duration;
+      frame_ = 0;
+    } else {
+      frameTime_ = frames[frame_].duration;
+      break;
+    }
+  }
+}
+
+Vec2 Animator::CurrentOffset() const {
+  if (!state_) return {};
+  const auto& frames = state_->frames;
+  const auto& f = frames[frame_];
+  if (!state_->tween) return f.offset;
+  Vec2 next;
+  if (frame_ + 1 < static_cast<int>(frames.size())) next = frames[frame_ + 1].offset;
+  else if (state_->loop) next = state_->loopOffset;
+  else return f.offset;
+  float u = std::clamp(frameTime_ / f.duration, 0.0f, 1.0f);
+  return f.offset + (next - f.offset) * u;
+}
+
+void Animator::ShowFrame() {
+  if (!state_) return;
+  SpriteRenderer* sprite = target ? target : Object().GetComponent<SpriteRenderer>();
+  if (!sprite) return;
+  sprite->sprite = state_->frames[frame_].texture;
+  if (!controller->usesOffsets) return;
+  // Offsets move the sprite by shifting its pivot from the one the scene gave it.
+  if (pivotOwner_ != sprite) {
+    pivotOwner_ = sprite;
+    basePivot_ = sprite->pivot;
+  }
+  Vec2 o = CurrentOffset();
+  sprite->pivot = {basePivot_.x - (sprite->size.x != 0 ? o.x / sprite->size.x : 0),
+                   basePivot_.y - (sprite->size.y != 0 ? o.y / sprite->size.y : 0)};
+}
+
+void Animator::SetBool(const std::string& name, bool value) {
+  Prepare();
+  auto it = values_.find(name);
+  if (it == values_.end()) {
+    Log("animator " + (controller ? controller->path : std::string("without a controller")) + " on " +
+        Object().name + " has no parameter \"" + name + "\"");
+    return;
+  }
+  it->second = value;
+}
+
+bool Animator::GetBool(const std::string& name) const {
+  if (prepared_ != controller) {
+    if (!controller) return false;
+    auto it = controller->parameters.find(name);
+    return it != controller->parameters.end() && it->second;
+  }
+  auto it = values_.find(name);
+  return it != values_.end() && it->second;
+}
+
+const std::string& Animator::CurrentStateName(int /*layer*/) const {
+  static const std::string kNone;
+  if (prepared_ == controller && state_) return state_->name;
+  if (controller && !controller->states.empty()) return controller->states.front().name;
+  return kNone;
+}
+
+// The animator loader is there before any scene file names an animator.
+class AnimationSystem : public EngineSystem {
+ public:
+  explicit AnimationSystem(Engine& engine) { RegisterAnimatorLoader(engine.GetAssets()); }
+};
+
+}  // namespace engine
+
+ENGINE_REGISTER_SYSTEM(AnimationSystem, 50, [](engine::Engine& e, const engine::EngineConfig&) {
+  return std::make_unique<engine::AnimationSystem>(e);
+});

@@ -1,0 +1,52 @@
+#pragma once
+// Mixed audio on its way to the sound device. The frame loop writes each frame's mix; the
+// device's thread reads what it needs. One writer, one reader, no locks, and neither side
+// ever waits: a late frame makes the device fade to silence, a burst after a stall is
+// trimmed so that the delay between the game and what is heard stays short.
+
+#include <atomic>
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+class DeviceBuffer {
+ public:
+  struct Settings {
+    int capacityFrames = 8192;  // a power of two, at least maxFrames
+    int startFrames = 1440;     // 30 ms at 48 kHz queued before the device starts reading
+    int maxFrames = 2880;       // 60 ms at most queued: the added delay
+    int fadeFrames = 96;        // 2 ms fades where the stream breaks
+  };
+  DeviceBuffer();
+  explicit DeviceBuffer(Settings s);
+
+  const Settings& GetSettings() const { return settings_; }
+
+  // The game's side: queues interleaved stereo frames. When that would queue more than
+  // maxFrames, the oldest of the new frames are dropped and the rest fade in.
+  void Write(const float* stereo, int frames);
+
+  // The device's side: fills out with frames. Before startFrames are queued it gives
+  // silence; when the queue runs dry it decays from the last sample to silence and waits
+  // for startFrames again; after such a break the stream fades back in.
+  void Read(float* stereo, int frames);
+
+  // Frames queued now (either side may ask).
+  int QueuedFrames() const;
+
+ private:
+  Settings settings_;
+  std::vector<float> ring_;  // capacityFrames stereo frames
+  size_t mask_;
+  std::atomic<size_t> written_{0};  // frames ever written (only the writer stores it)
+  std::atomic<size_t> read_{0};     // frames ever read (only the reader stores it)
+  // The writer's own state.
+  bool dropped_ = false;
+  // The reader's own state.
+  bool playing_ = false;
+  int fadeIn_ = 0;  // frames of fade-in still to apply
+  float lastLeft_ = 0, lastRight_ = 0;
+};
+
+}  // namespace engine

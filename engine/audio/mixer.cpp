@@ -1,0 +1,135 @@
+#include "engine/audio/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio.h"
+
+namespace engine {
+
+namespace {
+
+// Adds count frames of src (channels ch, starting at frame 0 of src) into out.
+// A constant gain keeps the loop free of a running sum so that it vectorises.
+void AddRun(float* out, const float* src, int ch, long long count, float& gain, float step) {
+  const bool stereo = ch >= 2;
+  if (step == 0) {
+    const float g = gain;
+    if (stereo) {
+      for (long long k = 0; k < count; ++k) {
+        out[2 * k] += src[k * ch] * g;
+        out[2 * k + 1] += src[k * ch + 1] * g;
+      }
+    } else {
+      for (long long k = 0; k < count; ++k) {
+        float x = src[k] * g;
+        out[2 * k] += x;
+        out[2 * k + 1] += x;
+      }
+    }
+    return;
+  }
+  float g = gain;
+  for (long long k = 0; k < count; ++k) {
+    float l = src[k * ch];
+    float r = stereo ? src[k * ch + 1] : l;
+    out[2 * k] += l * g;
+    out[2 * k + 1] += r * g;
+    g += step;
+  }
+  gain = g;
+}
+
+// Same rate as the output: copy runs between the clip's end and the block's end.
+void MixStraight(float* out, long long frames, const MixVoice& v, float gain, float step) {
+  const AudioClip& c = *v.clip;
+  const long long n = c.Frames();
+  const int ch = c.Channels();
+  const float* s = c.Samples().data();
+  long long p = static_cast<long long>(v.position);  // a fraction of a frame is inaudible
+  long long i = 0;
+  while (i < frames) {
+    if (p >= n) {
+      if (!v.loop) return;
+      p = 0;
+    }
+    long long run = std::min(frames - i, n - p);
+    AddRun(out + 2 * i, s + p * ch, ch, run, gain, step);
+    i += run;
+    p += run;
+  }
+}
+
+// Another rate: linear interpolation between neighbouring frames.
+void MixResampled(float* out, long long frames, const MixVoice& v, double ratio, float gain,
+                  float step) {
+  const AudioClip& c = *v.clip;
+  const long long n = c.Frames();
+  const int ch = c.Channels();
+  const int right = ch >= 2 ? 1 : 0;
+  const float* s = c.Samples().data();
+  double pos = v.position;
+  float g = gain;
+  for (long long i = 0; i < frames; ++i) {
+    if (pos >= static_cast<double>(n)) {
+      if (!v.loop) return;
+      pos -= static_cast<double>(n);
+      if (pos >= static_cast<double>(n)) pos = std::fmod(pos, static_cast<double>(n));
+    }
+    long long a = static_cast<long long>(pos);
+    float f = static_cast<float>(pos - static_cast<double>(a));
+    long long b = a + 1;
+    // Past the last frame a looping clip continues at its start; another one holds.
+    if (b >= n) b = v.loop ? 0 : a;
+    const float* fa = s + a * ch;
+    const float* fb = s + b * ch;
+    float l = fa[0] + (fb[0] - fa[0]) * f;
+    float r = fa[right] + (fb[right] - fa[right]) * f;
+    out[2 * i] += l * g;
+    out[2 * i + 1] += r * g;
+    g += step;
+    pos += ratio;
+  }
+}
+
+}  // namespace
+
+void MixInto(std::span<float> out, int outRate, std::span<const MixVoice> voices) {
+  const long long frames = static_cast<long long>(out.size() / 2);
+  if (frames == 0 || outRate <= 0) return;
+  for (const MixVoice& v : voices) {
+    if (!v.clip || v.clip->Frames() == 0) continue;
+    if (v.gainFrom == 0 && v.gainTo == 0) continue;
+    const double n = static_cast<double>(v.clip->Frames());
+    MixVoice start = v;
+    if (!(start.position >= 0)) start.position = 0;
+    if (start.position >= n) {
+      if (!start.loop) continue;
+      start.position = std::fmod(start.position, n);
+    }
+    float step = (v.gainTo - v.gainFrom) / static_cast<float>(frames);
+    if (v.clip->SampleRate() == outRate)
+      MixStraight(out.data(), frames, start, v.gainFrom, step);
+    else
+      MixResampled(out.data(), frames, start,
+                   static_cast<double>(v.clip->SampleRate()) / outRate, v.gainFrom, step);
+  }
+}
+
+void SoftClip(std::span<float> samples) {
+  constexpr float knee = kSoftClipKnee;
+  constexpr float room = 1.0f - knee;
+  for (float& x : samples) {
+    float a = std::fabs(x);
+    if (a <= knee) continue;
+    if (a != a) {  // a broken clip must not turn into noise at full scale
+      x = 0;
+      continue;
+    }
+    // tanh has slope 1 at 0, so the bend joins the straight part without a corner.
+    float bent = knee + room * std::tanh((a - knee) / room);
+    x = std::copysign(bent, x);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,429 @@
+// The render system and its draw context.
+//
+//   SdlDrawContext   world / canvas points → window pixels; quads and meshes
+//   Grain            the film grain's noise tiles
+//   RenderSystem     renderer set-up, the frame, screenshots, resets
+
+#include "engine/render/render_system.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/system_registry.h"
+#include "engine/platform/sdl_platform.h"
+#include "engine/render/camera.h"
+#include "engine/render/drawable.h"
+#include "engine/render/film_grain.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+namespace {
+
+constexpr int kGrainTiles = 4;
+constexpr int kGrainSize = 256;
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+unsigned NextRandom(unsigned& s) {
+  // xorshift32: cheap, and the same sequence on every machine.
+  s ^= s << 13;
+  s ^= s >> 17;
+  s ^= s << 5;
+  return s;
+}
+
+class SdlDrawContext final : public DrawContext {
+ public:
+  SdlDrawContext(SDL_Renderer* r, Vec2 output, const Letterbox& box, const SDL_Rect& picture,
+                 std::vector<SDL_Vertex>& scratch)
+      : renderer_(r), output_(output), box_(box), picture_(picture), scratch_(scratch) {}
+
+  // World space under a camera at centre, designPerUnit design pixels per world unit.
+  void UseWorld(Vec2 centre, float designPerUnit) {
+    canvas_ = false;
+    centre_ = centre;
+    designPerUnit_ = designPerUnit;
+  }
+  void UseCanvas() {
+    canvas_ = true;
+    centre_ = {0, 0};
+    designPerUnit_ = 1;
+  }
+
+  SDL_Renderer* Renderer() override { return renderer_; }
+
+  Vec2 ToPixels(Vec2 p) const override {
+    Vec2 design = Camera::DesignSize();
+    Vec2 d{(p.x - centre_.x) * designPerUnit_ + design.x / 2,
+           (p.y - centre_.y) * designPerUnit_ + design.y / 2};
+    Vec2 w = box_.DesignToWindow(d);
+    return {w.x, output_.y - w.y};
+  }
+
+  float PixelsPerUnit() const override { return designPerUnit_ * box_.scale; }
+
+  void Quad(Texture* texture, const Vec2 corners[4], Color color, Vec2 uvMin,
+            Vec2 uvMax) override {
+    SDL_Texture* tex = nullptr;
+    if (texture && !(tex = texture->For(renderer_))) return;
+    SDL_Color c = ToSdl(color);
+    if (c.a == 0) return;
+    const Vec2 uv[4] = {{uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}, {uvMin.x, uvMin.y}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+      Vec2 p = ToPixels(corners[i]);
+      v[i] = {{p.x, p.y}, c, {uv[i].x, uv[i].y}};
+    }
+    if (!Visible(v, 4)) return;
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, tex, v, 4, kIndices, 6);
+  }
+
+  void Mesh(Texture* texture, const std::vector<Vertex>& vertices,
+            const std::vector<int>& indices) override {
+    if (vertices.empty() || indices.size() < 3) return;
+    SDL_Texture* tex = nullptr;
+    if (texture && !(tex = texture->For(renderer_))) return;
+    const int n = static_cast<int>(vertices.size());
+    for (int i : indices)
+      if (i < 0 || i >= n) return;  // a broken mesh draws nothing rather than garbage
+    scratch_.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+      Vec2 p = ToPixels(vertices[i].position);
+      scratch_[i] = {{p.x, p.y}, ToSdl(vertices[i].color), {vertices[i].uv.x, vertices[i].uv.y}};
+    }
+    if (!Visible(scratch_.data(), n)) return;
+    int count = static_cast<int>(indices.size() / 3 * 3);
+    SDL_RenderGeometry(renderer_, tex, scratch_.data(), n, indices.data(), count);
+  }
+
+ private:
+  // Whether the vertices' bounding box touches the picture.
+  bool Visible(const SDL_Vertex* v, int n) const {
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < n; ++i) {
+      x0 = std::min(x0, v[i].position.x);
+      x1 = std::max(x1, v[i].position.x);
+      y0 = std::min(y0, v[i].position.y);
+      y1 = std::max(y1, v[i].position.y);
+    }
+    return x1 >= picture_.x && x0 <= picture_.x + picture_.w && y1 >= picture_.y &&
+           y0 <= picture_.y + picture_.h;
+  }
+
+  SDL_Renderer* renderer_;
+  Vec2 output_;
+  Letterbox box_;
+  SDL_Rect picture_;
+  std::vector<SDL_Vertex>& scratch_;
+  bool canvas_ = false;
+  Vec2 centre_;
+  float designPerUnit_ = 1;
+};
+
+// Monochrome specks: light and dark grains with an alpha that grows with their distance
+// from mid grey; about a third of the pixels stay clear.
+std::unique_ptr<Texture> MakeGrainTile(unsigned seed) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kGrainSize, kGrainSize, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  unsigned state = seed * 2654435761u + 1;
+  for (int y = 0; y < kGrainSize; ++y) {
+    auto* row = reinterpret_cast<Uint8*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < kGrainSize; ++x) {
+      float u = ((NextRandom(state) & 0xffff) + (NextRandom(state) & 0xffff)) / 131070.0f;
+      float dev = u - 0.5f;  // triangular in -0.5 … 0.5
+      float a = std::max(0.0f, std::fabs(dev) * 2 - 0.25f) / 0.75f;
+      Uint8 grey = dev > 0 ? 255 : 0;
+      row[x * 4 + 0] = grey;
+      row[x * 4 + 1] = grey;
+      row[x * 4 + 2] = grey;
+      row[x * 4 + 3] = static_cast<Uint8>(std::lround(a * 255));
+    }
+  }
+  return std::make_unique<Texture>(s, "film grain " + std::to_string(seed));
+}
+
+int RenderEventWatch(void* userdata, SDL_Event* e) {
+  if (e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET)
+    static_cast<std::atomic<bool>*>(userdata)->store(true);
+  return 0;
+}
+
+}  // namespace
+
+struct RenderSystem::Impl {
+  Engine& engine;
+  SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;  // headless target
+  SDL_Renderer* renderer = nullptr;
+  bool accelerated = false;
+  std::atomic<bool> resetPending{false};
+  std::vector<std::unique_ptr<Texture>> grain;
+  unsigned grainRandom = 0x2545F491u;
+  std::vector<bool> shotsTaken;
+  long long framesDrawn = 0;
+  std::vector<SDL_Vertex> scratch;
+  std::set<const Drawable*> failedDrawables;
+
+  explicit Impl(Engine& e) : engine(e) {}
+
+  void MakeHeadless(int w, int h) {
+    DestroyRenderer();
+    surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32,
+                                             SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+      Log(std::string("no surface to draw into: ") + SDL_GetError());
+      return;
+    }
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) Log(std::string("no software renderer: ") + SDL_GetError());
+    accelerated = false;
+  }
+
+  void MakeWindowed() {
+    // No vsync: the frame loop paces itself.
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    accelerated = renderer != nullptr;
+    if (!renderer) {
+      Log(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+      if (!renderer) Log(std::string("no renderer at all, nothing will be drawn: ") + SDL_GetError());
+    }
+  }
+
+  void DestroyRenderer() {
+    if (renderer) {
+      Texture::ReleaseAllFor(renderer);
+      SDL_DestroyRenderer(renderer);
+      renderer = nullptr;
+    }
+    if (surface) {
+      SDL_FreeSurface(surface);
+      surface = nullptr;
+    }
+  }
+
+  Vec2 Output() const {
+    int w = 0, h = 0;
+    if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+  }
+
+  void DrawSafely(Drawable* d, DrawContext& ctx) {
+    try {
+      d->Draw(ctx);
+    } catch (const std::exception& e) {
+      if (failedDrawables.insert(d).second)
+        Log("drawing " + d->TypeName() + " on " + d->Object().Path() + " failed: " + e.what());
+    }
+  }
+
+  void DrawGrain(const FilmGrain& g, const SDL_Rect& picture, const Letterbox& box) {
+    float strength = Clamp01(g.grainSize * g.intensity);
+    Uint8 alpha = ToByte(strength);
+    if (alpha == 0) return;
+    if (grain.empty())
+      for (int i = 0; i < kGrainTiles; ++i)
+        if (auto t = MakeGrainTile(static_cast<unsigned>(i + 1))) grain.push_back(std::move(t));
+    if (grain.empty()) return;
+    Texture& tile = *grain[NextRandom(grainRandom) % grain.size()];
+    SDL_Texture* tex = tile.For(renderer);
+    if (!tex) return;
+    // Grains about one design pixel big, never below one window pixel.
+    int cell = std::max(1, static_cast<int>(std::lround(box.scale)));
+    int step = kGrainSize * cell;
+    int ox = static_cast<int>(NextRandom(grainRandom) % kGrainSize) * cell;
+    int oy = static_cast<int>(NextRandom(grainRandom) % kGrainSize) * cell;
+    SDL_SetTextureAlphaMod(tex, alpha);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    for (int y = picture.y - oy; y < picture.y + picture.h; y += step)
+      for (int x = picture.x - ox; x < picture.x + picture.w; x += step) {
+        SDL_Rect dst{x, y, step, step};
+        SDL_RenderCopy(renderer, tex, nullptr, &dst);
+      }
+  }
+};
+
+RenderSystem::RenderSystem(Engine& engine, const EngineConfig& config)
+    : impl_(std::make_unique<Impl>(engine)) {
+  if (auto* sdl = dynamic_cast<SdlPlatform*>(&engine.GetPlatform())) impl_->window = sdl->Window();
+  if (impl_->window)
+    impl_->MakeWindowed();
+  else
+    impl_->MakeHeadless(config.windowWidth, config.windowHeight);
+  SDL_AddEventWatch(&RenderEventWatch, &impl_->resetPending);
+  RegisterTextureLoader(engine.GetAssets(), [this] { return SvgScale(); });
+}
+
+RenderSystem::~RenderSystem() {
+  SDL_DelEventWatch(&RenderEventWatch, &impl_->resetPending);
+  impl_->grain.clear();
+  impl_->DestroyRenderer();
+}
+
+void RenderSystem::OnSceneLoaded(Scene&) { impl_->failedDrawables.clear(); }
+
+SDL_Renderer* RenderSystem::Renderer() const { return impl_->renderer; }
+Vec2 RenderSystem::OutputSize() const { return impl_->Output(); }
+bool RenderSystem::Accelerated() const { return impl_->accelerated; }
+long long RenderSystem::FramesDrawn() const { return impl_->framesDrawn; }
+
+float RenderSystem::SvgScale() const {
+  Vec2 out = impl_->Output();
+  if (out.y <= 0) return 1;
+  return std::clamp(out.y / Camera::DesignSize().y, 0.25f, 2.0f);
+}
+
+void RenderSystem::ResizeHeadless(int width, int height) {
+  if (impl_->window) return;
+  impl_->MakeHeadless(width, height);
+}
+
+void RenderSystem::DropTextures() {
+  if (impl_->renderer) Texture::ReleaseAllFor(impl_->renderer);
+  impl_->resetPending = false;
+}
+
+std::vector<Drawable*> RenderSystem::DrawOrder(const Scene& scene, bool canvas) {
+  struct Item {
+    Drawable* d;
+    float z;
+  };
+  std::vector<Item> items;
+  for (Component* c : scene.AllComponents()) {
+    auto* d = dynamic_cast<Drawable*>(c);
+    if (!d || !d->IsActiveAndEnabled() || d->OnCanvas() != canvas) continue;
+    items.push_back({d, d->Object().WorldPosition().z});
+  }
+  // AllComponents is in creation order, and the sort is stable.
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.d->sortingOrder != b.d->sortingOrder) return a.d->sortingOrder < b.d->sortingOrder;
+    return a.z > b.z;
+  });
+  std::vector<Drawable*> out;
+  out.reserve(items.size());
+  for (auto& i : items) out.push_back(i.d);
+  return out;
+}
+
+void RenderSystem::Draw(Scene& scene) {
+  Impl& m = *impl_;
+  SDL_Renderer* r = m.renderer;
+  if (!r) return;
+  if (m.resetPending.exchange(false)) {
+    Log("the renderer lost its textures; they are made again as they are drawn");
+    Texture::ReleaseAllFor(r);
+  }
+  SDL_RenderSetClipRect(r, nullptr);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  ++m.framesDrawn;
+
+  Vec2 out = m.Output();
+  if (out.x < 1 || out.y < 1) return;  // minimised
+  Letterbox box = Letterbox::For(out);
+  Vec2 design = Camera::DesignSize();
+  int left = static_cast<int>(std::lround(box.offset.x));
+  int right = static_cast<int>(std::lround(box.offset.x + design.x * box.scale));
+  int top = static_cast<int>(std::lround(out.y - box.offset.y - design.y * box.scale));
+  int bottom = static_cast<int>(std::lround(out.y - box.offset.y));
+  SDL_Rect picture{left, top, right - left, bottom - top};
+  if (picture.w < 1 || picture.h < 1) return;  // a window too small to show anything
+  SDL_RenderSetClipRect(r, &picture);
+
+  Camera* cam = Camera::Active(scene);
+  SDL_Color bg = cam ? ToSdl(cam->backgroundColor) : SDL_Color{0, 0, 0, 255};
+  SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+  SDL_RenderFillRect(r, &picture);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+
+  SdlDrawContext ctx(r, out, box, picture, m.scratch);
+  if (cam && cam->orthographicSize > 0) {
+    Vec3 p = cam->Object().WorldPosition();
+    ctx.UseWorld({p.x, p.y}, design.y / (2 * cam->orthographicSize));
+    for (Drawable* d : DrawOrder(scene, false)) m.DrawSafely(d, ctx);
+    auto* grain = cam->Object().GetComponent<FilmGrain>();
+    if (grain && grain->enabled && grain->grainSize > 0) m.DrawGrain(*grain, picture, box);
+  }
+  ctx.UseCanvas();
+  for (Drawable* d : DrawOrder(scene, true)) m.DrawSafely(d, ctx);
+  SDL_RenderSetClipRect(r, nullptr);
+}
+
+void RenderSystem::Render(Scene& scene) {
+  Impl& m = *impl_;
+  if (!m.renderer) return;
+  const EngineConfig& cfg = m.engine.Config();
+  double now = m.engine.Time().Now();
+  m.shotsTaken.resize(cfg.screenshots.size(), false);
+  bool shotDue = false;
+  for (size_t i = 0; i < cfg.screenshots.size(); ++i)
+    if (!m.shotsTaken[i] && now >= cfg.screenshots[i].time) shotDue = true;
+  if (cfg.headless && !cfg.drawFrames && !shotDue) return;
+  Draw(scene);
+  for (size_t i = 0; i < cfg.screenshots.size(); ++i)
+    if (!m.shotsTaken[i] && now >= cfg.screenshots[i].time) {
+      m.shotsTaken[i] = true;
+      SaveScreenshot(cfg.screenshots[i].file);
+    }
+  SDL_RenderPresent(m.renderer);
+}
+
+RenderSystem::Pixels RenderSystem::ReadPixels() {
+  Pixels p;
+  SDL_Renderer* r = impl_->renderer;
+  if (!r) return p;
+  Vec2 out = impl_->Output();
+  p.width = static_cast<int>(out.x);
+  p.height = static_cast<int>(out.y);
+  p.rgba.assign(static_cast<size_t>(p.width) * p.height * 4, 0);
+  if (p.rgba.empty() ||
+      SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, p.rgba.data(), p.width * 4) != 0) {
+    Log(std::string("could not read the frame's pixels: ") + SDL_GetError());
+    p = Pixels{};
+  }
+  return p;
+}
+
+RenderSystem::Pixels::Rgba RenderSystem::Pixels::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return {};
+  const unsigned char* q = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+  return {q[0], q[1], q[2], q[3]};
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& file) {
+  Pixels p = ReadPixels();
+  if (p.rgba.empty()) {
+    Log("could not take screenshot " + file);
+    return false;
+  }
+  std::error_code ec;
+  auto parent = std::filesystem::path(file).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(p.rgba.data(), p.width, p.height, 32,
+                                                      p.width * 4, SDL_PIXELFORMAT_RGBA32);
+  bool ok = s && IMG_SavePNG(s, file.c_str()) == 0;
+  if (s) SDL_FreeSurface(s);
+  if (!ok) {
+    Log("could not write screenshot " + file + ": " + IMG_GetError());
+    return false;
+  }
+  Log("screenshot " + file);
+  return true;
+}
+
+ENGINE_REGISTER_SYSTEM(RenderSystem, 1000, [](Engine& e, const EngineConfig& c) {
+  return std::unique_ptr<EngineSystem>(new RenderSystem(e, c));
+});
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+// Draws the current scene once a frame with SDL's renderer: hardware where the window
+// allows, software otherwise; headless it draws into a surface of the window's size, so
+// screenshots work without a display.
+//
+// A frame: clear the window black → the camera's background over the letterboxed
+// 1920x1080 picture → world drawables under the active camera → the camera's film grain
+// → canvas drawables → screenshots due this frame → present.
+//
+// It also registers the Texture loader: SVGs are rasterised for the window's height.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/math.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class Drawable;
+class Scene;
+
+class RenderSystem : public EngineSystem {
+ public:
+  RenderSystem(Engine& engine, const EngineConfig& config);
+  ~RenderSystem() override;
+
+  void OnSceneLoaded(Scene& scene) override;
+  // Draws and presents, unless a headless run without drawFrames has no screenshot due.
+  void Render(Scene& scene) override;
+
+  // Draws a frame of scene into the back buffer without presenting it.
+  void Draw(Scene& scene);
+  // Writes the last drawn frame as a PNG (parent folders are made). Logs
+  // "screenshot FILE" or why it could not.
+  bool SaveScreenshot(const std::string& file);
+
+  // The last drawn frame's pixels, RGBA, rows from the top.
+  struct Pixels {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    // Components 0..255 of pixel (x, y), origin top-left.
+    struct Rgba { int r = 0, g = 0, b = 0, a = 0; };
+    Rgba At(int x, int y) const;
+  };
+  Pixels ReadPixels();
+
+  SDL_Renderer* Renderer() const;
+  // Size of what is drawn into, in pixels (the window's pixels, or the headless surface).
+  Vec2 OutputSize() const;
+  bool Accelerated() const;
+  long long FramesDrawn() const;
+  // The scale SVGs are rasterised at now: the window's height ÷ 1080, within 0.25 … 2.
+  float SvgScale() const;
+
+  // Headless only: the surface takes a new size, as a resized window would.
+  void ResizeHeadless(int width, int height);
+  // Every GPU copy of a texture is dropped and made again when next drawn. Called when SDL
+  // reports that the renderer lost its targets or its device.
+  void DropTextures();
+
+  // The drawables of scene that a frame draws, in drawing order: the world ones
+  // (canvas = false) or the canvas ones. Only active and enabled ones.
+  static std::vector<Drawable*> DrawOrder(const Scene& scene, bool canvas);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

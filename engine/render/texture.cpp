@@ -1,0 +1,211 @@
+#include "engine/render/texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/assets.h"
+#include "engine/core/load_error.h"
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+// Rasterised pictures larger than this on a side are scaled down: every renderer we meet
+// takes textures this big.
+constexpr int kMaxPixels = 4096;
+
+// The textures holding a GPU copy, by the renderer that made it, so a renderer can drop
+// them all before it goes away (SDL frees its textures with it) or after a device reset.
+std::unordered_map<SDL_Renderer*, std::unordered_set<Texture*>>& Holders() {
+  static std::unordered_map<SDL_Renderer*, std::unordered_set<Texture*>> holders;
+  return holders;
+}
+
+SDL_Surface* ToRgba(SDL_Surface* s) {
+  if (!s || s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
+  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  return c;
+}
+
+// A length attribute of the root <svg> element in pixels ("500", "500px"); 0 when
+// absent or in units we do not convert.
+float SvgLength(const std::string& tag, const char* name) {
+  std::string key = std::string(" ") + name + "=";
+  size_t at = tag.find(key);
+  if (at == std::string::npos) return 0;
+  at += key.size();
+  if (at >= tag.size() || (tag[at] != '"' && tag[at] != '\'')) return 0;
+  char quote = tag[at];
+  size_t end = tag.find(quote, at + 1);
+  if (end == std::string::npos) return 0;
+  std::string v = tag.substr(at + 1, end - at - 1);
+  char* rest = nullptr;
+  float f = std::strtof(v.c_str(), &rest);
+  std::string unit = rest ? std::string(rest) : "";
+  if (!(f > 0) || !(unit.empty() || unit == "px")) return 0;
+  return f;
+}
+
+// The picture's own size from the root element: width/height, else the viewBox.
+bool SvgOwnSize(const std::string& text, float& w, float& h) {
+  size_t start = text.find("<svg");
+  if (start == std::string::npos) return false;
+  size_t end = text.find('>', start);
+  if (end == std::string::npos) return false;
+  std::string tag = text.substr(start, end - start);
+  std::replace_if(tag.begin(), tag.end(), [](char c) { return c == '\n' || c == '\t' || c == '\r'; }, ' ');
+  w = SvgLength(tag, "width");
+  h = SvgLength(tag, "height");
+  if (w > 0 && h > 0) return true;
+  size_t vb = tag.find(" viewBox=");
+  if (vb == std::string::npos) return false;
+  vb += 9;
+  if (vb >= tag.size()) return false;
+  std::string rest = tag.substr(vb + 1);
+  for (char& c : rest)
+    if (c == ',') c = ' ';
+  std::istringstream in(rest);
+  float x, y, vw, vh;
+  if (!(in >> x >> y >> vw >> vh) || !(vw > 0) || !(vh > 0)) return false;
+  w = vw;
+  h = vh;
+  return true;
+}
+
+std::string ImageError() {
+  std::string e = IMG_GetError();
+  return e.empty() ? "not a picture SDL_image can read" : e;
+}
+
+}  // namespace
+
+Texture::Texture(SDL_Surface* surface, std::string path)
+    : surface_(ToRgba(surface)), path_(std::move(path)) {
+  if (surface_) {
+    width_ = surface_->w;
+    height_ = surface_->h;
+  }
+}
+
+Texture::Texture(SDL_Surface* surface, std::string path, int designWidth, int designHeight)
+    : surface_(ToRgba(surface)), width_(designWidth), height_(designHeight), path_(std::move(path)) {}
+
+Texture::~Texture() {
+  Release();
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+int Texture::PixelWidth() const { return surface_ ? surface_->w : 0; }
+int Texture::PixelHeight() const { return surface_ ? surface_->h : 0; }
+
+SDL_Texture* Texture::For(SDL_Renderer* r) {
+  if (!r || !surface_) return nullptr;
+  if (texture_ && owner_ == r) return texture_;
+  Release();
+  texture_ = SDL_CreateTextureFromSurface(r, surface_);
+  if (!texture_) {
+    if (!failed_) Log("could not make a GPU texture of " + path_ + ": " + SDL_GetError());
+    failed_ = true;
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+  owner_ = r;
+  Holders()[r].insert(this);
+  return texture_;
+}
+
+void Texture::Release() {
+  if (texture_) {
+    SDL_DestroyTexture(texture_);
+    auto it = Holders().find(owner_);
+    if (it != Holders().end()) {
+      it->second.erase(this);
+      if (it->second.empty()) Holders().erase(it);
+    }
+  }
+  texture_ = nullptr;
+  owner_ = nullptr;
+}
+
+void Texture::ReleaseAllFor(SDL_Renderer* r) {
+  auto it = Holders().find(r);
+  if (it == Holders().end()) return;
+  for (Texture* t : it->second) {
+    SDL_DestroyTexture(t->texture_);
+    t->texture_ = nullptr;
+    t->owner_ = nullptr;
+    t->failed_ = false;
+  }
+  Holders().erase(it);
+}
+
+std::unique_ptr<Texture> Texture::Load(const std::string& fullPath, float svgScale) {
+  std::ifstream in(fullPath, std::ios::binary);
+  if (!in) throw LoadError(fullPath, 0, "cannot open the picture");
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.empty()) throw LoadError(fullPath, 0, "the picture file is empty");
+
+  auto open = [&] { return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())); };
+  SDL_ClearError();
+  SDL_RWops* rw = open();
+  auto endsWith = [&](const char* ext) {
+    std::string e = ext;
+    if (fullPath.size() < e.size()) return false;
+    std::string tail = fullPath.substr(fullPath.size() - e.size());
+    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+    return tail == e;
+  };
+  bool svg = IMG_isSVG(rw) || endsWith(".svg");
+  if (!svg) {
+    SDL_Surface* s = IMG_Load_RW(rw, 1);
+    if (!s) throw LoadError(fullPath, 0, "cannot read the picture: " + ImageError());
+    auto t = std::make_unique<Texture>(s, fullPath);
+    if (!t->Surface()) throw LoadError(fullPath, 0, std::string("cannot convert the picture: ") + SDL_GetError());
+    return t;
+  }
+
+  float ownW = 0, ownH = 0;
+  if (!SvgOwnSize(bytes, ownW, ownH)) {
+    // Sizes in other units: let the rasteriser tell us what it makes of them.
+    SDL_Surface* own = IMG_LoadSVG_RW(rw);
+    SDL_RWclose(rw);
+    if (!own) throw LoadError(fullPath, 0, "cannot read the SVG picture: " + ImageError());
+    ownW = static_cast<float>(own->w);
+    ownH = static_cast<float>(own->h);
+    SDL_FreeSurface(own);
+    rw = open();
+  }
+  if (!(svgScale > 0)) svgScale = 1;
+  float scale = std::min(svgScale, kMaxPixels / std::max(ownW, ownH));
+  int pw = std::max(1, static_cast<int>(std::lround(ownW * scale)));
+  int ph = std::max(1, static_cast<int>(std::lround(ownH * scale)));
+  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, pw, ph);
+  SDL_RWclose(rw);
+  if (!s || s->w <= 0 || s->h <= 0) {
+    if (s) SDL_FreeSurface(s);
+    throw LoadError(fullPath, 0, "cannot read the SVG picture: " + ImageError());
+  }
+  auto t = std::make_unique<Texture>(s, fullPath, static_cast<int>(std::lround(ownW)),
+                                     static_cast<int>(std::lround(ownH)));
+  if (!t->Surface()) throw LoadError(fullPath, 0, std::string("cannot convert the picture: ") + SDL_GetError());
+  return t;
+}
+
+void RegisterTextureLoader(Assets& assets, std::function<float()> svgScale) {
+  assets.RegisterLoader<Texture>([svgScale](const std::string& fullPath) {
+    return Texture::Load(fullPath, svgScale ? svgScale() : 1.0f);
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,262 @@
+#include "engine/text/text_label.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/load_error.h"
+#include "engine/core/scene.h"
+#include "engine/render/texture.h"
+#include "engine/text/detail/text_system.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(TextLabel, 0);
+
+namespace {
+
+struct Char {
+  char32_t c;
+  bool visible;
+};
+
+// The text's characters with the hiding tag taken out; everything after the first tag is
+// hidden (a second tag hides nothing more and is not drawn either).
+std::vector<Char> Parse(const std::string& s) {
+  static const std::string tag = TextLabel::kHideTag;
+  std::vector<Char> out;
+  bool hidden = false;
+  size_t pos = 0;
+  for (;;) {
+    size_t t = s.find(tag, pos);
+    for (char32_t c : DecodeUtf8(s.substr(pos, t == std::string::npos ? std::string::npos : t - pos)))
+      out.push_back({c, !hidden});
+    if (t == std::string::npos) break;
+    hidden = true;
+    pos = t + tag.size();
+  }
+  return out;
+}
+
+bool IsSpace(char32_t c) { return c == ' ' || c == '\t'; }
+// Characters that take no room and are never drawn.
+bool IsControl(char32_t c) { return c < 0x20 && c != '\t'; }
+
+[[noreturn]] void BadField(const Component& c, const char* field, const std::string& expected,
+                           const std::string& found) {
+  throw LoadError("scene '" + c.GetScene().Name() + "'", 0,
+                  "object '" + c.Object().Path() + "', component TextLabel, field '" + field +
+                      "': expected " + expected + ", found \"" + found + "\"");
+}
+
+}  // namespace
+
+int TextLayout::VisibleCount() const {
+  int n = 0;
+  for (const auto& g : glyphs) n += g.visible ? 1 : 0;
+  return n;
+}
+
+struct TextLabel::RunTexture {
+  std::unique_ptr<Texture> texture;
+  bool used = false;
+};
+
+TextLabel::TextLabel() = default;
+TextLabel::~TextLabel() = default;
+
+void TextLabel::Fields(FieldVisitor& f) {
+  Graphic::Fields(f);
+  f("text", text);
+  f("fontSize", fontSize);
+  f("horizontalAlignment", horizontalAlignment);
+  f("verticalAlignment", verticalAlignment);
+  f("wordWrap", wordWrap);
+  f("font", font);
+  if (horizontalAlignment != "left" && horizontalAlignment != "center" && horizontalAlignment != "right")
+    BadField(*this, "horizontalAlignment", "left, center or right", horizontalAlignment);
+  if (verticalAlignment != "top" && verticalAlignment != "middle" && verticalAlignment != "bottom")
+    BadField(*this, "verticalAlignment", "top, middle or bottom", verticalAlignment);
+  if (!(fontSize > 0)) BadField(*this, "fontSize", "a size above 0", std::to_string(fontSize));
+}
+
+const Font& TextLabel::FontInUse() const {
+  return font ? *font : Text(GetEngine()).DefaultFont();
+}
+
+std::string TextLabel::StripTags(const std::string& s, int* visibleChars) {
+  std::u32string plain;
+  int visible = 0;
+  for (const Char& ch : Parse(s)) {
+    plain.push_back(ch.c);
+    visible += ch.visible ? 1 : 0;
+  }
+  if (visibleChars) *visibleChars = visible;
+  return EncodeUtf8(plain);
+}
+
+TextLayout TextLabel::Layout(const std::string& s, Vec2 box) const {
+  TextLayout out;
+  TextSystem::Metrics& m = Text(GetEngine()).MetricsFor(FontInUse());
+  const float em = fontSize;
+  out.lineHeight = m.lineHeight * em;
+  out.ascent = m.ascent * em;
+  std::vector<Char> chars = Parse(s);
+  if (chars.empty()) return out;
+
+  const bool wrap = wordWrap && box.x > 0;
+  // Rounding in the metrics must not push a text that exactly fits onto two lines.
+  const float maxWidth = box.x + em * 1e-4f;
+  const int n = static_cast<int>(chars.size());
+  out.glyphs.resize(n);
+
+  auto advanceOf = [&](char32_t c) {
+    if (IsControl(c)) return 0.0f;
+    if (c == '\t') return 4 * m.Advance(' ') * em;
+    return m.Advance(c) * em;
+  };
+
+  // The line being filled: glyph x positions are relative to its start until alignment.
+  int lineFirst = 0;
+  float x = 0, width = 0;
+  bool lineHasWord = false;
+  char32_t prev = 0;
+  auto kerningBefore = [&](char32_t c) {
+    return prev != 0 && !IsControl(prev) && !IsControl(c) ? m.Kerning(prev, c) * em : 0.0f;
+  };
+  auto place = [&](int i) {
+    TextLayout::Glyph& g = out.glyphs[i];
+    g.codepoint = chars[i].c;
+    g.index = i;
+    g.visible = chars[i].visible;
+    g.advance = advanceOf(g.codepoint);
+    g.line = static_cast<int>(out.lines.size());
+    g.x = x + kerningBefore(g.codepoint);
+    x = g.x + g.advance;
+    prev = g.codepoint;
+  };
+  auto endLine = [&](int next) {
+    TextLayout::Line line;
+    line.firstGlyph = lineFirst;
+    line.glyphCount = next - lineFirst;
+    line.width = width;
+    out.lines.push_back(line);
+    lineFirst = next;
+    x = width = 0;
+    lineHasWord = false;
+    prev = 0;
+  };
+
+  int i = 0;
+  while (i < n) {
+    char32_t c = chars[i].c;
+    if (c == '\n') {
+      place(i);
+      endLine(++i);
+      continue;
+    }
+    if (IsSpace(c) || IsControl(c)) {
+      place(i++);
+      continue;
+    }
+    int end = i;
+    while (end < n && !IsSpace(chars[end].c) && !IsControl(chars[end].c)) ++end;
+    if (wrap && lineHasWord) {
+      // Does the whole word still fit on this line?
+      float w = kerningBefore(chars[i].c);
+      for (int k = i; k < end; ++k) {
+        if (k > i) w += m.Kerning(chars[k - 1].c, chars[k].c) * em;
+        w += advanceOf(chars[k].c);
+      }
+      if (x + w > maxWidth) endLine(i);  // the spaces before it stay at the end of the old line
+    }
+    for (int k = i; k < end; ++k) {
+      // A word wider than the box breaks between characters.
+      if (wrap && k > lineFirst && x + kerningBefore(chars[k].c) + advanceOf(chars[k].c) > maxWidth)
+        endLine(k);
+      place(k);
+      width = x;
+      lineHasWord = true;
+    }
+    i = end;
+  }
+  endLine(n);
+
+  // Alignment in the box.
+  float textWidth = 0;
+  for (const auto& l : out.lines) textWidth = std::max(textWidth, l.width);
+  float textHeight = out.lineHeight * static_cast<float>(out.lines.size());
+  out.size = {textWidth, textHeight};
+  float boxLeft = -pivot.x * box.x;
+  float boxTop = (1 - pivot.y) * box.y;
+  float offsetY = verticalAlignment == "middle"   ? (box.y - textHeight) / 2
+                  : verticalAlignment == "bottom" ? box.y - textHeight
+                                                  : 0;
+  for (size_t k = 0; k < out.lines.size(); ++k) {
+    TextLayout::Line& l = out.lines[k];
+    float offsetX = horizontalAlignment == "center"  ? (box.x - l.width) / 2
+                    : horizontalAlignment == "right" ? box.x - l.width
+                                                     : 0;
+    l.x = boxLeft + offsetX;
+    l.top = boxTop - offsetY - out.lineHeight * static_cast<float>(k);
+    for (int g = l.firstGlyph; g < l.firstGlyph + l.glyphCount; ++g) out.glyphs[g].x += l.x;
+  }
+  return out;
+}
+
+Vec2 TextLabel::PreferredSize(const std::string& s, float width, float height) const {
+  return Layout(s, {width, height}).size;
+}
+
+void TextLabel::Draw(DrawContext& ctx) {
+  Color c = DrawColor();
+  if (c.a <= 0 || text.empty()) return;
+  Affine2 m = SpaceMatrix();
+  float localToPixels = ctx.PixelsPerUnit() * std::sqrt(std::fabs(m.Determinant()));
+  int pixels = static_cast<int>(std::lround(fontSize * localToPixels));
+  if (pixels < 1) return;
+  pixels = std::min(pixels, TextSystem::kMaxDrawPixels);
+
+  TextSystem& sys = Text(GetEngine());
+  const Font& f = FontInUse();
+  TTF_Font* ttf = sys.Sized(f, pixels);
+  if (!ttf) return;
+  // A texture pixel is this many local units, so the drawn em matches the laid-out one.
+  const float unitsPerTexel = fontSize / static_cast<float>(pixels);
+
+  for (auto& [key, run] : runs_) run->used = false;
+  TextLayout layout = Layout();
+  for (const auto& line : layout.lines) {
+    // The visible characters of a line are its first ones: the tag hides the rest.
+    std::u32string run;
+    for (int g = line.firstGlyph; g < line.firstGlyph + line.glyphCount; ++g) {
+      const auto& glyph = layout.glyphs[g];
+      if (!glyph.visible) break;
+      if (glyph.codepoint == '\t') run += U"    ";
+      else if (!IsControl(glyph.codepoint)) run.push_back(glyph.codepoint);
+    }
+    if (run.empty()) continue;
+    std::string utf8 = EncodeUtf8(run);
+    auto key = std::make_tuple(f.Path(), pixels, utf8);
+    auto it = runs_.find(key);
+    if (it == runs_.end()) {
+      auto rt = std::make_unique<RunTexture>();
+      SDL_Color white{255, 255, 255, 255};
+      if (SDL_Surface* surface = TTF_RenderUTF8_Blended(ttf, utf8.c_str(), white))
+        rt->texture = std::make_unique<Texture>(surface, "text: " + utf8);
+      it = runs_.emplace(key, std::move(rt)).first;
+    }
+    RunTexture& rt = *it->second;
+    rt.used = true;
+    if (!rt.texture) continue;
+    float w = static_cast<float>(rt.texture->Width()) * unitsPerTexel;
+    float h = static_cast<float>(rt.texture->Height()) * unitsPerTexel;
+    float left = line.x, top = line.top;
+    Vec2 corners[4] = {m.Apply({left, top - h}), m.Apply({left + w, top - h}),
+                       m.Apply({left + w, top}), m.Apply({left, top})};
+    ctx.Quad(rt.texture.get(), corners, c);
+  }
+  for (auto it = runs_.begin(); it != runs_.end();)
+    it = it->second->used ? std::next(it) : runs_.erase(it);
+}
+
+}  // namespace engine

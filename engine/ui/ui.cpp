@@ -1,0 +1,318 @@
+#include "engine/ui/ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/actions.h"
+#include "engine/core/load_error.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/system_registry.h"
+#include "engine/render/camera.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(Canvas, 0);
+ENGINE_REGISTER_COMPONENT(Image, 0);
+ENGINE_REGISTER_COMPONENT(RawImage, 0);
+ENGINE_REGISTER_COMPONENT(Button, 0);
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// uv of a point of the rectangle: u from the left edge, v from the top edge (textures are
+// stored top row first).
+Vec2 RectUv(float x, float y, float rx, float ry, float rw, float rh) {
+  return {rw != 0 ? (x - rx) / rw : 0, rh != 0 ? 1 - (y - ry) / rh : 0};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Canvas
+
+void Canvas::Fields(FieldVisitor& f) {
+  f("camera", camera);
+  f("sortingOrder", sortingOrder);
+}
+
+// ---------------------------------------------------------------------------------------
+// Graphic
+
+void Graphic::Fields(FieldVisitor& f) {
+  f("color", color);
+  f("size", size);
+  f("pivot", pivot);
+  f("raycastTarget", raycastTarget);
+  f("sortingOrder", sortingOrder);
+}
+
+void Graphic::Update() { fade_ = FadeFactor(); }
+
+Canvas* Graphic::GetCanvas() const {
+  for (SceneObject* o = &Object(); o; o = o->Parent())
+    if (auto* c = o->GetComponent<Canvas>()) return c;
+  return nullptr;
+}
+
+bool Graphic::OnCanvas() const { return GetCanvas() != nullptr; }
+
+double Graphic::Now() const { return Time().Now(); }
+
+void Graphic::CrossFadeAlpha(float alpha, float duration) {
+  float current = FadeFactor();
+  if (!(duration > 0)) {
+    fade_ = fadeFrom_ = fadeTo_ = alpha;
+    fadeDuration_ = 0;
+    fadeTime_ = 0;
+    return;
+  }
+  fadeFrom_ = current;
+  fadeTo_ = alpha;
+  fadeDuration_ = duration;
+  fadeStart_ = Now();
+  fadeTime_ = 0;
+  fade_ = current;
+}
+
+float Graphic::FadeFactor() const {
+  if (fadeDuration_ <= 0) return fadeTo_;
+  double t = (Now() - fadeStart_) / fadeDuration_;
+  // A fade that started in this frame has not moved yet; the frame's end time is its start.
+  if (t >= 1.0 - 1e-9) return fadeTo_;
+  if (t <= 0) return fadeFrom_;
+  return fadeFrom_ + (fadeTo_ - fadeFrom_) * static_cast<float>(t);
+}
+
+Color Graphic::DrawColor() const {
+  Color c = Multiply(color, tint);
+  c.a = Clamp01(c.a * FadeFactor());
+  return c;
+}
+
+Affine2 Graphic::SpaceMatrix() const {
+  Affine2 world = Object().WorldMatrix();
+  if (Canvas* c = GetCanvas()) return c->Object().WorldMatrix().Inverse() * world;
+  return world;
+}
+
+void Graphic::LocalRect(float& x, float& y, float& w, float& h) const {
+  w = size.x;
+  h = size.y;
+  x = -pivot.x * size.x;
+  y = -pivot.y * size.y;
+}
+
+void Graphic::Corners(Vec2 out[4]) const {
+  float x, y, w, h;
+  LocalRect(x, y, w, h);
+  Affine2 m = SpaceMatrix();
+  out[0] = m.Apply({x, y});
+  out[1] = m.Apply({x + w, y});
+  out[2] = m.Apply({x + w, y + h});
+  out[3] = m.Apply({x, y + h});
+}
+
+bool Graphic::Contains(Vec2 point) const {
+  Affine2 m = SpaceMatrix();
+  if (m.Determinant() == 0) return false;
+  Vec2 p = m.Inverse().Apply(point);
+  float x, y, w, h;
+  LocalRect(x, y, w, h);
+  float x0 = std::min(x, x + w), x1 = std::max(x, x + w);
+  float y0 = std::min(y, y + h), y1 = std::max(y, y + h);
+  return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
+}
+
+// ---------------------------------------------------------------------------------------
+// Image
+
+void Image::Fields(FieldVisitor& f) {
+  Graphic::Fields(f);
+  f("sprite", sprite);
+  f("fillMethod", fillMethod);
+  f("fillAmount", fillAmount_);
+  SetFillAmount(fillAmount_);
+  if (fillMethod != "none" && fillMethod != "radial" && fillMethod != "horizontal")
+    throw LoadError("scene '" + GetScene().Name() + "'", 0,
+                    "object '" + Object().Path() + "', component Image, field 'fillMethod': "
+                    "expected none, radial or horizontal, found \"" + fillMethod + "\"");
+}
+
+void Image::Draw(DrawContext& ctx) {
+  Color c = DrawColor();
+  if (c.a <= 0) return;
+  float x, y, w, h;
+  LocalRect(x, y, w, h);
+  Affine2 m = SpaceMatrix();
+
+  if (fillMethod == "horizontal" && fillAmount_ < 1) {
+    if (fillAmount_ <= 0) return;
+    float fw = w * fillAmount_;
+    Vec2 corners[4] = {m.Apply({x, y}), m.Apply({x + fw, y}), m.Apply({x + fw, y + h}),
+                       m.Apply({x, y + h})};
+    ctx.Quad(sprite, corners, c, {0, 0}, {fillAmount_, 1});
+    return;
+  }
+  if (fillMethod == "radial" && fillAmount_ < 1) {
+    if (fillAmount_ <= 0) return;
+    // A fan around the centre, from straight up clockwise through fillAmount of a turn,
+    // through every corner of the rectangle the sweep passes.
+    float hw = w / 2, hh = h / 2;
+    float cx = x + hw, cy = y + hh;
+    float end = fillAmount_ * 2 * kPi;
+    float cornerAngle = std::atan2(std::fabs(hw), std::fabs(hh));
+    float corners[4] = {cornerAngle, kPi - cornerAngle, kPi + cornerAngle, 2 * kPi - cornerAngle};
+    std::vector<float> angles{0};
+    for (float a : corners)
+      if (a < end) angles.push_back(a);
+    angles.push_back(end);
+
+    std::vector<Vertex> verts;
+    std::vector<int> indices;
+    auto add = [&](float lx, float ly) {
+      Vertex v;
+      v.position = m.Apply({lx, ly});
+      v.color = c;
+      v.uv = RectUv(lx, ly, x, y, w, h);
+      verts.push_back(v);
+    };
+    add(cx, cy);
+    for (float a : angles) {
+      float dx = std::sin(a), dy = std::cos(a);
+      // Out from the centre to the edge of the rectangle along (dx, dy).
+      float tx = std::fabs(dx) > 1e-6f ? std::fabs(hw) / std::fabs(dx) : 1e30f;
+      float ty = std::fabs(dy) > 1e-6f ? std::fabs(hh) / std::fabs(dy) : 1e30f;
+      float t = std::min(tx, ty);
+      add(cx + dx * t * (hw < 0 ? -1 : 1), cy + dy * t * (hh < 0 ? -1 : 1));
+    }
+    for (int i = 1; i + 1 < static_cast<int>(verts.size()); ++i) {
+      indices.push_back(0);
+      indices.push_back(i);
+      indices.push_back(i + 1);
+    }
+    ctx.Mesh(sprite, verts, indices);
+    return;
+  }
+  Vec2 corners[4];
+  Corners(corners);
+  ctx.Quad(sprite, corners, c);
+}
+
+// ---------------------------------------------------------------------------------------
+// RawImage
+
+void RawImage::Fields(FieldVisitor& f) {
+  Graphic::Fields(f);
+  f("texture", texture);
+}
+
+void RawImage::Draw(DrawContext& ctx) {
+  Color c = DrawColor();
+  if (c.a <= 0) return;
+  Vec2 corners[4];
+  Corners(corners);
+  ctx.Quad(texture, corners, c);
+}
+
+// ---------------------------------------------------------------------------------------
+// Button
+
+void Button::Fields(FieldVisitor& f) {
+  f("interactable", interactable);
+  f("onClickObject", onClickObject);
+  f("onClickComponent", onClickComponent);
+  f("onClickAction", onClickAction);
+  f("normalColor", normalColor);
+  f("highlightColor", highlightColor);
+  f("disabledColor", disabledColor);
+}
+
+void Button::Awake() {
+  // A misspelt operation would otherwise only show when the player clicks.
+  if (onClickComponent.empty() && onClickAction.empty()) return;
+  if (onClickComponent.empty() || onClickAction.empty() ||
+      !ActionRegistry::Instance().Find(onClickComponent, onClickAction))
+    Log("object '" + Object().Path() + "', Button: no operation \"" + onClickComponent + "." +
+        onClickAction + "\" for it to call");
+}
+
+void Button::Click() {
+  if (!interactable) return;
+  ++clicks_;
+  if (onClickAction.empty()) return;
+  SceneObject* target = onClickObject ? onClickObject : &Object();
+  InvokeAction(target, onClickComponent, onClickAction);
+}
+
+// ---------------------------------------------------------------------------------------
+// UiSystem
+
+Vec2 UiSystem::WindowToCanvas(Vec2 pixel, Vec2 windowSize) {
+  Vec2 design = Camera::DesignSize();
+  Vec2 d = Letterbox::For(windowSize, design).WindowToDesign(pixel);
+  return {d.x - design.x / 2, d.y - design.y / 2};
+}
+
+Graphic* UiSystem::HitTest(const Scene& scene, Vec2 point) {
+  struct Hit {
+    Graphic* g;
+    int canvasOrder;
+    float z;
+    size_t index;
+  };
+  const Hit* best = nullptr;
+  Hit bestStore{};
+  const auto& all = scene.AllComponents();
+  for (size_t i = 0; i < all.size(); ++i) {
+    auto* g = dynamic_cast<Graphic*>(all[i]);
+    if (!g || !g->raycastTarget || !g->IsActiveAndEnabled()) continue;
+    Canvas* canvas = g->GetCanvas();
+    if (!canvas || !g->Contains(point)) continue;
+    Hit h{g, canvas->sortingOrder, g->Object().WorldPosition().z, i};
+    bool above = !best || h.canvasOrder > best->canvasOrder ||
+                 (h.canvasOrder == best->canvasOrder &&
+                  (g->sortingOrder > best->g->sortingOrder ||
+                   (g->sortingOrder == best->g->sortingOrder &&
+                    (h.z < best->z || (h.z == best->z && h.index > best->index)))));
+    if (above) {
+      bestStore = h;
+      best = &bestStore;
+    }
+  }
+  return best ? best->g : nullptr;
+}
+
+Button* UiSystem::ButtonOf(const Graphic* g) {
+  if (!g) return nullptr;
+  for (SceneObject* o = &g->Object(); o; o = o->Parent())
+    if (auto* b = o->GetComponent<Button>()) return b;
+  return nullptr;
+}
+
+void UiSystem::BeforeUpdate(Scene& scene, float) {
+  Engine& engine = scene.GetEngine();
+  const InputState& in = engine.Input();
+  pointer_ = WindowToCanvas(in.PointerPosition(), engine.ScreenSize());
+  Graphic* hit = HitTest(scene, pointer_);
+  hit_ = hit;
+  Button* over = ButtonOf(hit);
+  if (over && !over->IsActiveAndEnabled()) over = nullptr;
+
+  for (Button* b : scene.FindAll<Button>()) {
+    b->hovered_ = b == over;
+    if (auto* g = b->Object().GetComponent<Graphic>())
+      g->tint = !b->interactable ? b->disabledColor : b->hovered_ ? b->highlightColor : b->normalColor;
+  }
+  if (over && over->interactable && in.GetMouseButtonDown(kPrimaryButton)) over->Click();
+}
+
+}  // namespace engine
+
+ENGINE_REGISTER_SYSTEM(UiSystem, 10, [](engine::Engine&, const engine::EngineConfig&) {
+  return std::make_unique<engine::UiSystem>();
+});

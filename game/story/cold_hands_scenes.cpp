@@ -1,0 +1,80 @@
+// Vizer's cold hands: she walks up to Ridavid and takes his hand, the player warms her
+// hands by holding two buttons, and they let go.
+
+#include "engine/text/text_label.h"
+#include "engine/ui/ui.h"
+#include "game/characters/ridavid.h"
+#include "game/characters/skeleton_control.h"
+#include "game/frontend/ui_controller.h"
+#include "game/input/shoes_ui.h"
+#include "game/story/story_logic.h"
+
+namespace game {
+
+using engine::Until;
+
+// After node 11's branch: Ridavid waits, the player walks Vizer up to him; then node 14.
+engine::Sequence StoryLogic::ChillyHands1() {
+  SceneStarts("ChillyHands1");
+
+  // The step input stays on: the player walks her there.
+  SetPromptText("Get closer to Ridavid");
+  SetPanelScale(0.51f);
+  FadeBoth(1, 1);
+  skeletonControl->RidavidPreHoldHands();
+  ridavidHoldHands = true;
+  // Being close before this moment does not count: she has to come to him again.
+  closeToRidavid = false;
+  hugCloseToRidavid = false;
+  ridavid->acceptableDistance = 1.25f;
+  co_await Until([this] { return hugCloseToRidavid; });
+
+  ridavid->acceptableDistance = 0.85f;
+  FadeBoth(0, 1);
+  hugCloseToRidavid = false;
+  skeletonControl->ChangeRidavidType(1);
+  skeletonControl->VizerWalk(false);
+  skeletonControl->ChangeVizerType(1);
+  skeletonControl->HoldHandsAnimation();
+  uiController->ShoesDisable();
+  postActionComplete = true;
+  BeginNode(14);
+  SceneEnds("ChillyHands1");
+}
+
+// After node 14's branch: hold both side buttons to warm her hands; then node 17.
+engine::Sequence StoryLogic::ChillyHands2() {
+  SceneStarts("ChillyHands2");
+
+  SetPromptText("Warm your hands by holding the side buttons");
+  SetPanelScale(0.98f);
+  shoesUI->FadeMittensPanels(true);
+  FadeBoth(1, 1);
+  // Mode 4 fills at 0.5 a second: two seconds of holding.
+  uiController->MouseEnable(4);
+  co_await Until([this] { return uiController->bothMouseButtonsHold; });
+
+  uiController->MouseDisable();
+  FadeBoth(0, 1);
+  shoesUI->FadeMittensPanels(false);
+  FadeImages(mittensButtonsUI, 0, 1);
+  postActionComplete = true;
+  BeginNode(17);
+  SceneEnds("ChillyHands2");
+}
+
+// After node 17's branch: they let go and walk on.
+engine::Sequence StoryLogic::ChillyHands3() {
+  SceneStarts("ChillyHands3");
+  skeletonControl->ResetHoldHands();
+  skeletonControl->ChangeVizerType(0);
+  skeletonControl->ChangeRidavidType(0);
+  ridavidHoldHands = false;
+  skeletonControl->RidavidPostHoldHands();
+  uiController->ShoesEnable();
+  postActionComplete = true;
+  SceneEnds("ChillyHands3");
+  co_return;
+}
+
+}  // namespace game

@@ -1,0 +1,164 @@
+// The walk home and the ending: the friends question, the window, the door, the last
+// hand-holding, the hug and the way into the closing logo and credits.
+
+#include "engine/text/text_label.h"
+#include "engine/ui/ui.h"
+#include "game/audio_camera/music_player.h"
+#include "game/audio_camera/my_camera.h"
+#include "game/characters/ridavid.h"
+#include "game/characters/skeleton_control.h"
+#include "game/characters/vizer.h"
+#include "game/dialogue/dialogue.h"
+#include "game/frontend/menu_logic.h"
+#include "game/frontend/ui_controller.h"
+#include "game/input/mouse_ui.h"
+#include "game/input/shoes_ui.h"
+#include "game/story/story_logic.h"
+
+namespace game {
+
+using engine::Seconds;
+using engine::Until;
+
+// After node 90's branch: music part 5 and the friends question.
+engine::Sequence StoryLogic::AskAboutFriends1() {
+  SceneStarts("AskAboutFriends1");
+  PlayPart(musicPlayer->part5);
+  BeginNode(92);
+  postActionComplete = true;
+  SceneEnds("AskAboutFriends1");
+  co_return;
+}
+
+// After node 92's branch: ask again until every name has been asked, then walk on.
+engine::Sequence StoryLogic::AskAboutFriends2() {
+  SceneStarts("AskAboutFriends2");
+  if (dialogue->allNamesCalled) {
+    ridavid->Respawn(spawnPoint90);
+    dialogue->SwitchCamera(1);
+  } else {
+    BeginNode(92);
+  }
+  postActionComplete = true;
+  SceneEnds("AskAboutFriends2");
+  co_return;
+}
+
+// After node 112's branch: Ridavid stops at the window; then node 114.
+engine::Sequence StoryLogic::StopByWindow() {
+  SceneStarts("StopByWindow");
+  ridavid->walking = false;
+  ridavid->blockWalking = true;
+  ridavid->StopWalkingImmediately();
+  co_await Seconds(0.7);
+
+  postActionComplete = true;
+  BeginNode(114);
+  ridavid->blockWalking = false;
+  SceneEnds("StopByWindow");
+}
+
+// Ridavid reaches the house (he hosts this); the music and node 118 run on the director.
+engine::Sequence StoryLogic::StopByTheDoor() {
+  SceneStarts("StopByTheDoor");
+  ridavid->walking = false;
+  skeletonControl->RidavidPreHoldHands2();
+  ridavidHoldHands = true;
+  // Only the trigger flag: a closeness left over from before still counts here.
+  closeToRidavid = false;
+  PlayPart(musicPlayer->part6);
+  ridavid->acceptableDistance = 1.25f;
+  co_await Until([this] { return hugCloseToRidavid; });
+
+  skeletonControl->ChangeRidavidType(4);
+  skeletonControl->FinalHoldHands();
+  musicPlayer->fadeOutFinal = true;
+  skeletonControl->ChangeVizerType(4);
+  uiController->ShoesDisable();
+  // No node's script may be open here; the flag then waits for node 118's sequence.
+  postActionComplete = true;
+  BeginNode(118);
+  Find<MyCamera>()->finalScene1 = true;
+  SceneEnds("StopByTheDoor");
+}
+
+// After node 118's branch: press both buttons to hold hands; then node 125.
+engine::Sequence StoryLogic::HoldHands() {
+  SceneStarts("HoldHands");
+  shoesUI->FadeMittensPanels(true);
+  FadeHoldInputImage(0, 0);
+  uiController->MouseEnable(1);
+  co_await Until([this] { return uiController->bothMouseButtons; });
+
+  uiController->MouseDisable();
+  shoesUI->FadeMittensPanels(false);
+  {
+    MyCamera* camera = Find<MyCamera>();
+    camera->finalScene1 = false;
+    camera->finalScene2 = false;
+    camera->finalScene11 = true;
+  }
+  skeletonControl->HoldHandsAnimation();
+  FadeBoth(0, 1);
+  uiController->MouseDisable();
+  postActionComplete = true;
+  BeginNode(125);
+  SceneEnds("HoldHands");
+}
+
+// After node 125's branch: the hug, as long as both buttons stay held; then node 135 and,
+// three seconds later, the closing logo and credits.
+engine::Sequence StoryLogic::FromHeadToToe() {
+  SceneStarts("FromHeadToToe");
+
+  SetPromptText("Hold to hug Ridavid");
+  SetPanelScale(0.52f);
+  FadeBoth(1, 1);
+  FadeHoldInputImage(1, 0);
+  uiController->MouseEnable(4);
+  // 12.5 seconds to fill: the circle only measures how long the hug has been held.
+  uiController->mouse->fillingRate = 0.08f;
+  shoesUI->FadeMittensPanels(true);
+  // The middle button fills the circle too, but the hug asks for both hands.
+  co_await Until([this] { return BothButtonsHeld() && CircleFill() > 0.01f; });
+
+  subs->CrossFadeAlpha(0, 0.5f);
+  co_await Until([this] { return BothButtonsHeld() && CircleFill() > 0.07f; });
+
+  musicPlayer->FadeOutOn();
+  skeletonControl->ChangeVizerType(3);
+  skeletonControl->ChangeRidavidType(3);
+  skeletonControl->Hug();
+  subs->fontSize = 120;
+  SetPromptText("Don't let go");
+  FadeBoth(1, 1);
+  {
+    MyCamera* camera = Find<MyCamera>();
+    camera->finalScene1 = false;
+    camera->finalScene11 = false;
+    camera->finalScene2 = true;
+    camera->TurnGrainOn(true);
+  }
+  co_await Until([this] {
+    return Input().GetMouseButtonUp(engine::kPrimaryButton) ||
+           Input().GetMouseButtonUp(engine::kSecondaryButton);
+  });
+
+  menuLogic->cog->SetActive(false);
+  menuLogic->canPressEsc = false;
+  PlayPart(musicPlayer->part7);
+  FadeBoth(0, 0);
+  // Towards the viewer, in front of the shade.
+  Find<Vizer>()->Object().Translate({0, 0, -10});
+  shade->SetActive(true);
+  dialogue->SwitchCamera(2);
+  postActionComplete = true;
+  BeginNode(135);
+  co_await Seconds(3);
+
+  musicPlayer->fadeOutFinal = false;
+  StartSequence(uiController->ShowLogo().Named("ShowLogo"));
+  SceneEnds("FromHeadToToe");
+}
+
+}  // namespace game

@@ -1,0 +1,141 @@
+// Scripted sequences: waits by seconds, by condition and by frame; who stops them.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/component.h"
+#include "tests/support/test_engine.h"
+
+namespace {
+
+struct Host : engine::Component {
+  int step = 0;
+  bool flag = false;
+  double resumedAt = -1;
+
+  engine::Sequence WaitSeconds(double s) {
+    step = 1;
+    co_await engine::Seconds(s);
+    step = 2;
+    resumedAt = Time().Now();
+  }
+  engine::Sequence WaitFlag() {
+    step = 1;
+    co_await engine::Until([this] { return flag; });
+    step = 2;
+  }
+  engine::Sequence Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      co_await engine::NextFrame();
+      ++step;
+    }
+  }
+  // Starts a sequence of another host, as the story director does with the runner's nodes.
+  engine::Sequence StartOn(Host* other) {
+    other->StartSequence(other->WaitFlag());
+    co_await engine::Seconds(10);
+  }
+};
+ENGINE_REGISTER_COMPONENT(Host, 0);
+
+TEST(Sequence, RunsAtOnceToItsFirstWait) {
+  testing_support::TestEngine t;
+  t.NewScene();
+  auto* h = t.Make<Host>("h");
+  h->StartSequence(h->WaitSeconds(1));
+  EXPECT_EQ(h->step, 1);
+}
+
+TEST(Sequence, SecondsCountScaledGameTime) {
+  struct Case {
+    double wait;
+    float timeScale;
+    double expectedResume;
+  } cases[] = {{0.5, 1, 0.5}, {1.0, 1, 1.0}, {1.0, 0.5f, 1.0}, {0.01, 1, 1.0 / 60}};
+  for (const auto& c : cases) {
+    testing_support::TestEngine t;
+    t.NewScene();
+    t.GetEngine().Time().timeScale = c.timeScale;
+    auto* h = t.Make<Host>("h");
+    double start = t.Now();
+    h->StartSequence(h->WaitSeconds(c.wait));
+    t.Run(c.wait * 4 / c.timeScale + 0.2);
+    ASSERT_EQ(h->step, 2) << c.wait;
+    EXPECT_NEAR(h->resumedAt - start, c.expectedResume, 1.0 / 60 + 1e-6) << c.wait;
+    EXPECT_GE(h->resumedAt - start + 1e-6, c.wait) << "never early";
+  }
+}
+
+TEST(Sequence, UntilDoesNotSuspendWhenItAlreadyHoldsAndIsTestedOncePerFrame) {
+  testing_support::TestEngine t;
+  t.NewScene();
+  auto* h = t.Make<Host>("h");
+  h->flag = true;
+  h->StartSequence(h->WaitFlag());
+  EXPECT_EQ(h->step, 2);
+
+  h->flag = false;
+  h->step = 0;
+  h->StartSequence(h->WaitFlag());
+  t.Step(3);
+  EXPECT_EQ(h->step, 1);
+  h->flag = true;
+  EXPECT_EQ(h->step, 1) << "resumes only in a frame";
+  t.Step();
+  EXPECT_EQ(h->step, 2);
+}
+
+TEST(Sequence, NextFrameResumesOncePerFrame) {
+  testing_support::TestEngine t;
+  t.NewScene();
+  auto* h = t.Make<Host>("h");
+  h->StartSequence(h->Frames(3));
+  EXPECT_EQ(h->step, 0);
+  t.Step();
+  EXPECT_EQ(h->step, 1);
+  t.Step(5);
+  EXPECT_EQ(h->step, 3);
+}
+
+TEST(Sequence, StopsWithItsHostNotWithTheObjectThatDefinedIt) {
+  testing_support::TestEngine t;
+  t.NewScene();
+  auto* a = t.Make<Host>("a");
+  auto* b = t.Make<Host>("b");
+  // a starts b's routine on b: b hosts it.
+  a->StartSequence(a->StartOn(b));
+  EXPECT_EQ(b->step, 1);
+  a->StopAllSequences();
+  b->flag = true;
+  t.Step();
+  EXPECT_EQ(b->step, 2) << "stopping a does not stop what b hosts";
+
+  // Now b's routine hosted by a: stopping a ends it.
+  b->step = 0;
+  b->flag = false;
+  auto handle = a->StartSequence(b->WaitFlag());
+  EXPECT_TRUE(a->IsSequenceRunning(handle));
+  a->StopAllSequences();
+  EXPECT_FALSE(a->IsSequenceRunning(handle));
+  b->flag = true;
+  t.Step();
+  EXPECT_EQ(b->step, 1);
+}
+
+TEST(Sequence, EndsWhenItsHostIsDestroyedOrTheSceneUnloads) {
+  testing_support::TestEngine t;
+  t.NewScene();
+  auto* h = t.Make<Host>("h");
+  auto* watcher = t.Make<Host>("w");
+  auto handle = h->StartSequence(h->WaitSeconds(5));
+  t.GetScene().Destroy(&h->Object());
+  t.Step();
+  EXPECT_FALSE(watcher->IsSequenceRunning(handle));
+
+  watcher->StartSequence(watcher->WaitSeconds(5));
+  EXPECT_EQ(t.GetScene().Sequences().Count(), 1u);
+  t.NewScene();  // the old scene and its sequences are gone; nothing dangles
+  t.Step(10);
+  EXPECT_EQ(t.GetScene().Sequences().Count(), 0u);
+}
+
+}  // namespace
