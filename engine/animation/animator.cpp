@@ -178,7 +178,7 @@ std::unique_ptr<AnimatorController> ParseWith(const std::string& fileName, Asset
                                               const std::function<YAML::Node()>& read) {
   YAML::Node root;
   try {
-    root = read();
+    root.reset(read());
   } catch (const YAML::ParserException& e) {
     throw LoadError(fileName, e.mark.line >= 0 ? e.mark.line + 1 : 0, "not valid YAML: " + e.msg);
   }

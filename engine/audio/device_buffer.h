@@ -3,6 +3,11 @@
 // device's thread reads what it needs. One writer, one reader, no locks, and neither side
 // ever waits: a late frame makes the device fade to silence, a burst after a stall is
 // trimmed so that the delay between the game and what is heard stays short.
+//
+// The game writes a frame's game time of sound and the device reads by its own crystal; the
+// two clocks never quite agree. Pace() tells the writer to make its blocks a little longer
+// or shorter (at most half a percent, far below what an ear hears) so that the queue
+// settles at targetFrames instead of slowly running dry or overflowing.
 
 #include <atomic>
 #include <cstddef>
@@ -15,8 +20,10 @@ class DeviceBuffer {
   struct Settings {
     int capacityFrames = 8192;  // a power of two, at least maxFrames
     int startFrames = 1440;     // 30 ms at 48 kHz queued before the device starts reading
-    int maxFrames = 2880;       // 60 ms at most queued: the added delay
+    int maxFrames = 3360;       // 70 ms at most queued: the most delay the buffer adds
+    int targetFrames = 2160;    // 45 ms: where Pace() keeps the queue
     int fadeFrames = 96;        // 2 ms fades where the stream breaks
+    double maxPaceChange = 0.005;
   };
   DeviceBuffer();
   explicit DeviceBuffer(Settings s);
@@ -32,8 +39,14 @@ class DeviceBuffer {
   // for startFrames again; after such a break the stream fades back in.
   void Read(float* stereo, int frames);
 
+  // The game's side, once before each Write: frames to write per frame of sound, within
+  // 1 ± maxPaceChange; above 1 while the queue is short of targetFrames.
+  double Pace();
+
   // Frames queued now (either side may ask).
   int QueuedFrames() const;
+  // Times the device found the queue dry while playing (the game was late).
+  int Underruns() const { return underruns_.load(std::memory_order_relaxed); }
 
  private:
   Settings settings_;
@@ -41,8 +54,10 @@ class DeviceBuffer {
   size_t mask_;
   std::atomic<size_t> written_{0};  // frames ever written (only the writer stores it)
   std::atomic<size_t> read_{0};     // frames ever read (only the reader stores it)
+  std::atomic<int> underruns_{0};
   // The writer's own state.
   bool dropped_ = false;
+  double smoothedQueue_ = -1;  // the queue's length averaged over recent frames
   // The reader's own state.
   bool playing_ = false;
   int fadeIn_ = 0;  // frames of fade-in still to apply

@@ -94,9 +94,9 @@ void MixResampled(float* out, long long frames, const MixVoice& v, double ratio,
 
 }  // namespace
 
-void MixInto(std::span<float> out, int outRate, std::span<const MixVoice> voices) {
+void MixInto(std::span<float> out, double outRate, std::span<const MixVoice> voices) {
   const long long frames = static_cast<long long>(out.size() / 2);
-  if (frames == 0 || outRate <= 0) return;
+  if (frames == 0 || !(outRate > 0)) return;
   for (const MixVoice& v : voices) {
     if (!v.clip || v.clip->Frames() == 0) continue;
     if (v.gainFrom == 0 && v.gainTo == 0) continue;

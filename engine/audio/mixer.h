@@ -23,11 +23,11 @@ struct MixVoice {
   float gainTo = 1;
 };
 
-// Adds every voice into out (interleaved stereo at outRate; out.size() / 2 frames). Mono
-// clips go to both sides; of clips with more channels the first two are used. Clips at
-// another rate are resampled linearly. A voice that is not looping falls silent at the end
-// of its clip. out is not cleared first.
-void MixInto(std::span<float> out, int outRate, std::span<const MixVoice> voices);
+// Adds every voice into out: interleaved stereo, out.size() / 2 frames, at outRate frames
+// per second (which need not be whole). Mono clips go to both sides; of clips with more
+// channels the first two are used. Clips at another rate are resampled linearly. A voice
+// that is not looping falls silent at the end of its clip. out is not cleared first.
+void MixInto(std::span<float> out, double outRate, std::span<const MixVoice> voices);
 
 // Keeps samples within [-1, 1]: unchanged up to kSoftClipKnee, then bent smoothly towards
 // full scale. NaN becomes 0.

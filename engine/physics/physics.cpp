@@ -151,6 +151,8 @@ void PhysicsSystem::MakeBody(void* worldPtr, Collider2D* c) {
     def.gravityScale = rb->IsDynamic() ? rb->gravityScale : 0;
     def.linearDamping = rb->linearDamping;
     def.fixedRotation = !rb->IsDynamic();
+    // A sleeping body stops updating its contacts; characters stand still for long spells.
+    def.allowSleep = false;
   } else {
     def.type = b2_staticBody;
   }
@@ -193,9 +195,17 @@ void PhysicsSystem::Step(Scene& scene, float dt) {
     auto* body = static_cast<b2Body*>(c->body_);
     if (!body) continue;
     bool on = c->IsActiveAndEnabled();
-    if (body->IsEnabled() != on) body->SetEnabled(on);
+    bool wasOn = body->IsEnabled();
+    if (wasOn != on) body->SetEnabled(on);
     if (!on) continue;
     auto* rb = c->Object().GetComponent<Rigidbody2D>();
+    if (!wasOn && rb && rb->IsDynamic()) {
+      // Switched on again: it starts from where its object is now, at rest.
+      Vec3 p = c->Object().WorldPosition();
+      body->SetTransform(b2Vec2(p.x, p.y), c->Object().WorldRotation() * kDegToRad);
+      body->SetLinearVelocity(b2Vec2(0, 0));
+      body->SetAngularVelocity(0);
+    }
     if (!rb || !rb->IsDynamic()) {
       Vec3 p = c->Object().WorldPosition();
       body->SetTransform(b2Vec2(p.x, p.y), c->Object().WorldRotation() * kDegToRad);

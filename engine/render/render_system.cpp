@@ -1,7 +1,7 @@
 // The render system and its draw context.
 //
 //   SdlDrawContext   world / canvas points → window pixels; quads and meshes
-//   Grain            the film grain's noise tiles
+//   Grain            the film grain: noise tiles, or straight into the headless surface
 //   RenderSystem     renderer set-up, the frame, screenshots, resets
 
 #include "engine/render/render_system.h"
@@ -20,6 +20,7 @@
 #include "engine/core/system_registry.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/camera.h"
+#include "engine/render/detail/scaled_copies.h"
 #include "engine/render/drawable.h"
 #include "engine/render/film_grain.h"
 #include "engine/render/texture.h"
@@ -43,9 +44,10 @@ unsigned NextRandom(unsigned& s) {
 
 class SdlDrawContext final : public DrawContext {
  public:
+  // copies: for software renderers, where scaled blending is slow; else nullptr.
   SdlDrawContext(SDL_Renderer* r, Vec2 output, const Letterbox& box, const SDL_Rect& picture,
-                 std::vector<SDL_Vertex>& scratch)
-      : renderer_(r), output_(output), box_(box), picture_(picture), scratch_(scratch) {}
+                 std::vector<SDL_Vertex>& scratch, detail::ScaledCopies* copies)
+      : renderer_(r), output_(output), box_(box), picture_(picture), scratch_(scratch), copies_(copies) {}
 
   // World space under a camera at centre, designPerUnit design pixels per world unit.
   void UseWorld(Vec2 centre, float designPerUnit) {
@@ -84,6 +86,12 @@ class SdlDrawContext final : public DrawContext {
       v[i] = {{p.x, p.y}, c, {uv[i].x, uv[i].y}};
     }
     if (!Visible(v, 4)) return;
+    if (copies_ && tex && CopyUpright(*texture, tex, v, c, uvMin, uvMax)) return;
+    // SDL's software renderer copies an upright one-colour quad as a rectangle, taking the
+    // texture rectangle from two opposite corners: that mirrors a picture turned a
+    // quarter. A hundredth of a pixel keeps such a quad on the triangle path.
+    if (tex && std::fabs(v[1].position.x - v[0].position.x) < std::fabs(v[1].position.y - v[0].position.y))
+      v[2].position.x += 0.01f;
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, tex, v, 4, kIndices, 6);
   }
@@ -120,11 +128,50 @@ class SdlDrawContext final : public DrawContext {
            y0 <= picture_.y + picture_.h;
   }
 
+  // Draws an upright quad as a copy of its texture at its size on screen; false when the
+  // quad is turned (not upright), so that triangles must draw it.
+  bool CopyUpright(Texture& texture, SDL_Texture* tex, const SDL_Vertex v[4], SDL_Color c,
+                   Vec2 uvMin, Vec2 uvMax) {
+    constexpr float kFlat = 0.01f;
+    const SDL_FPoint &bl = v[0].position, &br = v[1].position, &tr = v[2].position, &tl = v[3].position;
+    if (std::fabs(bl.y - br.y) > kFlat || std::fabs(tl.y - tr.y) > kFlat ||
+        std::fabs(bl.x - tl.x) > kFlat || std::fabs(br.x - tr.x) > kFlat)
+      return false;
+    int x0 = static_cast<int>(std::lround(std::min(bl.x, br.x)));
+    int x1 = static_cast<int>(std::lround(std::max(bl.x, br.x)));
+    int y0 = static_cast<int>(std::lround(std::min(tl.y, bl.y)));
+    int y1 = static_cast<int>(std::lround(std::max(tl.y, bl.y)));
+    if (x1 <= x0 || y1 <= y0) return true;  // thinner than a pixel: nothing to show
+    // The texture rectangle, in texels; uvs outside 0..1 are not ours to copy.
+    float u0 = std::min(uvMin.x, uvMax.x), u1 = std::max(uvMin.x, uvMax.x);
+    float w0 = std::min(uvMin.y, uvMax.y), w1 = std::max(uvMin.y, uvMax.y);
+    if (u0 < 0 || w0 < 0 || u1 > 1 || w1 > 1) return false;
+    const int pw = texture.PixelWidth(), ph = texture.PixelHeight();
+    int sx = static_cast<int>(std::lround(u0 * pw)), sx1 = static_cast<int>(std::lround(u1 * pw));
+    int sy = static_cast<int>(std::lround(w0 * ph)), sy1 = static_cast<int>(std::lround(w1 * ph));
+    if (sx1 <= sx || sy1 <= sy) return false;
+    // Mirrored: the picture's left edge lies right of its right edge, or the swapped uvs.
+    bool mirrorX = (br.x < bl.x) != (uvMax.x < uvMin.x);
+    bool mirrorY = (tl.y > bl.y) != (uvMax.y < uvMin.y);
+    SDL_Texture* from = tex;
+    if (sx != 0 || sy != 0 || sx1 != pw || sy1 != ph || x1 - x0 != pw || y1 - y0 != ph || mirrorX ||
+        mirrorY)
+      from = copies_->Get(renderer_, texture, sx, sy, sx1 - sx, sy1 - sy, x1 - x0, y1 - y0, mirrorX,
+                          mirrorY);
+    if (!from) return false;
+    SDL_SetTextureColorMod(from, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(from, c.a);
+    SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderCopy(renderer_, from, nullptr, &dst);
+    return true;
+  }
+
   SDL_Renderer* renderer_;
   Vec2 output_;
   Letterbox box_;
   SDL_Rect picture_;
   std::vector<SDL_Vertex>& scratch_;
+  detail::ScaledCopies* copies_;
   bool canvas_ = false;
   Vec2 centre_;
   float designPerUnit_ = 1;
@@ -173,8 +220,13 @@ struct RenderSystem::Impl {
   long long framesDrawn = 0;
   std::vector<SDL_Vertex> scratch;
   std::set<const Drawable*> failedDrawables;
+  detail::ScaledCopies copies;
+  // Headless grain: signed noise added straight to the surface.
+  std::vector<std::vector<signed char>> grainNoise;
+  std::vector<short> grainScaled;
 
   explicit Impl(Engine& e) : engine(e) {}
+  void GrainIntoSurface(float strength, const SDL_Rect& picture, const Letterbox& box);
 
   void MakeHeadless(int w, int h) {
     DestroyRenderer();
@@ -201,6 +253,7 @@ struct RenderSystem::Impl {
   }
 
   void DestroyRenderer() {
+    copies.Clear();
     if (renderer) {
       Texture::ReleaseAllFor(renderer);
       SDL_DestroyRenderer(renderer);
@@ -231,6 +284,12 @@ struct RenderSystem::Impl {
     float strength = Clamp01(g.grainSize * g.intensity);
     Uint8 alpha = ToByte(strength);
     if (alpha == 0) return;
+    // Blending a full-screen texture costs SDL's software renderer several milliseconds;
+    // into our own surface the noise goes in a fraction of one.
+    if (surface && surface->format->BytesPerPixel == 4) {
+      GrainIntoSurface(strength, picture, box);
+      return;
+    }
     if (grain.empty())
       for (int i = 0; i < kGrainTiles; ++i)
         if (auto t = MakeGrainTile(static_cast<unsigned>(i + 1))) grain.push_back(std::move(t));
@@ -252,6 +311,61 @@ struct RenderSystem::Impl {
       }
   }
 };
+
+// Adds signed noise to the picture's pixels: the same specks as the tiles (light and
+// dark, about a third of the pixels clear), strength 1 moving a channel by up to 128.
+void RenderSystem::Impl::GrainIntoSurface(float strength, const SDL_Rect& picture, const Letterbox& box) {
+  if (grainNoise.empty()) {
+    for (int i = 0; i < kGrainTiles; ++i) {
+      std::vector<signed char> tile(kGrainSize * kGrainSize);
+      unsigned state = static_cast<unsigned>(i + 1) * 2654435761u + 1;
+      for (auto& n : tile) {
+        float u = ((NextRandom(state) & 0xffff) + (NextRandom(state) & 0xffff)) / 131070.0f;
+        float dev = u - 0.5f;
+        float a = std::max(0.0f, std::fabs(dev) * 2 - 0.25f) / 0.75f;
+        n = static_cast<signed char>(std::lround((dev > 0 ? 127 : -127) * a));
+      }
+      grainNoise.push_back(std::move(tile));
+    }
+  }
+  const auto& noise = grainNoise[NextRandom(grainRandom) % grainNoise.size()];
+  const int ox = static_cast<int>(NextRandom(grainRandom) % kGrainSize);
+  const int oy = static_cast<int>(NextRandom(grainRandom) % kGrainSize);
+  const int cell = std::max(1, static_cast<int>(std::lround(box.scale)));
+  // One row of the tile as it lands on pixels: three channels moved, alpha left alone.
+  grainScaled.resize(static_cast<size_t>(kGrainSize) * cell * 4);
+
+  SDL_RenderFlush(renderer);
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  const SDL_PixelFormat* f = surface->format;
+  const int alphaByte = f->Amask == 0xff000000u ? 3 : f->Amask == 0xffu ? 0 : -1;
+  for (int y = 0; y < picture.h; ++y) {
+    const int ty = ((y / cell) + oy) % kGrainSize;
+    if (y % cell == 0) {
+      for (int tx = 0; tx < kGrainSize; ++tx) {
+        short d = static_cast<short>(std::lround(noise[ty * kGrainSize + tx] * strength));
+        for (int k = 0; k < cell; ++k)
+          for (int c = 0; c < 4; ++c) grainScaled[(tx * cell + k) * 4 + c] = c == alphaByte ? 0 : d;
+      }
+    }
+    auto* row = static_cast<unsigned char*>(surface->pixels) + (picture.y + y) * surface->pitch +
+                picture.x * 4;
+    const int period = kGrainSize * cell;
+    int start = (ox * cell) % period;
+    for (int x = 0; x < picture.w;) {
+      const int run = std::min(picture.w - x, period - start);
+      unsigned char* p = row + x * 4;
+      const short* n = grainScaled.data() + start * 4;
+      for (int i = 0; i < run * 4; ++i) {
+        int v = p[i] + n[i];
+        p[i] = static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v);
+      }
+      x += run;
+      start = 0;
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
 
 RenderSystem::RenderSystem(Engine& engine, const EngineConfig& config)
     : impl_(std::make_unique<Impl>(engine)) {
@@ -289,6 +403,7 @@ void RenderSystem::ResizeHeadless(int width, int height) {
 }
 
 void RenderSystem::DropTextures() {
+  impl_->copies.Clear();
   if (impl_->renderer) Texture::ReleaseAllFor(impl_->renderer);
   impl_->resetPending = false;
 }
@@ -321,6 +436,7 @@ void RenderSystem::Draw(Scene& scene) {
   if (!r) return;
   if (m.resetPending.exchange(false)) {
     Log("the renderer lost its textures; they are made again as they are drawn");
+    m.copies.Clear();
     Texture::ReleaseAllFor(r);
   }
   SDL_RenderSetClipRect(r, nullptr);
@@ -347,7 +463,7 @@ void RenderSystem::Draw(Scene& scene) {
   SDL_RenderFillRect(r, &picture);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 
-  SdlDrawContext ctx(r, out, box, picture, m.scratch);
+  SdlDrawContext ctx(r, out, box, picture, m.scratch, m.accelerated ? nullptr : &m.copies);
   if (cam && cam->orthographicSize > 0) {
     Vec3 p = cam->Object().WorldPosition();
     ctx.UseWorld({p.x, p.y}, design.y / (2 * cam->orthographicSize));
@@ -377,6 +493,7 @@ void RenderSystem::Render(Scene& scene) {
       SaveScreenshot(cfg.screenshots[i].file);
     }
   SDL_RenderPresent(m.renderer);
+  m.copies.EndFrame();
 }
 
 RenderSystem::Pixels RenderSystem::ReadPixels() {

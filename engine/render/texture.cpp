@@ -30,6 +30,11 @@ std::unordered_map<SDL_Renderer*, std::unordered_set<Texture*>>& Holders() {
   return holders;
 }
 
+unsigned long long NextVersion() {
+  static unsigned long long next = 0;
+  return ++next;
+}
+
 SDL_Surface* ToRgba(SDL_Surface* s) {
   if (!s || s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
   SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
@@ -90,7 +95,7 @@ std::string ImageError() {
 }  // namespace
 
 Texture::Texture(SDL_Surface* surface, std::string path)
-    : surface_(ToRgba(surface)), path_(std::move(path)) {
+    : surface_(ToRgba(surface)), version_(NextVersion()), path_(std::move(path)) {
   if (surface_) {
     width_ = surface_->w;
     height_ = surface_->h;
@@ -98,11 +103,20 @@ Texture::Texture(SDL_Surface* surface, std::string path)
 }
 
 Texture::Texture(SDL_Surface* surface, std::string path, int designWidth, int designHeight)
-    : surface_(ToRgba(surface)), width_(designWidth), height_(designHeight), path_(std::move(path)) {}
+    : surface_(ToRgba(surface)),
+      version_(NextVersion()),
+      width_(designWidth),
+      height_(designHeight),
+      path_(std::move(path)) {}
 
 Texture::~Texture() {
   Release();
   if (surface_) SDL_FreeSurface(surface_);
+}
+
+void Texture::PixelsChanged() {
+  Release();
+  version_ = NextVersion();
 }
 
 int Texture::PixelWidth() const { return surface_ ? surface_->w : 0; }

@@ -45,7 +45,10 @@ class Texture {
   // logged once).
   SDL_Texture* For(SDL_Renderer* r);
   // Drops the GPU copy, so the next draw uploads the surface again.
-  void PixelsChanged() { Release(); }
+  void PixelsChanged();
+  // Tells pixel contents apart: no two textures, and no texture before and after
+  // PixelsChanged(), share a version. For caches of things made from the pixels.
+  unsigned long long Version() const { return version_; }
 
   // Destroys every GPU copy made for r. The render system calls it before it destroys r
   // and when the device lost its textures; each texture makes its copy again when next
@@ -59,6 +62,7 @@ class Texture {
   SDL_Texture* texture_ = nullptr;
   SDL_Renderer* owner_ = nullptr;
   bool failed_ = false;
+  unsigned long long version_ = 0;
   int width_ = 0, height_ = 0;
   std::string path_;
 };

@@ -128,7 +128,7 @@ class RigParser {
     if (!bones.IsSequence() || bones.size() == 0) Fail(bones, "bones must be a list of at least one bone");
     for (const auto& b : bones) {
       if (!b.IsMap()) Fail(b, "a bone is a mapping with a name");
-      lastParent_ = b;
+      lastParent_.reset(static_cast<const YAML::Node&>(b));
       CheckKeys(b, {"name", "parent", "x", "y", "rotation", "scaleX", "scaleY"}, "a bone");
       SkeletonData::Bone bone;
       bone.name = Name(b["name"], "a bone");
@@ -188,7 +188,7 @@ class RigParser {
     if (!slots.IsSequence()) Fail(slots, "slots must be a list");
     for (const auto& s : slots) {
       if (!s.IsMap()) Fail(s, "a slot is a mapping with a name and a bone");
-      lastParent_ = s;
+      lastParent_.reset(static_cast<const YAML::Node&>(s));
       CheckKeys(s, {"name", "bone", "image", "size", "offset", "rotation", "color", "attachments", "attachment"},
                 "a slot");
       SkeletonData::Slot slot;
@@ -367,7 +367,7 @@ std::unique_ptr<SkeletonData> ParseNode(const std::string& fileName, Assets* ass
                                         const std::function<YAML::Node()>& read) {
   YAML::Node root;
   try {
-    root = read();
+    root.reset(read());
   } catch (const YAML::ParserException& e) {
     throw LoadError(fileName, e.mark.line >= 0 ? e.mark.line + 1 : 0, "not valid YAML: " + e.msg);
   } catch (const YAML::BadFile&) {

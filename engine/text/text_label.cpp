@@ -79,6 +79,12 @@ void TextLabel::Fields(FieldVisitor& f) {
   if (!(fontSize > 0)) BadField(*this, "fontSize", "a size above 0", std::to_string(fontSize));
 }
 
+void TextLabel::Awake() {
+  // Made here rather than on first draw: the engine's systems must not grow while it runs
+  // through them.
+  Text(GetEngine());
+}
+
 const Font& TextLabel::FontInUse() const {
   return font ? *font : Text(GetEngine()).DefaultFont();
 }

@@ -68,10 +68,14 @@ class TextLabel : public Graphic {
   ~TextLabel() override;
 
   void Fields(FieldVisitor& f) override;
+  void Awake() override;
   void Draw(DrawContext& ctx) override;
 
   // Width and height that `s` takes laid out in this label's font and size within a box
-  // of the given width and height (wrapping at the width; the height does not clip).
+  // of the given width and height: wrapping at the width (not at all when the width is 0
+  // or wordWrap is off); the height does not clip. The width is the widest line without
+  // its trailing spaces, the height lines × line height (about 1.16 × fontSize for the
+  // default typeface); hidden characters count. An empty text is (0, 0).
   Vec2 PreferredSize(const std::string& s, float width, float height) const;
   // Lays out `s` in a box of boxSize, aligned as this label aligns its own text.
   TextLayout Layout(const std::string& s, Vec2 boxSize) const;

@@ -83,13 +83,14 @@ std::string EncodeUtf8(const std::u32string& s) {
   return out;
 }
 
-TextSystem::TextSystem(Assets& assets) {
-  if (!std::filesystem::exists(kDefaultFontPath))
-    throw LoadError(kDefaultFontPath, 0,
+TextSystem::TextSystem(Assets& assets, std::string defaultFontPath)
+    : defaultFont_(std::move(defaultFontPath)) {
+  if (!std::filesystem::is_regular_file(defaultFont_.Path()))
+    throw LoadError(defaultFont_.Path(), 0,
                     std::string("the default typeface is missing; install the Debian package ") +
                         kDefaultFontPackage + " (scripts/deps lists it)");
   if (TTF_Init() != 0)
-    throw LoadError(kDefaultFontPath, 0, std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    throw LoadError(defaultFont_.Path(), 0, std::string("cannot start SDL_ttf: ") + TTF_GetError());
   try {
     MetricsFor(defaultFont_);
   } catch (...) {

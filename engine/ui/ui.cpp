@@ -259,32 +259,22 @@ Vec2 UiSystem::WindowToCanvas(Vec2 pixel, Vec2 windowSize) {
 }
 
 Graphic* UiSystem::HitTest(const Scene& scene, Vec2 point) {
-  struct Hit {
-    Graphic* g;
-    int canvasOrder;
-    float z;
-    size_t index;
-  };
-  const Hit* best = nullptr;
-  Hit bestStore{};
-  const auto& all = scene.AllComponents();
-  for (size_t i = 0; i < all.size(); ++i) {
-    auto* g = dynamic_cast<Graphic*>(all[i]);
-    if (!g || !g->raycastTarget || !g->IsActiveAndEnabled()) continue;
-    Canvas* canvas = g->GetCanvas();
-    if (!canvas || !g->Contains(point)) continue;
-    Hit h{g, canvas->sortingOrder, g->Object().WorldPosition().z, i};
-    bool above = !best || h.canvasOrder > best->canvasOrder ||
-                 (h.canvasOrder == best->canvasOrder &&
-                  (g->sortingOrder > best->g->sortingOrder ||
-                   (g->sortingOrder == best->g->sortingOrder &&
-                    (h.z < best->z || (h.z == best->z && h.index > best->index)))));
-    if (above) {
-      bestStore = h;
-      best = &bestStore;
+  // The same order the canvas is drawn in: sortingOrder, then depth (larger z first), then
+  // creation order; the last one drawn over the point wins.
+  Graphic* best = nullptr;
+  float bestZ = 0;
+  for (Component* c : scene.AllComponents()) {
+    auto* g = dynamic_cast<Graphic*>(c);
+    if (!g || !g->raycastTarget || !g->IsActiveAndEnabled() || !g->OnCanvas()) continue;
+    if (!g->Contains(point)) continue;
+    float z = g->Object().WorldPosition().z;
+    if (!best || g->sortingOrder > best->sortingOrder ||
+        (g->sortingOrder == best->sortingOrder && z <= bestZ)) {
+      best = g;
+      bestZ = z;
     }
   }
-  return best ? best->g : nullptr;
+  return best;
 }
 
 Button* UiSystem::ButtonOf(const Graphic* g) {

@@ -11,11 +11,12 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/drawable.h"
+// Scene fields of images name textures, so users of this face get the full type.
+#include "engine/render/texture.h"
 
 namespace engine {
 
 class Camera;
-class Texture;
 
 // The root of the user interface. Its object's scale says how many world units one canvas
 // pixel stands for, so moving a canvas object "in world units" (Translate) goes at the
@@ -25,7 +26,8 @@ class Texture;
 class Canvas : public Component {
  public:
   Camera* camera = nullptr;  // the camera the canvas is drawn with (set by the game)
-  // Among several canvases, higher draws (and catches the pointer) on top.
+  // Kept with the scene; drawing and pointer hits order graphics by their own
+  // sortingOrder (the game has one canvas).
   int sortingOrder = 0;
   void Fields(FieldVisitor& f) override;
 };
@@ -143,8 +145,8 @@ class UiSystem : public EngineSystem {
   // Window pixel (origin bottom-left) to canvas space (design pixels, origin at the centre).
   static Vec2 WindowToCanvas(Vec2 pixel, Vec2 windowSize);
   // The top-most canvas graphic catching hits at a canvas point, or nullptr. Top-most is
-  // what draws last: higher canvas sortingOrder, then higher graphic sortingOrder, then
-  // nearer (smaller z), then later created.
+  // what the canvas draws last: higher sortingOrder, then nearer (smaller z), then later
+  // created.
   static Graphic* HitTest(const Scene& scene, Vec2 canvasPoint);
   // The button a graphic belongs to: on its object or the nearest ancestor.
   static Button* ButtonOf(const Graphic* g);

@@ -1,19 +1,215 @@
-// Placeholder bodies: replaced by the real behaviour.
 #include "game/characters/ridavid.h"
+
+#include "engine/animation/animator.h"
+#include "engine/skeleton/skeleton.h"
+#include "game/characters/footprint.h"
+#include "game/characters/skeleton_control.h"
+#include "game/characters/vizer.h"
+#include "game/dialogue/dialogue.h"
+#include "game/story/story_logic.h"
+
+// Sections: set-up · the per-frame step · walking and stopping · moves · trigger contacts.
 
 namespace game {
 
 ENGINE_REGISTER_COMPONENT(Ridavid, 0);
-void Ridavid::Fields(engine::FieldVisitor& /*f*/) {}
-void Ridavid::Start() {}
-void Ridavid::Update() {}
-void Ridavid::OnTriggerEnter2D(engine::SceneObject& /*other*/) {}
-void Ridavid::Respawn(engine::SceneObject* /*spawnPoint*/) {}
-void Ridavid::ChangeCurrentDistance(float /*d*/) {}
-void Ridavid::StopWalkingImmediately() {}
-engine::Sequence Ridavid::StartWalking() { co_return; }
-engine::Sequence Ridavid::StopWalking() { co_return; }
-engine::Sequence Ridavid::StopWalkingFront() { co_return; }
-engine::Sequence Ridavid::StopHelper() { co_return; }
+
+namespace {
+
+constexpr double kStartDelay = 0.8;
+constexpr double kPictureDelay = 0.2;   // camera 2: his walking picture follows the rig
+constexpr double kRigStopDelay = 0.5;   // the rig walks on a little after he decides to stop
+constexpr double kTurnDelay = 2.55;     // how long he waits before he turns to face her
+constexpr float kWaitedLongEnough = 2.5f;
+constexpr double kPictureStopDelay = 1.0;
+// Nodes of his remarks when she keeps him waiting.
+constexpr int kRemarkA = 138;
+constexpr int kRemarkB = 139;
+
+// His footprints: the walk animation sets each foot down within these windows (seconds).
+constexpr float kRightFootFrom = 0.3f, kRightFootTo = 0.4f;
+constexpr float kLeftFootFrom = 1.2f, kLeftFootTo = 1.3f;
+constexpr float kFootprintX = -4.7f;
+constexpr float kLeftFootHeight = 2.4f;
+constexpr float kRightFootHeight = -1;
+
+}  // namespace
+
+// --- set-up ---
+
+void Ridavid::Fields(engine::FieldVisitor& f) {
+  f("acceptableDistance", acceptableDistance);
+  f("ridavidAnimator", ridavidAnimator);
+  f("walking", walking);
+  f("turned", turned);
+  f("sp", sp);
+  f("timesStopped", timesStopped);
+  f("vizerStopTimer", vizerStopTimer);
+  f("vizerStopTimer2", vizerStopTimer2);
+  f("blockWalking", blockWalking);
+  f("stepL", stepL);
+  f("stepR", stepR);
+  f("particles", particles);
+}
+
+void Ridavid::Start() {
+  hero = Find<Vizer>();
+  skeletonControl = Find<SkeletonControl>();
+  storyLogic = Find<StoryLogic>();
+  dialogue = Find<Dialogue>();
+}
+
+namespace {
+
+int Camera(const Dialogue* d) { return d ? d->currentCamera : 0; }
+
+// Animation time of the current entry on track 0 of a rig; -1 when it plays nothing.
+float TrackTime(engine::SceneObject* rig) {
+  auto* anim = rig ? rig->GetComponent<engine::SkeletonAnimation>() : nullptr;
+  const engine::TrackEntry* e = anim ? anim->State().GetCurrent(0) : nullptr;
+  return e ? e->AnimationTime() : -1;
+}
+
+bool Within(float t, float from, float to) { return from < t && t < to; }
+
+}  // namespace
+
+// --- the per-frame step ---
+
+void Ridavid::Update() {
+  if (!hero || !skeletonControl || !storyLogic || !dialogue) return;
+  const float dt = Time().DeltaTime();
+  const int camera = Camera(dialogue);
+  // Positive while he is ahead of her in the walking direction.
+  auto gap = [this] { return Object().WorldPosition().x - hero->Object().WorldPosition().x; };
+
+  if (!hero->isWalking && !turned && camera == 1) vizerStopTimer += dt;
+  if (!hero->isWalking && !dialogue->scriptInProgress && !dialogue->questionUp) vizerStopTimer2 += dt;
+
+  if (storyLogic->closeToRidavid) storyLogic->hugCloseToRidavid = gap() < acceptableDistance;
+
+  // He moves only while his rig plays its walk: faster while she is too close behind.
+  if (camera == 1 && skeletonControl->ridavidType == 0 && skeletonControl->IsRidavidWalking()) {
+    const float v = gap() < currentDistance ? speed : slowerSpeed;
+    Object().Translate({v * dt, 0, 0});
+  }
+
+  const bool shouldWalk =
+      !blockWalking && ((gap() < currentDistance && skeletonControl->ridavidType == 0 && camera == 1) ||
+                        (camera == 2 && hero->isWalking));
+  if (shouldWalk) {
+    // A start that was stopped from outside no longer holds the slot.
+    const bool starting = currentSequence && IsSequenceRunning(currentSequence);
+    if (!walking && !starting) currentSequence = StartSequence(StartWalking());
+  } else if (walking && (!hero->isWalking || blockWalking)) {
+    walking = false;
+    if (camera == 1) {
+      StartSequence(StopHelper());
+      StartSequence(StopWalking());
+    } else {
+      skeletonControl->RidavidWalk(false);
+      StartSequence(StopWalkingFront());
+    }
+  }
+
+  if (!walking) return;
+  // Footprints: one per pass of each foot's window; a frame that jumps over a window leaves
+  // none, and the feet keep alternating.
+  if (leftRight) {
+    if (!Within(TrackTime(skeletonControl->ridavid), kRightFootFrom, kRightFootTo)) return;
+    if (!pavement) LeaveFootprint(GetScene(), Object(), stepR, kFootprintX, kRightFootHeight);
+    leftRight = false;
+  }
+  if (Within(TrackTime(skeletonControl->ridavid), kLeftFootFrom, kLeftFootTo)) {
+    if (!pavement) LeaveFootprint(GetScene(), Object(), stepL, kFootprintX, kLeftFootHeight);
+    leftRight = true;
+  }
+}
+
+// --- walking and stopping ---
+
+engine::Sequence Ridavid::StartWalking() {
+  co_await engine::Seconds(kStartDelay);
+  // The camera switch may start this before his first frame has found the rig control.
+  if (!skeletonControl) skeletonControl = Find<SkeletonControl>();
+  if (turned && skeletonControl) skeletonControl->RidavidTurn2();
+  walking = true;
+  if (skeletonControl) skeletonControl->RidavidWalk(true);
+  const bool onSwings = storyLogic && storyLogic->swings3 && storyLogic->swings3->ActiveSelf();
+  if (Camera(dialogue) == 1 || onSwings) {
+    currentSequence = {};
+    co_return;
+  }
+  co_await engine::Seconds(kPictureDelay);
+  if (ridavidAnimator) ridavidAnimator->SetBool("isWalking", true);
+  currentSequence = {};
+}
+
+// The rig walks on for a moment: unless he has set off again meanwhile, it then stands.
+engine::Sequence Ridavid::StopHelper() {
+  co_await engine::Seconds(kRigStopDelay);
+  if (skeletonControl) skeletonControl->RidavidWalk(walking);
+}
+
+// Turns round to face Vizer when she has kept him waiting, and now and then remarks on it.
+engine::Sequence Ridavid::StopWalking() {
+  co_await engine::Seconds(kTurnDelay);
+  co_await engine::Until([this] { return !walking; });
+  if (turned || skeletonControl->ridavidType != 0 || hero->isWalking || !(vizerStopTimer > kWaitedLongEnough))
+    co_return;
+  co_await engine::Until([this] { return !skeletonControl->IsRidavidWalking(); });
+  // Another turn may have come first while the rig was still walking (a second stop, or the
+  // hold-hands preparation); turning again would mirror him back.
+  if (turned) co_return;
+  skeletonControl->RidavidTurn1();
+  if (vizerStopTimer2 > kWaitedLongEnough && !dialogue->scriptInProgress && !dialogue->questionUp) {
+    ++timesTurned;
+    if (timesTurned == 2 || timesTurned == 7) {
+      StartSequence(dialogue->Begin(kRemarkA));
+    } else if (timesTurned == 4) {
+      StartSequence(dialogue->Begin(kRemarkB));
+    }
+  }
+}
+
+engine::Sequence Ridavid::StopWalkingFront() {
+  co_await engine::Seconds(kPictureStopDelay);
+  if (ridavidAnimator) ridavidAnimator->SetBool("isWalking", false);
+}
+
+// --- moves ---
+
+void Ridavid::Respawn(engine::SceneObject* spawnPoint) {
+  if (!spawnPoint || !hero) return;
+  const engine::Vec3 q0 = Object().WorldPosition();
+  const float b0 = hero->Object().WorldPosition().x;
+  Object().SetWorldPosition({spawnPoint->WorldPosition().x, q0.y, q0.z});
+  const engine::Vec3 q = Object().WorldPosition();
+  hero->Object().SetWorldPosition({q.x - (q0.x - b0), q.y, q.z});
+}
+
+void Ridavid::ChangeCurrentDistance(float d) { currentDistance = d; }
+
+void Ridavid::StopWalkingImmediately() {
+  if (skeletonControl) skeletonControl->RidavidWalk(false);
+}
+
+// --- trigger contacts ---
+
+void Ridavid::OnTriggerEnter2D(engine::SceneObject& other) {
+  if (other.tag == "Vizer" && storyLogic) storyLogic->closeToRidavid = true;
+  if (other.tag == "House") {
+    if (StoryLogic* story = Find<StoryLogic>()) StartSequence(story->StopByTheDoor());
+  }
+  if (other.tag == "Snowball") {
+    GetScene().Destroy(&other);
+    // The rig control would otherwise keep a reference to a removed object.
+    if (skeletonControl && skeletonControl->snowball == &other) skeletonControl->snowball = nullptr;
+    if (skeletonControl) skeletonControl->HitBySnowball();
+    if (hero) hero->VizerSound(hero->snowball_hit_sound);
+    if (particles) particles->SetActive(true);
+  }
+  if (other.tag == "Pavement") pavement = true;
+}
 
 }  // namespace game

@@ -1,35 +1,374 @@
-// Placeholder bodies: replaced by the real behaviour.
 #include "game/characters/skeleton_control.h"
+
+#include <initializer_list>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/physics/physics.h"
+#include "engine/skeleton/skeleton.h"
+#include "game/characters/ridavid.h"
+#include "game/characters/vizer.h"
+
+// Sections: set-up · variants · walking · holding hands · snowball · turning · swings · hug.
 
 namespace game {
 
 ENGINE_REGISTER_COMPONENT(SkeletonControl, 0);
-void SkeletonControl::Fields(engine::FieldVisitor& /*f*/) {}
-void SkeletonControl::Start() {}
-bool SkeletonControl::IsRidavidWalking() { return false; }
-void SkeletonControl::ChangeVizerType(int /*i*/) {}
-void SkeletonControl::ChangeRidavidType(int /*i*/) {}
-void SkeletonControl::VizerWalk(bool /*b*/) {}
-void SkeletonControl::RidavidWalk(bool /*b*/) {}
-void SkeletonControl::HoldHandsAnimation() {}
-void SkeletonControl::HandsResume() {}
-void SkeletonControl::FinalHoldHands() {}
-void SkeletonControl::ResetHoldHands() {}
-void SkeletonControl::PreSnowball() {}
-void SkeletonControl::SnowballPrepared() {}
-void SkeletonControl::ThrowSnowball() {}
-void SkeletonControl::SwitchVizerNormal() {}
-void SkeletonControl::MoveAfterSwings() {}
-void SkeletonControl::RidavidTurn1() {}
-void SkeletonControl::RidavidTurn2() {}
-void SkeletonControl::HitBySnowball() {}
-void SkeletonControl::RidavidPreHoldHands() {}
-void SkeletonControl::RidavidPreHoldHands2() {}
-void SkeletonControl::RidavidPostHoldHands() {}
-void SkeletonControl::Swing(bool /*b*/) {}
-void SkeletonControl::Hug() {}
-engine::Sequence SkeletonControl::RidavidHandsWaiter() { co_return; }
-engine::Sequence SkeletonControl::StopSwinging() { co_return; }
-engine::Sequence SkeletonControl::ActualSnowball() { co_return; }
+
+namespace {
+
+using engine::SceneObject;
+using engine::SkeletonAnimation;
+
+constexpr const char* kIdle = "Idle";
+constexpr const char* kWalk = "Walk";
+constexpr const char* kScripted = "animation";  // each special rig's one animation
+constexpr const char* kThrow = "Throw Snowball 1";
+constexpr const char* kSnowballHit = "Snowball hit";
+constexpr const char* kSwingHigher = "Swing higher";
+constexpr const char* kBackSwing = "Back Swing to Stop";
+
+// Mirroring a rig about the character's object moves its picture; this puts it back.
+constexpr float kTurnShift = 15;
+// How far the hold-hands rigs step in towards Vizer while the two hold hands.
+constexpr float kHoldHandsShift = 0.2f;
+// Ridavid's hand waits for Vizer's to reach his before both play on together.
+constexpr double kHandsDelay = 0.7;
+constexpr float kHandsPose = 0.7f;
+// The throw's first pose, held while Vizer winds up.
+constexpr float kThrowFirstPose = 0.03f;
+constexpr double kThrowRelease = 0.5;
+constexpr float kThrowForce = 400;
+constexpr float kStopSwingTimeScale = 0.45f;
+constexpr double kBackSwingLength = 1.0;
+
+SkeletonAnimation* Rig(SceneObject* o) { return o ? o->GetComponent<SkeletonAnimation>() : nullptr; }
+
+void Play(SceneObject* rig, const char* name, bool loop) {
+  if (auto* r = Rig(rig)) r->State().SetAnimation(0, name, loop);
+}
+
+void SetTimeScale(SceneObject* rig, float s) {
+  if (auto* r = Rig(rig)) r->timeScale = s;
+}
+
+bool Plays(SceneObject* rig, const char* name) {
+  auto* r = Rig(rig);
+  return r && r->CurrentAnimationName() == name;
+}
+
+void SetOn(SceneObject* o, bool on) {
+  if (o) o->SetActive(on);
+}
+
+void SwitchOff(std::initializer_list<SceneObject*> rigs) {
+  for (SceneObject* o : rigs) SetOn(o, false);
+}
+
+void Place(SceneObject* o, engine::Vec3 p) {
+  if (o) o->localPosition = p;
+}
+
+void ShiftWorld(SceneObject* o, float dx) {
+  if (o) o->TranslateWorld({dx, 0, 0});
+}
+
+// Mirrors a rig in place: direction +1 turns it to face back, -1 faces it forward again.
+void Mirror(SceneObject* rig, float direction) {
+  if (!rig) return;
+  rig->localPosition.x += direction * kTurnShift;
+  rig->localScale.x = -rig->localScale.x;
+}
+
+void Freeze(SceneObject* rig, const char* name, float at) {
+  auto* r = Rig(rig);
+  if (!r) return;
+  r->State().SetAnimation(0, name, false);
+  r->AdvanceState(at);
+  r->timeScale = 0;
+}
+
+}  // namespace
+
+// --- set-up ---
+
+void SkeletonControl::Fields(engine::FieldVisitor& f) {
+  f("vizerType", vizerType);
+  f("ridavidType", ridavidType);
+  f("vizerNormalObject", vizerNormalObject);
+  f("vizerBack", vizerBack);
+  f("vizerHoldHandsObject", vizerHoldHandsObject);
+  f("vizerHugObject", vizerHugObject);
+  f("vizerSwingsObject", vizerSwingsObject);
+  f("vizerHoldHandsObject2", vizerHoldHandsObject2);
+  f("vizerSnowball", vizerSnowball);
+  f("ridavidNormalObject", ridavidNormalObject);
+  f("ridavidHoldHandsObject", ridavidHoldHandsObject);
+  f("ridavidHugObject1", ridavidHugObject1);
+  f("ridavidHugObject2", ridavidHugObject2);
+  f("ridavidSwingsObject", ridavidSwingsObject);
+  f("ridavidHoldHandsObject2", ridavidHoldHandsObject2);
+  f("snowball", snowball);
+}
+
+void SkeletonControl::Start() {
+  vizer = vizerNormalObject;
+  ridavid = ridavidNormalObject;
+}
+
+// --- variants ---
+
+void SkeletonControl::ChangeVizerType(int i) {
+  // She must not walk on in a rig that cannot walk.
+  if (vizer && vizer->Parent())
+    if (auto* v = vizer->Parent()->GetComponent<Vizer>()) v->StopWalking();
+  auto becomeCurrent = [this](SceneObject* rig) {
+    SetOn(rig, true);
+    vizer = rig;
+  };
+  switch (i) {
+    case 0:
+      becomeCurrent(vizerNormalObject);
+      SwitchOff({vizerSwingsObject, vizerHoldHandsObject, vizerHugObject, vizerHoldHandsObject2});
+      break;
+    case 1:
+      becomeCurrent(vizerHoldHandsObject);
+      SwitchOff({vizerSwingsObject, vizerNormalObject, vizerHugObject, vizerHoldHandsObject2});
+      break;
+    case 2:
+      SetOn(vizerSwingsObject, true);
+      Place(vizerSwingsObject, {17.1f, 7.2f, -0.82f});
+      vizer = vizerSwingsObject;
+      SwitchOff({vizerHoldHandsObject, vizerHoldHandsObject2, vizerNormalObject, vizerHugObject});
+      break;
+    case 3:
+      becomeCurrent(vizerHugObject);
+      SwitchOff({vizerSwingsObject, vizerNormalObject, vizerHoldHandsObject, vizerHoldHandsObject2});
+      break;
+    case 4:
+      becomeCurrent(vizerHoldHandsObject2);
+      SwitchOff({vizerSwingsObject, vizerNormalObject, vizerHugObject});
+      break;
+    default:
+      break;
+  }
+  vizerType = i;
+}
+
+void SkeletonControl::ChangeRidavidType(int i) {
+  switch (i) {
+    case 0:
+      SetOn(ridavidNormalObject, true);
+      ridavid = ridavidNormalObject;
+      SwitchOff({ridavidSwingsObject, ridavidHoldHandsObject, ridavidHoldHandsObject2, ridavidHugObject1,
+                 ridavidHugObject2});
+      break;
+    case 1:
+      SetOn(ridavidHoldHandsObject, true);
+      ridavid = ridavidHoldHandsObject;
+      SwitchOff({ridavidNormalObject, ridavidSwingsObject, ridavidHugObject1, ridavidHugObject2,
+                 ridavidHoldHandsObject2});
+      break;
+    case 2:
+      SetOn(ridavidSwingsObject, true);
+      if (ridavidSwingsObject) Place(ridavidSwingsObject->Parent(), {66.12f, 3.3f, 0});
+      Place(ridavidSwingsObject, {-11.3f, 7.2f, 7.7f});
+      ridavid = ridavidSwingsObject;
+      SwitchOff({ridavidNormalObject, ridavidHoldHandsObject, ridavidHoldHandsObject2, ridavidHugObject1,
+                 ridavidHugObject2});
+      break;
+    case 3:
+      SetOn(ridavidHugObject1, true);
+      SetOn(ridavidHugObject2, true);
+      ridavid = ridavidHugObject1;
+      SwitchOff({ridavidNormalObject, ridavidHoldHandsObject, ridavidHoldHandsObject2, ridavidSwingsObject});
+      break;
+    case 4:
+      SetOn(ridavidHoldHandsObject2, true);
+      ridavid = ridavidHoldHandsObject2;
+      SwitchOff({ridavidNormalObject, ridavidSwingsObject, ridavidHugObject1, ridavidHugObject2});
+      break;
+    default:
+      break;
+  }
+  ridavidType = i;
+}
+
+// --- walking ---
+
+bool SkeletonControl::IsRidavidWalking() { return Plays(ridavid, kWalk); }
+
+// Standing restarts the idle animation every time; walking never restarts a walk.
+void SkeletonControl::VizerWalk(bool b) {
+  if (vizerType != 0) return;
+  if (!b) {
+    Play(vizer, kIdle, true);
+  } else if (!Plays(vizer, kWalk)) {
+    Play(vizer, kWalk, true);
+  }
+}
+
+void SkeletonControl::RidavidWalk(bool b) {
+  if (ridavidType != 0) return;
+  if (!b) {
+    Play(ridavid, kIdle, true);
+  } else if (!Plays(ridavid, kWalk)) {
+    Play(ridavid, kWalk, true);
+  }
+}
+
+// --- holding hands ---
+
+void SkeletonControl::HoldHandsAnimation() {
+  if (vizerType != 1 && vizerType != 4) return;
+  Play(vizer, kScripted, false);
+  if (vizerType == 4) {
+    // Ridavid holds his pose (FinalHoldHands) until her hand reaches his.
+    StartSequence(RidavidHandsWaiter());
+  } else {
+    Play(ridavid, kScripted, false);
+  }
+}
+
+engine::Sequence SkeletonControl::RidavidHandsWaiter() {
+  co_await engine::Seconds(kHandsDelay);
+  HandsResume();
+}
+
+void SkeletonControl::HandsResume() { SetTimeScale(ridavid, 1); }
+
+void SkeletonControl::FinalHoldHands() { Freeze(ridavid, kScripted, kHandsPose); }
+
+void SkeletonControl::ResetHoldHands() {
+  if (vizerType != 1) return;
+  for (SceneObject* rig : {vizer, ridavid}) {
+    if (auto* r = Rig(rig)) {
+      r->State().SetEmptyAnimation(0, 0);
+      r->SetToSetupPose();
+    }
+  }
+}
+
+void SkeletonControl::RidavidPreHoldHands() {
+  // Storing the variant first stops Ridavid's own walking at once.
+  ridavidType = 1;
+  Ridavid* r = Find<Ridavid>();
+  if (r && !r->turned) {
+    Play(ridavid, kIdle, true);
+    RidavidTurn1();
+  }
+  ShiftWorld(ridavidHoldHandsObject, -kHoldHandsShift);
+}
+
+void SkeletonControl::RidavidPreHoldHands2() {
+  ridavidType = 1;
+  Ridavid* r = Find<Ridavid>();
+  if (r && !r->turned) {
+    Play(ridavid, kIdle, true);
+    RidavidTurn1();
+  }
+  for (SceneObject* o : {ridavidHoldHandsObject2, ridavidHugObject1, ridavidHugObject2})
+    ShiftWorld(o, -kHoldHandsShift);
+}
+
+void SkeletonControl::RidavidPostHoldHands() {
+  // Called back on the normal rig, which RidavidPreHoldHands turned.
+  Mirror(ridavid, -1);
+  ridavidType = 0;
+  if (Ridavid* r = Find<Ridavid>()) r->turned = false;
+  ShiftWorld(ridavidHoldHandsObject, kHoldHandsShift);
+}
+
+// --- snowball ---
+
+void SkeletonControl::PreSnowball() {
+  SetOn(vizerBack, true);
+  SetOn(vizerNormalObject, false);
+}
+
+void SkeletonControl::SnowballPrepared() {
+  vizer = vizerSnowball;
+  SetOn(vizerSnowball, true);
+  SetOn(vizerBack, false);
+  Freeze(vizer, kThrow, kThrowFirstPose);
+}
+
+void SkeletonControl::ThrowSnowball() {
+  if (vizerType != 0) return;
+  Play(vizer, kThrow, false);
+  SetTimeScale(vizer, 1);
+  StartSequence(ActualSnowball());
+}
+
+// The ball leaves her hand half-way through the throw.
+engine::Sequence SkeletonControl::ActualSnowball() {
+  co_await engine::Seconds(kThrowRelease);
+  if (!snowball) co_return;
+  snowball->SetActive(true);
+  if (auto* body = snowball->GetComponent<engine::Rigidbody2D>()) body->AddForce(Object().Right() * kThrowForce);
+}
+
+void SkeletonControl::SwitchVizerNormal() {
+  vizer = vizerNormalObject;
+  SetOn(vizerNormalObject, true);
+  SetOn(vizerSnowball, false);
+}
+
+void SkeletonControl::HitBySnowball() { Play(ridavid, kSnowballHit, false); }
+
+// --- turning ---
+
+// Neither turn looks at `turned`: the callers keep them paired.
+void SkeletonControl::RidavidTurn1() {
+  Mirror(ridavid, 1);
+  if (Ridavid* r = Find<Ridavid>()) r->turned = true;
+}
+
+void SkeletonControl::RidavidTurn2() {
+  Mirror(ridavid, -1);
+  if (Ridavid* r = Find<Ridavid>()) r->turned = false;
+}
+
+// --- swings ---
+
+void SkeletonControl::Swing(bool b) {
+  if (vizerType != 2) return;
+  if (!b) {
+    StartSequence(StopSwinging());
+    return;
+  }
+  SkeletonAnimation* r = Rig(vizer);
+  if (!r) return;
+  r->loop = true;
+  if (r->CurrentAnimationName() != kSwingHigher) {
+    r->timeScale = 1;
+    r->State().SetAnimation(0, kSwingHigher, true);
+  }
+}
+
+// Lets the swing finish its stroke, swings back slowly and comes to rest.
+engine::Sequence SkeletonControl::StopSwinging() {
+  co_await engine::Until([this] {
+    SkeletonAnimation* r = Rig(vizer);
+    const engine::TrackEntry* e = r ? r->State().GetCurrent(0) : nullptr;
+    return e && e->IsComplete();
+  });
+  SetTimeScale(vizer, kStopSwingTimeScale);
+  engine::Log("!!!!!!!!>??");
+  Play(vizer, kBackSwing, false);
+  co_await engine::Seconds(kBackSwingLength);
+  Play(vizer, kScripted, true);
+}
+
+// --- hug ---
+
+void SkeletonControl::Hug() {
+  for (SceneObject* rig : {vizer, ridavid, ridavidHugObject2}) Play(rig, kScripted, false);
+}
+
+void SkeletonControl::MoveAfterSwings() {
+  if (vizerSwingsObject) Place(vizerSwingsObject->Parent(), {64.6f, 3.3f, -0.23f});
+  if (ridavidSwingsObject) Place(ridavidSwingsObject->Parent(), {66.3f, 3.3f, 0});
+}
 
 }  // namespace game

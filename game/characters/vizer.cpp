@@ -1,21 +1,171 @@
-// Placeholder bodies: replaced by the real behaviour.
 #include "game/characters/vizer.h"
+
+#include "engine/animation/animator.h"
+#include "engine/audio/audio.h"
+#include "engine/render/particle_system.h"
+#include "game/characters/footprint.h"
+#include "game/characters/ridavid.h"
+#include "game/characters/skeleton_control.h"
+#include "game/dialogue/dialogue.h"
+#include "game/input/shoes_ui.h"
 
 namespace game {
 
 ENGINE_REGISTER_COMPONENT(Vizer, 0);
-void Vizer::Fields(engine::FieldVisitor& /*f*/) {}
-void Vizer::Start() {}
-void Vizer::Update() {}
-void Vizer::OnTriggerEnter2D(engine::SceneObject& /*other*/) {}
-void Vizer::StartWalking(int /*f*/) {}
-void Vizer::StopWalking() {}
-void Vizer::GiveSpeed() {}
-void Vizer::ScreenSwitchWalking() {}
-void Vizer::RemoveAllSideObjects() {}
-void Vizer::ActivateSideObject(int /*i*/) {}
-void Vizer::VizerSound(engine::AudioClip* /*a*/) {}
-void Vizer::SwitchToPavement() {}
-engine::Sequence Vizer::TreeMovement(bool /*t*/) { co_return; }
+
+namespace {
+
+// Where a footprint lands in Vizer's space: behind her, at the height of the foot.
+constexpr float kFootprintX = -5;
+constexpr float kLeftFootHeight = 2.4f;
+constexpr float kRightFootHeight = -1;
+constexpr float kPavementVolume = 0.8f;
+// The scenery beside the path starts moving a little after her first step, at a slow pace.
+constexpr double kSceneryStartDelay = 0.7;
+constexpr double kSceneryStopDelay = 0.3;
+constexpr float kScenerySpeed = 0.2f;
+
+}  // namespace
+
+void Vizer::Fields(engine::FieldVisitor& f) {
+  f("vizerAnimator", vizerAnimator);
+  f("treeAnimator", treeAnimator);
+  f("isWalking", isWalking);
+  f("currentSpeed", currentSpeed);
+  f("pavement", pavement);
+  f("goingBack", goingBack);
+  f("sideAnimators", sideAnimators);
+  f("audioSourceFootsteps", audioSourceFootsteps);
+  f("leftStep", leftStep);
+  f("rightStep", rightStep);
+  f("leftStepC", leftStepC);
+  f("rightStepC", rightStepC);
+  f("swings1", swings1);
+  f("swings2", swings2);
+  f("snowballMakeSound", snowballMakeSound);
+  f("snowball_hit_sound", snowball_hit_sound);
+  f("benchOff", benchOff);
+  f("swingsOn", swingsOn);
+  f("swingsOff", swingsOff);
+  f("stepL", stepL);
+  f("stepR", stepR);
+}
+
+void Vizer::Start() {
+  shoesUI = Find<ShoesUI>();
+  snow = Find<engine::ParticleSystem>();
+  skeletonControl = Find<SkeletonControl>();
+  ridavid = Find<Ridavid>();
+  dialogue = Find<Dialogue>();
+}
+
+namespace {
+// Camera 1 is the following camera; every other value counts as the fixed scene camera.
+bool OnCamera1(const Dialogue* d) { return d && d->currentCamera == 1; }
+}  // namespace
+
+void Vizer::Update() {
+  goingBack = currentSpeed < 0;
+  const bool camera1 = OnCamera1(dialogue);
+  if (currentSpeed != 0) {
+    isWalking = true;
+  } else if (camera1 && isWalking) {
+    isWalking = false;
+  }
+  // Only the normal rig walks along the path; the others are posed in place.
+  if (!skeletonControl || skeletonControl->vizerType != 0 || !camera1) return;
+  Object().Translate({currentSpeed * walkingSpeedX * Time().DeltaTime(), 0, 0});
+}
+
+void Vizer::OnTriggerEnter2D(engine::SceneObject& other) {
+  if (other.tag == "Pavement") SwitchToPavement();
+}
+
+void Vizer::StartWalking(int f) {
+  const bool camera1 = OnCamera1(dialogue);
+  if (skeletonControl) skeletonControl->VizerWalk(true);
+  if (!camera1) {
+    isWalking = true;
+    if (vizerAnimator) vizerAnimator->SetBool("isWalking", true);
+    StartSequence(TreeMovement(true));
+  }
+  if (ridavid) {
+    ridavid->vizerStopTimer = 0;
+    ridavid->vizerStopTimer2 = 0;
+  }
+  if (camera1) currentSpeed = walkingSpeedX;
+
+  const bool left = f == 0;
+  engine::AudioClip* clip = pavement ? (left ? leftStepC : rightStepC) : (left ? leftStep : rightStep);
+  if (audioSourceFootsteps) audioSourceFootsteps->clip = clip;
+  // Pavement takes no prints.
+  if (!pavement)
+    LeaveFootprint(GetScene(), Object(), left ? stepL : stepR, kFootprintX,
+                   left ? kLeftFootHeight : kRightFootHeight);
+  if (audioSourceFootsteps) audioSourceFootsteps->Play();
+}
+
+void Vizer::StopWalking() {
+  const bool camera1 = OnCamera1(dialogue);
+  if (skeletonControl) skeletonControl->VizerWalk(false);
+  if (!camera1) {
+    isWalking = false;
+    if (vizerAnimator) vizerAnimator->SetBool("isWalking", false);
+    StartSequence(TreeMovement(false));
+  }
+  // On camera 1 the next per-frame step notices the stop.
+  currentSpeed = 0;
+}
+
+void Vizer::GiveSpeed() {
+  if (isWalking) currentSpeed = walkingSpeedX;
+}
+
+void Vizer::ScreenSwitchWalking() {
+  isWalking = true;
+  if (vizerAnimator) vizerAnimator->SetBool("isWalking", true);
+  StartSequence(TreeMovement(true));
+}
+
+void Vizer::RemoveAllSideObjects() {
+  for (engine::Animator* a : sideAnimators)
+    if (a) a->Object().SetActive(false);
+}
+
+void Vizer::ActivateSideObject(int i) {
+  if (i < 0 || i >= static_cast<int>(sideAnimators.size()) || !sideAnimators[i]) return;
+  sideAnimators[i]->Object().SetActive(true);
+}
+
+void Vizer::VizerSound(engine::AudioClip* a) {
+  if (!audioSourceFootsteps) return;
+  audioSourceFootsteps->clip = a;
+  audioSourceFootsteps->Play();
+}
+
+void Vizer::SwitchToPavement() {
+  pavement = true;
+  if (audioSourceFootsteps) audioSourceFootsteps->SetVolume(kPavementVolume);
+}
+
+// Several of these may run at once (one per start or stop); none is cut short, and each
+// acts on the side objects that are switched on when it gets there.
+engine::Sequence Vizer::TreeMovement(bool t) {
+  if (t) {
+    co_await engine::Seconds(kSceneryStartDelay);
+    for (engine::Animator* a : sideAnimators) {
+      if (!a || !a->Object().ActiveSelf()) continue;
+      a->SetBool("Walking", true);
+      a->speed = kScenerySpeed;
+    }
+    co_return;
+  }
+  // The scenery stops only once her walking picture has come to rest. "Walking" stays on:
+  // a speed of 0 holds the scenery, and the next start only needs to give it speed again.
+  co_await engine::Until([this] { return !vizerAnimator || vizerAnimator->CurrentStateName(0) == "Idle"; });
+  co_await engine::Seconds(kSceneryStopDelay);
+  for (engine::Animator* a : sideAnimators)
+    if (a && a->Object().ActiveSelf()) a->speed = 0;
+}
 
 }  // namespace game

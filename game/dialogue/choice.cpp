@@ -31,7 +31,16 @@ void Choice::Start() {
 }
 
 void Choice::Update() {
-  if (!spriteRenderer) return;
+  if (!spriteRenderer) {
+    // Nothing to fade: the fades end at once, so an answered button still goes away.
+    fadeIn = false;
+    if (fadeOut) {
+      chosen = false;
+      fadeOut = false;
+      Object().SetActive(false);
+    }
+    return;
+  }
   const float dt = Time().DeltaTime();
   // The alphas are not clamped: a fade ends on the first frame past its mark.
   if (fadeIn) {

@@ -1,5 +1,7 @@
 #include "game/dialogue/dialogue_box.h"
 
+#include <string>
+
 #include "game/dialogue/dialogue.h"
 #include "game/story/story_logic.h"
 

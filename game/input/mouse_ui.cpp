@@ -1,12 +1,131 @@
-// Placeholder bodies: replaced by the real behaviour.
 #include "game/input/mouse_ui.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/render/texture.h"
+#include "engine/ui/ui.h"
+#include "game/characters/skeleton_control.h"
+#include "game/characters/vizer.h"
+#include "game/frontend/ui_controller.h"
 
 namespace game {
 
 ENGINE_REGISTER_COMPONENT(MouseUI, 0);
-void MouseUI::Fields(engine::FieldVisitor& /*f*/) {}
-void MouseUI::Start() {}
-void MouseUI::Update() {}
-void MouseUI::SetMouseImage(int /*i*/) {}
+
+namespace {
+
+// How fast the circle empties when the player lets go, whatever the filling rate.
+constexpr float kDrainRate = 0.5f;
+// A swipe is a movement of the first touch of more than this many pixels in one frame.
+constexpr float kSwipeThreshold = 0.5f;
+// After an accepted swipe the next one counts only between these two times (exclusive);
+// from kSwingDiesDown on, with no swipe, the swing stops.
+constexpr float kSwingEarliest = 1.0f;
+constexpr float kSwingDiesDown = 5.0f;
+// The swipe indicator's alpha while a swipe would be ignored.
+constexpr float kDimAlpha = 0.4f;
+// SkeletonControl's variant number of Vizer's swings rig.
+constexpr int kSwingsRig = 2;
+
+}  // namespace
+
+void MouseUI::Fields(engine::FieldVisitor& f) {
+  f("mouseInteractionImage", mouseInteractionImage);
+  f("shoesUI", shoesUI);
+  f("swingsTimer", swingsTimer);
+  f("circle", circle);
+  f("fillingRate", fillingRate);
+}
+
+void MouseUI::Start() {
+  uiController = Find<UIController>();
+  skeletonControl = Find<SkeletonControl>();
+  vizer = Find<Vizer>();
+}
+
+// A result flag goes up; the trace notes the moment it does.
+void MouseUI::Raise(bool& flag, const char* name) {
+  if (flag) return;
+  flag = true;
+  GetEngine().GetTrace().Write("gesture", {{"flag", name}});
+}
+
+void MouseUI::Update() {
+  UIController* ui = uiController;
+  if (!ui) return;
+  const engine::InputState& in = Input();
+  const float dt = Time().DeltaTime();
+  const bool primary = in.GetMouseButton(engine::kPrimaryButton);
+  const bool bothButtons = (primary && in.GetMouseButton(engine::kSecondaryButton)) ||
+                           in.GetMouseButton(engine::kMiddleButton);
+
+  // 1. The circle.
+  if (ui->mouseCircleEvent || ui->bothMouseButtonsHoldEvent) {
+    float fill = circle ? circle->FillAmount() : 0;
+    if (fill >= 1.0f) {
+      if (ui->mouseCircleEvent) Raise(ui->mouseCircleFull, "mouseCircleFull");
+      if (ui->bothMouseButtonsHoldEvent) Raise(ui->bothMouseButtonsHold, "bothMouseButtonsHold");
+    }
+    bool held = (ui->mouseCircleEvent && primary) || (ui->bothMouseButtonsHoldEvent && bothButtons);
+    if (circle) {
+      if (held && fill < 1.0f) circle->SetFillAmount(fill + fillingRate * dt);
+      else if (!held && fill > 0) circle->SetFillAmount(fill - kDrainRate * dt);
+    }
+  } else if (ui->bothMouseButtonsEvent) {
+    if (bothButtons) Raise(ui->bothMouseButtons, "bothMouseButtons");
+  }
+
+  // 2. The swipe indicator: bright while a swipe would count.
+  if (ui->mouseSwingLeftEvent || ui->mouseSwingRightEvent) {
+    if (swingsTimer >= 0) swingsTimer += dt;
+    bool bright = swingsTimer == -1 || (swingsTimer >= kSwingEarliest && swingsTimer <= kSwingDiesDown);
+    if (auto* picture = Object().GetComponent<engine::Image>()) picture->CrossFadeAlpha(bright ? 1.0f : kDimAlpha, 0);
+  }
+
+  // 3. The swipe, one direction per frame.
+  const bool left = ui->mouseSwingLeftEvent;
+  if (!left && !ui->mouseSwingRightEvent) return;
+  const bool touched = primary && in.TouchCount() > 0;
+  const float dx = touched ? in.GetTouch(0).deltaPosition.x : 0;
+  const bool seen = left ? (touched && dx < -kSwipeThreshold) || in.GetKeyDown(engine::Key::Left)
+                         : (touched && dx > kSwipeThreshold) || in.GetKeyDown(engine::Key::Right);
+  if (seen) {
+    bool accepted = swingsTimer == -1 || (swingsTimer > kSwingEarliest && swingsTimer < kSwingDiesDown);
+    if (!accepted) return;
+    if (skeletonControl) skeletonControl->Swing(true);
+    if (left) {
+      Raise(ui->mouseSwangLeft, "mouseSwangLeft");
+      if (vizer) vizer->VizerSound(vizer->swings1);
+      ui->swingsTutorial += 1;
+      ui->MouseEnable(3);
+    } else {
+      Raise(ui->mouseSwangRight, "mouseSwangRight");
+      // Only on the swings does a right swipe hand over to a left one; the snowball throw
+      // asks for a single right swipe.
+      if (skeletonControl && skeletonControl->vizerType == kSwingsRig) {
+        ui->MouseEnable(2);
+        if (vizer) vizer->VizerSound(vizer->swings2);
+      }
+    }
+    swingsTimer = 0;
+    return;
+  }
+  if (swingsTimer >= kSwingDiesDown) {
+    if (skeletonControl) skeletonControl->Swing(false);
+    ui->MouseEnable(2);
+  }
+}
+
+void MouseUI::SetMouseImage(int i) {
+  if (i < 0 || i >= static_cast<int>(mouseInteractionImage.size())) {
+    engine::Log("MouseUI: no gesture picture " + std::to_string(i) + " (mouseInteractionImage holds " +
+                std::to_string(mouseInteractionImage.size()) + ")");
+    return;
+  }
+  engine::Texture* picture = mouseInteractionImage[i];
+  engine::Log("gesture picture " + std::to_string(i) + ": " + (picture ? picture->Path() : std::string("none")));
+  if (auto* image = Object().GetComponent<engine::Image>()) image->sprite = picture;
+}
 
 }  // namespace game

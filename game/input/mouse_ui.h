@@ -35,6 +35,9 @@ class MouseUI : public engine::Component {
   void Update() override;
 
   void SetMouseImage(int i);
+
+ private:
+  void Raise(bool& flag, const char* name);
 };
 
 }  // namespace game

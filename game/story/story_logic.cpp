@@ -7,7 +7,12 @@
 
 #include "game/story/story_logic.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/audio/audio.h"
+#include "engine/core/log.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/ui.h"
 #include "game/audio_camera/music_player.h"
@@ -52,6 +57,42 @@ void StoryLogic::Fields(engine::FieldVisitor& f) {
 
 // --- set-up ---
 
+namespace {
+
+// Collects the scene references that the scene left empty, so that a scene missing one says
+// so once, by name, instead of failing somewhere in the middle of the story.
+class EmptyReferences : public engine::FieldVisitor {
+ public:
+  std::string names;
+  void Add(const std::string& n) { names += (names.empty() ? "" : ", ") + n; }
+
+  void Value(const char*, bool&) override {}
+  void Value(const char*, int&) override {}
+  void Value(const char*, float&) override {}
+  void Value(const char*, std::string&) override {}
+  void Value(const char*, engine::Vec2&) override {}
+  void Value(const char*, engine::Vec3&) override {}
+  void Value(const char*, engine::Color&) override {}
+  void Value(const char*, std::vector<int>&) override {}
+  void Value(const char*, std::vector<float>&) override {}
+  void Value(const char*, std::vector<std::string>&) override {}
+  void Object(const char* n, engine::SceneObject*& r) override {
+    if (r == nullptr) Add(n);
+  }
+  void Objects(const char*, std::vector<engine::SceneObject*>&) override {}
+  void ComponentRef(const char* n, void*, ComponentAssign, engine::Component* current,
+                    const std::type_info&) override {
+    if (current == nullptr) Add(n);
+  }
+  void ComponentRefs(const char*, void*, size_t, void (*)(void*, size_t),
+                     void* (*)(void*, size_t), ComponentAssign,
+                     engine::Component* (*)(void*, size_t), const std::type_info&) override {}
+  void AssetRef(const char*, const std::type_info&, void*&) override {}
+  void AssetRefs(const char*, const std::type_info&, std::vector<void*>&) override {}
+};
+
+}  // namespace
+
 void StoryLogic::Awake() {
   menuLogic = Find<MenuLogic>();
   shoesUI = Find<ShoesUI>();
@@ -63,8 +104,20 @@ void StoryLogic::Start() {
   ridavid = Find<Ridavid>();
   skeletonControl = Find<SkeletonControl>();
   musicPlayer = Find<MusicPlayer>();
-  subs->CrossFadeAlpha(0, 0);
-  subsBackground->CrossFadeAlpha(0, 0);
+
+  EmptyReferences empty;
+  Fields(empty);
+  const std::pair<const void*, const char*> found[] = {
+      {menuLogic, "MenuLogic"}, {shoesUI, "ShoesUI"},       {dialogue, "Dialogue"},
+      {uiController, "UIController"}, {ridavid, "Ridavid"}, {skeletonControl, "SkeletonControl"},
+      {musicPlayer, "MusicPlayer"}};
+  for (const auto& [ref, type] : found)
+    if (ref == nullptr) empty.Add(std::string("the scene's ") + type);
+  if (!empty.names.empty())
+    engine::Log("StoryLogic on " + Object().Path() + " is missing " + empty.names);
+
+  if (subs) subs->CrossFadeAlpha(0, 0);
+  if (subsBackground) subsBackground->CrossFadeAlpha(0, 0);
 }
 
 // --- BeginTheScript ---

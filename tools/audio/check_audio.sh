@@ -4,6 +4,7 @@
 # Music: 44.1 kHz stereo, no clipping, a whole number of bars long, quiet in its last 0.1 s
 # (seam and ring endings); a loop's two ends meet without a jump. Effects: 44.1 kHz stereo,
 # no clipping, short. Prints one line of figures per file.
+# shellcheck source-path=SCRIPTDIR source=common.sh
 source "$(dirname "$0")/common.sh"
 
 [[ $# -eq 2 ]] || die "usage: check_audio.sh GENERATED_ASSETS_DIR MUSIC_SOURCE_DIR"
@@ -103,7 +104,7 @@ done
 echo "sound effects:"
 for file in "$generated"/sfx/*.wav; do
   [[ -f $file ]] || continue
-  printf '%-20s %5.2f s  peak %6s dBFS  RMS %6s dBFS  last 10 ms %6s dB\n' "$(basename "$file")" \
+  printf '%-24s %5.2f s  peak %6s dBFS  RMS %6s dBFS  last 10 ms %6s dB\n' "$(basename "$file")" \
     "$(soxi -V1 -D "$file")" "$(stat_db "$file" "Pk lev dB")" "$(stat_db "$file" "RMS lev dB")" \
     "$(rms_db "$file" "=$(awk -v d="$(soxi -V1 -D "$file")" 'BEGIN { print d - 0.01 }')")"
   check_format "$file"

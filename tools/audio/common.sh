@@ -1,6 +1,7 @@
-# Shared helpers of the audio build scripts; sourced, never run on its own.
+# Functions shared by the audio build scripts; sourced, never run on its own.
+# shellcheck shell=bash
 
-set -euo pipefail
+set -Eeuo pipefail
 trap 'echo "audio: $(basename "$0"):$LINENO: command failed: $BASH_COMMAND" >&2' ERR
 
 die() {
@@ -27,9 +28,10 @@ need_sox() {
 }
 
 # Every sox call runs repeatable (fixed seed for noise and dither) and quiet about the
-# harmless header notes on fluidsynth's float WAVs, so a rebuild gives the same bytes.
+# harmless header notes on fluidsynth's float WAVs, so a rebuild gives the same bytes; what sox
+# needs a temporary file for (levelling in two passes) stays in the scratch folder.
 sx() {
-  sox -R -V1 "$@"
+  sox -R -V1 --temp "${scratch:-.}" "$@"
 }
 
 # stat_db FILE FIELD: one figure of `sox stats` for all channels together, e.g. "Pk lev dB".

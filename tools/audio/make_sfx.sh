@@ -3,8 +3,8 @@
 #   make_sfx.sh RECIPE.sh OUTPUT.wav
 #
 # A recipe (tools/audio/sfx/<name>.sh) is a short bash file that builds its sound out of the
-# layers below and mixes them into "$scratch/mix.wav"; it sets `peak_db`, the level the finished
-# sound peaks at. Everything is made here with sox: no recorded samples. Noise comes from a fixed
+# layers below, one line each, and ends with a `mix` of them; `peak DB` sets the level the
+# finished sound peaks at (dBFS). Everything is made here with sox: no recorded samples. Noise comes from a fixed
 # seed, so a rebuild gives the same sound.
 #
 # Layers (times in milliseconds, levels in dB, pan from -100 = left to 100 = right):
@@ -17,7 +17,8 @@
 #   creak  NAME LENGTH RATE1 RATE2 RESONANCE       a stick-slip pulse train sweeping RATE1 to
 #                                                  RATE2 pulses a second through a resonance
 #   clinks NAME START SPREAD COUNT                 small metallic clinks of a chain
-#   mix    OUT NAME:START:LEVEL[:PAN] ...          layers placed in time and mixed in stereo
+#   mix    NAME:START:LEVEL[:PAN] ...              the layers placed in time and mixed in stereo
+# shellcheck source-path=SCRIPTDIR source=common.sh
 source "$(dirname "$0")/common.sh"
 
 [[ $# -eq 2 ]] || die "usage: make_sfx.sh RECIPE.sh OUTPUT.wav"
@@ -42,9 +43,16 @@ seconds() {
   printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000))
 }
 
-# combine INPUT_ARGS...: "-m" when there is more than one input (each is "-v LEVEL FILE").
-combine() {
-  (($# <= 3)) || echo -m
+# mix_inputs OUTPUT [EFFECT...]: sox the "-v LEVEL FILE" triples in `inputs` into OUTPUT, mixing
+# them when there is more than one (sox -m wants two at least).
+mix_inputs() {
+  local dest=$1
+  shift
+  if ((${#inputs[@]} > 3)); then
+    sx -m "${inputs[@]}" -e floating-point "$dest" "$@"
+  else
+    sx "${inputs[@]}" -e floating-point "$dest" "$@"
+  fi
 }
 
 layer() {
@@ -88,15 +96,15 @@ grains() {
     inputs+=(-v "$(awk -v l="$level" 'BEGIN { printf "%.4f", 10 ^ (l / 200) }')"
       "|sox -R -V1 -n -r $rate -c 1 -e floating-point -p synth $(seconds $((len + skip))) whitenoise trim $(seconds "$skip") fade p 0 $(seconds "$len") $(seconds "$len") pad $(seconds "$t")")
   done
-  sx $(combine "${inputs[@]}") "${inputs[@]}" -e floating-point "$(layer "$name")" sinc "$low-$high"
+  mix_inputs "$(layer "$name")" sinc "$low-$high"
 }
 
 creak() {
   local name=$1 len=$2 rate1=$3 rate2=$4 resonance=$5
-  # Each pulse of the "exp" wave is a sharp catch and slip; the band-pass gives it the voice
-  # of the wood or the chain, the tremolo the unevenness of a hand on the rope.
-  gen "$name" synth "$(seconds "$len")" exp "$rate1:$rate2" 0 0 2 8 gain -6 \
-    highpass 150 bandpass "$resonance" 4q bandpass "$((resonance * 2 + 130))" 6q \
+  # Each narrow pulse is one catch and slip of metal on metal; the band-pass gives it the voice
+  # of the hook, the tremolo the unevenness of the movement.
+  gen "$name" synth "$(seconds "$len")" square "$rate1:$rate2" 0 0 3 gain -6 \
+    highpass 150 bandpass "$resonance" 3q lowpass 3000 \
     tremolo 7 40 fade h "$(seconds $((len / 4)))" "$(seconds "$len")" "$(seconds $((len / 3)))"
 }
 
@@ -115,15 +123,14 @@ clinks() {
     inputs+=(-v "$(awk -v l="$level" 'BEGIN { printf "%.4f", 10 ^ (l / 20) }')"
       "|sox -R -V1 -n -r $rate -c 1 -e floating-point -p synth 0.09 sine $f1 synth 0.09 sine mix $f2 gain -9 fade p 0 0.09 0.085 pad $(seconds "$t")")
   done
-  sx $(combine "${inputs[@]}") "${inputs[@]}" -e floating-point "$(layer "$name")" lowpass 6000
+  mix_inputs "$(layer "$name")" lowpass 6000
 }
 
 mix() {
-  local dest=$1
-  shift
-  local inputs=() spec name start level pan left right
-  for spec in "$@"; do
-    IFS=: read -r name start level pan <<<"$spec"
+  local inputs=() entry name start level pan left right
+  for entry in "$@"; do
+    IFS=: read -r name start level pan <<<"$entry"
+    [[ -f $(layer "$name") ]] || die "$recipe:$(recipe_line): mix names the layer '$name', which no line above makes"
     pan=${pan:-0}
     # Constant-power pan, then the layer's own level.
     read -r left right < <(awk -v p="$pan" -v l="$level" 'BEGIN {
@@ -131,14 +138,28 @@ mix() {
       printf "%.4f %.4f\n", cos(a) * g * 1.4142, sin(a) * g * 1.4142 }')
     inputs+=(-v 1 "|sox -V1 $(layer "$name") -p remix 1v$left 1v$right pad $(seconds "$start")")
   done
-  sx $(combine "${inputs[@]}") "${inputs[@]}" -e floating-point "$dest"
+  mix_inputs "$scratch/mix.wav"
 }
 
 peak_db=
+peak() {
+  peak_db=$1
+}
+
+# The line of the recipe that was running, for the error message.
+recipe_line() {
+  local i
+  for ((i = 0; i < ${#BASH_SOURCE[@]} - 1; i++)); do
+    [[ ${BASH_SOURCE[i + 1]} != "$recipe" ]] || { echo "${BASH_LINENO[i]}"; return; }
+  done
+  echo "?"
+}
+trap 'echo "audio: $recipe:$(recipe_line): this layer failed" >&2; trap - ERR' ERR
 # shellcheck source=/dev/null
 source "$recipe"
-[[ -f $scratch/mix.wav ]] || die "$recipe: the recipe made no \$scratch/mix.wav"
-[[ -n $peak_db ]] || die "$recipe: the recipe sets no peak_db"
+trap 'echo "audio: $(basename "$0"):$LINENO: command failed: $BASH_COMMAND" >&2' ERR
+[[ -f $scratch/mix.wav ]] || die "$recipe: the recipe ends with no mix line"
+[[ -n $peak_db ]] || die "$recipe: the recipe sets no peak level (a line \"peak -12\")"
 
 # A gentle top (nothing harsh above 9 kHz), clean edges, the recipe's peak level.
 mkdir -p "$(dirname "$out")"

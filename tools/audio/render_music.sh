@@ -11,6 +11,7 @@
 #   %%render-ending ring   keep the reverb ringing after the last bar, then fade; played once
 #   %%render-ending loop   no fade: the ringing after the last bar is laid over the first
 #                          seconds, so the clip loops without a seam
+# shellcheck source-path=SCRIPTDIR source=common.sh
 source "$(dirname "$0")/common.sh"
 
 [[ $# -eq 3 ]] || die "usage: render_music.sh SOURCE.abc OUTPUT.ogg SOUNDFONT.sf2"
@@ -19,11 +20,11 @@ out=$2
 soundfont=$3
 
 readonly rate=44100
-readonly peak_db=-3         # loudest sample of every part
+readonly peak_db=-3          # loudest sample of every part
 readonly loudness_db=-21.5   # RMS every part is levelled to, unless that would pass the peak
-readonly seam_fade=1.2      # seconds faded at the end of a seam part
-readonly ring_time=3        # seconds of ringing kept after a "ring" part's last bar
-readonly overlap_max=2      # seconds of ringing a "loop" part lays over its start
+readonly seam_fade=1.2       # seconds faded at the end of a seam part
+readonly ring_time=3         # seconds of ringing kept after a "ring" part's last bar
+readonly overlap_max=2       # seconds of ringing a "loop" part lays over its start
 readonly vorbis_quality=4
 
 need_tool abc2midi abcmidi
@@ -31,7 +32,7 @@ need_tool midistats abcmidi
 need_tool fluidsynth fluidsynth
 need_sox
 [[ -f $soundfont ]] ||
-  die "soundfont '$soundfont' not found: install the Debian package 'fluid-soundfont-gm'"
+  die "soundfont '$soundfont' not found: install the Debian package 'fluid-soundfont-gm' (or point GAME_SOUNDFONT at another General MIDI soundfont)"
 [[ -f $src ]] || die "$src: no such file"
 
 ending=$(sed -n 's/^%%render-ending[[:space:]]\{1,\}\([a-z]*\).*/\1/p' "$src" | head -n 1)
@@ -84,6 +85,10 @@ fluidsynth -n -i -q -F "$raw" -O float -r "$rate" -g 0.5 -C 0 -R 1 \
   -o synth.reverb.width=0.9 -o synth.reverb.level=0.6 \
   "$soundfont" "$midi" >"$scratch/fluidsynth.log" 2>&1 ||
   die "$src: fluidsynth failed: $(cat "$scratch/fluidsynth.log")"
+# sox reads float samples beyond full scale as clipped, silently at this verbosity.
+raw_peak=$(stat_db "$raw" "Pk lev dB")
+awk -v p="$raw_peak" 'BEGIN { exit !(p > -1) }' &&
+  die "$src: the synthesiser's output peaks at $raw_peak dBFS; lower the %%MIDI control 7 levels"
 
 shaped=$scratch/shaped.wav
 case $ending in

@@ -28,7 +28,7 @@ class TextSystem : public EngineSystem {
 
   // Registers the font loader with assets. Throws LoadError when the default typeface is
   // missing or unreadable.
-  explicit TextSystem(Assets& assets);
+  explicit TextSystem(Assets& assets, std::string defaultFontPath = kDefaultFontPath);
   ~TextSystem() override;
 
   const Font& DefaultFont() const { return defaultFont_; }
@@ -53,7 +53,7 @@ class TextSystem : public EngineSystem {
  private:
   TTF_Font* Open(const std::string& path, int pixels) const;
 
-  Font defaultFont_{kDefaultFontPath};
+  Font defaultFont_;
   std::map<std::string, Metrics> metrics_;
   struct SizedFont {
     TTF_Font* font = nullptr;

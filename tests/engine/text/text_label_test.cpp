@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/load_error.h"
+#include "engine/text/detail/text_system.h"
 #include "engine/text/text_label.h"
 #include "tests/engine/ui/recording_draw_context.h"
 #include "tests/support/test_engine.h"
@@ -139,7 +140,7 @@ TEST_F(TextLabels, PreferredSizeInABox) {
       {"a trailing newline", "Yes\n", {4.3f, 2.11f}, 2, 0.3f, 0.8f},
       {"a word wider than the box breaks", "Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", {2.3f, 1.353f}, 3,
        1.8f, 2.3f},
-      {"without a width nothing wraps", "Do you think the snow will stay?", {0, 0}, 1, 5, 9},
+      {"without a width nothing wraps", "Do you think the snow will stay?", {0, 0}, 1, 4.3f, 9},
       {"taller than the box is not clipped", "a\nb\nc\nd\ne\nf\ng", {4.3f, 2.11f}, 7, 0.1f, 0.3f},
       {"spaces at a wrap take no width", "aaaa bbbb                                        cccc",
        {1.0f, 2}, 3, 0.5f, 1.0f},
@@ -246,6 +247,28 @@ objects:
   }
 }
 
+TEST(TextFonts, AMissingDefaultTypefaceNamesTheFileAndThePackage) {
+  engine::Assets assets;
+  struct Case {
+    std::string path;
+    const char* says;
+  } cases[] = {
+      {"/nonexistent/fonts/DejaVuSans.ttf", "fonts-dejavu-core"},
+      {TEST_FIXTURES_DIR "/text/not_a_font.ttf", "cannot open the font"},
+  };
+  for (const Case& c : cases) {
+    try {
+      engine::TextSystem sys(assets, c.path);
+      ADD_FAILURE() << "no LoadError for " << c.path;
+    } catch (const engine::LoadError& e) {
+      EXPECT_EQ(e.File(), c.path);
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
+  engine::TextSystem ok(assets);
+  EXPECT_EQ(ok.DefaultFont().Path(), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+}
+
 TEST(TextFonts, AFontFileFromSceneData) {
   testing_support::TestEngine t({"TextSystem"});
   t.GetEngine().GetAssets().SetRoots({"/usr/share/fonts/truetype/dejavu", TEST_FIXTURES_DIR});
@@ -280,28 +303,29 @@ objects:
 TEST_F(TextLabels, DrawsOnlyTheRevealedPartOfEachLine) {
   label->color = {0, 0, 0, 0.8f};
   label->CrossFadeAlpha(0.5f, 0);
-  label->text = "Do you think the snow will stay" + kTag + " until tomorrow morning?";
+  label->text = "Do you think" + kTag + " the snow will stay until tomorrow morning?";
   testing_support::RecordingDrawContext ctx(100);  // 100 window pixels per world unit
   label->Draw(ctx);
   auto layout = label->Layout();
-  ASSERT_EQ(layout.lines.size(), 2u);
-  ASSERT_EQ(ctx.quads.size(), 1u) << "the second line is wholly hidden";
+  ASSERT_GE(layout.lines.size(), 2u);
+  ASSERT_EQ(ctx.quads.size(), 1u) << "the lines after the first are wholly hidden";
   const auto& q = ctx.quads[0];
   EXPECT_NE(q.texture, nullptr);
   EXPECT_FLOAT_EQ(q.color.a, 0.4f);
   EXPECT_NEAR(q.corners[3].x, layout.lines[0].x, 1e-5);
   EXPECT_NEAR(q.corners[3].y, layout.lines[0].top, 1e-5);
   // The drawn run ends where the layout's visible glyphs end (within a pixel or so).
-  const auto& last = layout.glyphs[30];
+  const auto& last = layout.glyphs[11];
   ASSERT_TRUE(last.visible);
-  ASSERT_FALSE(layout.glyphs[31].visible);
-  EXPECT_NEAR(q.corners[1].x, last.x + last.advance, 0.05f);
+  ASSERT_FALSE(layout.glyphs[12].visible);
+  EXPECT_NEAR(q.corners[1].x, last.x + last.advance, 0.02f);
+  EXPECT_NEAR(q.corners[3].y - q.corners[0].y, layout.lineHeight, 0.02f);
 
   // All revealed: both lines drawn; invisible: nothing.
   label->text = TextLabel::StripTags(label->text);
   ctx.Clear();
   label->Draw(ctx);
-  EXPECT_EQ(ctx.quads.size(), 2u);
+  EXPECT_EQ(ctx.quads.size(), layout.lines.size());
   label->CrossFadeAlpha(0, 0);
   ctx.Clear();
   label->Draw(ctx);

@@ -129,7 +129,7 @@ TEST(FillAmount, IsClampedToZeroOne) {
     EXPECT_FLOAT_EQ(img->FillAmount(), c.out) << "in " << c.in;
   }
   // Growing past 1 the way a hold fills the circle stops at 1 exactly.
-  img->SetFillAmount(0.98f);
+  img->SetFillAmount(0.99f);
   img->SetFillAmount(img->FillAmount() + 1.05f / 60);
   EXPECT_EQ(img->FillAmount(), 1.0f);
 }
@@ -170,11 +170,12 @@ float MeshArea(const testing_support::RecordingDrawContext::MeshCall& m) {
 
 TEST(RadialFill, CoversTheSweptPartOfTheRectangleClockwiseFromTheTop) {
   // A 2x2 square: at eighths of a turn the swept area is that share of the square. At 0.3
-  // the sweep ends 18 degrees below the right edge's middle: 1/4 + tan(18°)/8.
+  // the sweep ends 18 degrees below the right edge's middle: 1/4 + tan(18°)/8; at 0.9 it
+  // stops 36 degrees short of the top: 1 - tan(36°)/8.
   struct Case {
     float fill, share;
   } cases[] = {{0.125f, 0.125f}, {0.25f, 0.25f}, {0.3f, 0.25f + std::tan(0.314159265f) / 8},
-               {0.5f, 0.5f},     {0.75f, 0.75f}, {0.9f, 0.9f}};
+               {0.5f, 0.5f},     {0.75f, 0.75f}, {0.9f, 1 - std::tan(0.628318531f) / 8}};
   testing_support::TestEngine t;
   t.NewScene();
   auto* img = t.Make<engine::Image>("circle");

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,9 +44,10 @@ constexpr float kCloseUpX = 10, k19X = 20, kClockX = 30, k52X = 40, kFX = 50, kD
 // The panel's width in the scene before any prompt sets it.
 constexpr float kPanelStartScale = 0.9f;
 
-class StoryTest : public ::testing::Test {
- protected:
-  testing_support::TestEngine te;
+class StoryWorld {
+ public:
+  // Audio on the null output: play positions follow game time, so music parts meet their seams.
+  testing_support::TestEngine te{{"AudioSystem"}};
 
   game::StoryLogic* story = nullptr;
   game::MenuLogic* menu = nullptr;
@@ -71,6 +73,9 @@ class StoryTest : public ::testing::Test {
 
   // Builds the scene and wakes it, as loading scene "1" does; the first frame has not run.
   void Build(bool debug = false) {
+    alternateImages.clear();
+    mittenImages.clear();
+    sideObjects.clear();
     engine::Dialogues(te.GetEngine()).SetAssetRoots({TEST_FIXTURES_DIR "/story"});
     auto& scene = te.NewScene("story");
     world = scene.CreateObject("World");
@@ -101,7 +106,8 @@ class StoryTest : public ::testing::Test {
     subsBackground = scene.AddComponent<engine::Image>(obj("SubsPanel", canvasObj));
     subsBackground->Object().localScale = {kPanelStartScale, 1, 1};
 
-    SceneObject* shoesObj = obj("Shoes", canvasObj);
+    // Off, as the overlay controller leaves the step input on its first frame.
+    SceneObject* shoesObj = off(obj("Shoes", canvasObj));
     shoes = quiet(scene.AddComponent<game::ShoesUI>(shoesObj));
     shoeIndicator = scene.AddComponent<engine::RawImage>(shoesObj);
     shoes->leftPanel = scene.AddComponent<engine::Image>(obj("LeftPanel", canvasObj));
@@ -295,6 +301,16 @@ class StoryTest : public ::testing::Test {
       if (FieldOf(l, "event") == event) out.push_back(FieldOf(l, key));
     return out;
   }
+  // The music parts the player started, in order (the sting as 0).
+  std::vector<int> MusicParts() {
+    std::vector<int> out;
+    for (const auto& l : TraceLines()) {
+      if (FieldOf(l, "event") != "music") continue;
+      auto at = l.find("\"part\":");
+      if (at != std::string::npos) out.push_back(std::atoi(l.c_str() + at + 7));
+    }
+    return out;
+  }
   std::vector<std::string> StartedScenes() { return Events("sequence-start", "name"); }
   std::vector<std::string> EndedScenes() { return Events("sequence-end", "name"); }
   std::vector<std::string> Prompts() { return Events("prompt", "text"); }
@@ -305,21 +321,41 @@ class StoryTest : public ::testing::Test {
   bool Ended(const std::string& name) { return Count(EndedScenes(), name) > 0; }
 
   // --- playing the gestures ---
-  // Does, before a frame, every gesture any scene may be waiting for: the circle full, the
-  // swipes, both buttons, Vizer close to Ridavid. Both mouse buttons stay held.
+  // A player who does, before a frame, what the prompt on screen asks for; Vizer comes close
+  // to Ridavid and both buttons go down whenever a scene waits for it without a prompt. Both
+  // mouse buttons stay held until the hug asks not to let go; then one lets go.
   void Gestures() {
-    ui->mouseCircleFull = true;
-    ui->mouseSwangRight = true;
-    ui->bothMouseButtons = true;
-    ui->bothMouseButtonsHold = true;
-    ui->swingsTutorial = std::max(ui->swingsTutorial, 2);
-    mouse->circle->SetFillAmount(1);
-    story->hugCloseToRidavid = true;
-    if (!buttonsHeld_) {
-      te.Input().PressMouseButton(engine::kPrimaryButton);
-      te.Input().PressMouseButton(engine::kSecondaryButton);
-      buttonsHeld_ = true;
+    const std::string& prompt = subs->text;
+    if (prompt.rfind("Touch the screen and hold", 0) == 0 || prompt == "Hold to hug Ridavid") {
+      mouse->circle->SetFillAmount(1);
+      ui->mouseCircleFull = true;
     }
+    if (prompt == "Throw a snowball by swiping right") ui->mouseSwangRight = true;
+    if (prompt == "Swipe left and right to swing") ui->swingsTutorial = std::max(ui->swingsTutorial, 2);
+    if (prompt == "Warm your hands by holding the side buttons") ui->bothMouseButtonsHold = true;
+    ui->bothMouseButtons = true;
+    story->hugCloseToRidavid = true;
+    bool hold = prompt != "Don't let go";
+    if (hold != buttonsHeld_) {
+      if (hold) {
+        te.Input().PressMouseButton(engine::kPrimaryButton);
+        te.Input().PressMouseButton(engine::kSecondaryButton);
+      } else {
+        te.Input().ReleaseMouseButton(engine::kSecondaryButton);
+      }
+      buttonsHeld_ = hold;
+    }
+  }
+  // The player stops acting: every gesture flag and count back to nothing, the circle empty.
+  // The buttons stay as they are.
+  void NoGestures() {
+    ui->mouseCircleFull = false;
+    ui->mouseSwangRight = false;
+    ui->bothMouseButtons = false;
+    ui->bothMouseButtonsHold = false;
+    ui->swingsTutorial = 0;
+    mouse->circle->SetFillAmount(0);
+    story->hugCloseToRidavid = false;
   }
   // Plays the gestures frame by frame until cond holds; false after maxSeconds.
   template <class F>
@@ -335,8 +371,14 @@ class StoryTest : public ::testing::Test {
 
   float PanelScale() const { return subsBackground->Object().localScale.x; }
 
+  // Starts a scene on the director, as its dispatchers do.
+  using Scene = engine::Sequence (game::StoryLogic::*)();
+  void StartScene(Scene scene) { story->StartSequence((story->*scene)()); }
+
  private:
   bool buttonsHeld_ = false;
 };
+
+class StoryTest : public ::testing::Test, public StoryWorld {};
 
 }  // namespace story_test

@@ -1,6 +1,6 @@
 # The tick of a wall clock: a small wooden knock with a short ring of the case.
-peak_db=-12
+peak -12
 burst knock 6 white 1 bandpass 2800 1q
 tone ring1 45 1650 40
 tone ring2 30 2630 27
-mix "$scratch/mix.wav" knock:0:0 ring1:0:-10 ring2:0:-16
+mix knock:0:0 ring1:0:-10 ring2:0:-16

@@ -1,5 +1,8 @@
-# Swinging forward: air rushing past, rising and sweeping from left to right.
-peak_db=-12
-burst airleft 1000 pink 330 highpass 180 lowpass 1300 bend 0,250,0.45 0,-250,0.5
-burst airright 1000 pink 620 highpass 180 lowpass 1300 bend 0,250,0.45 0,-250,0.5
-mix "$scratch/mix.wav" airleft:0:0:-90 airright:0:0:90
+# Swinging forward: air rushing past, brightest at the bottom of the arc where she is fastest,
+# and passing from left to right.
+peak -12
+burst lowleft 1000 pink 350 highpass 150 lowpass 600
+burst lowright 1000 pink 620 highpass 150 lowpass 600
+burst fastleft 650 pink 300 bandpass 1400 1o
+burst fastright 650 pink 350 bandpass 1400 1o
+mix lowleft:0:0:-80 lowright:0:0:80 fastleft:100:-6:-80 fastright:150:-6:80

@@ -1,0 +1,150 @@
+#include "engine/audio/audio.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/load_error.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(AudioSource, 0);
+
+// --- AudioClip ---
+
+AudioClip::AudioClip(std::vector<float> samples, int channels, int sampleRate, std::string path)
+    : samples_(std::move(samples)), channels_(channels), sampleRate_(sampleRate),
+      path_(std::move(path)) {
+  if (channels < 1 || sampleRate < 1)
+    throw std::invalid_argument("AudioClip needs at least one channel and a positive sample rate");
+  samples_.resize(static_cast<size_t>(Frames()) * static_cast<size_t>(channels_));
+}
+
+AudioClip AudioClip::Silence(float seconds, int sampleRate) {
+  auto frames = static_cast<size_t>(std::max(0.0, std::round(double(seconds) * sampleRate)));
+  return AudioClip(std::vector<float>(frames, 0.0f), 1, sampleRate, "");
+}
+
+long long AudioClip::Frames() const {
+  return static_cast<long long>(samples_.size() / static_cast<size_t>(channels_));
+}
+
+float AudioClip::Length() const {
+  return static_cast<float>(static_cast<double>(Frames()) / sampleRate_);
+}
+
+std::unique_ptr<AudioClip> AudioClip::Load(const std::string& fullPath) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(fullPath.c_str(), SFM_READ, &info);
+  if (!file)
+    throw LoadError(fullPath, 0, std::string("cannot read the sound: ") + sf_strerror(nullptr));
+  struct Closer {
+    SNDFILE* f;
+    ~Closer() { sf_close(f); }
+  } closer{file};
+  if (info.channels < 1 || info.samplerate < 1)
+    throw LoadError(fullPath, 0, "the sound has no channels or no sample rate");
+
+  const size_t ch = static_cast<size_t>(info.channels);
+  std::vector<float> samples;
+  // The header's frame count is a hint: some encoders get it wrong, so read to the end.
+  if (info.frames > 0 && info.frames < (sf_count_t(1) << 31))
+    samples.reserve(static_cast<size_t>(info.frames) * ch);
+  constexpr sf_count_t kChunk = 16384;
+  std::vector<float> chunk(static_cast<size_t>(kChunk) * ch);
+  for (;;) {
+    sf_count_t got = sf_readf_float(file, chunk.data(), kChunk);
+    if (got <= 0) break;
+    samples.insert(samples.end(), chunk.begin(), chunk.begin() + static_cast<ptrdiff_t>(got * ch));
+  }
+  if (sf_error(file) != SF_ERR_NO_ERROR)
+    throw LoadError(fullPath, 0, std::string("cannot decode the sound: ") + sf_strerror(file));
+  // A float file may carry NaN or infinities; they would reach the speakers at full scale.
+  for (float& x : samples)
+    if (!std::isfinite(x)) x = 0;
+  return std::make_unique<AudioClip>(std::move(samples), info.channels, info.samplerate, fullPath);
+}
+
+// --- AudioSource ---
+
+namespace {
+float UnitVolume(float v) { return v >= 0 ? std::min(v, 1.0f) : 0.0f; }  // NaN gives 0
+}  // namespace
+
+AudioSource::~AudioSource() {
+  if (system_) system_->Unregister(this);
+}
+
+void AudioSource::Fields(FieldVisitor& f) {
+  f("clip", clip);
+  f("volume", volume_);
+  volume_ = UnitVolume(volume_);
+  f("loop", loop);
+  f("playOnAwake", playOnAwake);
+  f("channel", channel);
+}
+
+void AudioSource::Awake() {
+  if (channel != "music" && channel != "voice" && channel != "sfx")
+    Log("AudioSource on " + Object().name + ": unknown channel \"" + channel +
+        "\" (music, voice or sfx); it plays as sfx");
+  if (playOnAwake) Play();
+}
+
+void AudioSource::SetVolume(float v) { volume_ = UnitVolume(v); }
+
+void AudioSource::FollowClip() {
+  if (clip == positionClip_) return;
+  positionClip_ = clip;
+  position_ = 0;
+  playing_ = false;
+}
+
+void AudioSource::Play() {
+  positionClip_ = clip;
+  position_ = 0;
+  heardGain_ = -1;
+  playing_ = clip != nullptr && clip->Frames() > 0;
+  if (playing_ && !system_)
+    if (auto* sys = GetEngine().GetSystem<AudioSystem>()) sys->Register(this);
+}
+
+void AudioSource::Stop() {
+  FollowClip();
+  playing_ = false;
+  position_ = 0;
+}
+
+float AudioSource::Time() const {
+  if (!clip || clip != positionClip_) return 0;
+  return static_cast<float>(position_ / clip->SampleRate());
+}
+
+void AudioSource::SetTime(float seconds) {
+  FollowClip();
+  if (!clip) return;
+  double frames = static_cast<double>(clip->Frames());
+  double pos = seconds >= 0 ? double(seconds) * clip->SampleRate() : 0.0;  // NaN gives 0
+  if (pos >= frames) pos = loop && frames > 0 ? std::fmod(pos, frames) : frames;
+  position_ = pos;
+}
+
+void AudioSource::Advance(double seconds) {
+  FollowClip();
+  if (!playing_ || !clip || !(seconds > 0)) return;
+  double frames = static_cast<double>(clip->Frames());
+  position_ += seconds * clip->SampleRate();
+  if (position_ < frames) return;
+  if (loop && frames > 0) {
+    position_ = std::fmod(position_, frames);
+  } else {
+    position_ = frames;
+    playing_ = false;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,168 @@
+#include "engine/audio/audio_system.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/device_buffer.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/system_registry.h"
+
+namespace engine {
+
+// --- the SDL sound device ---
+
+namespace {
+
+class SdlOutput : public AudioOutput {
+ public:
+  SdlOutput() = default;
+  ~SdlOutput() override {
+    // Closing waits for the device's thread, so the buffer is not read after this.
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  bool Open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    initialised_ = true;
+    SDL_AudioSpec want{};
+    want.freq = kMixRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 512;  // about 11 ms per pull; the buffer adds 30 to 60 ms
+    want.callback = &SdlOutput::Pull;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // No allowed changes: SDL converts to whatever the hardware wants.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+  }
+
+  bool Audible() const override { return true; }
+  void Write(const float* stereo, int frames) override { buffer_.Write(stereo, frames); }
+  int MaxWriteFrames() const override { return buffer_.GetSettings().maxFrames; }
+  int Underruns() const override { return buffer_.Underruns(); }
+  double Pace() override { return buffer_.Pace(); }
+
+ private:
+  static void SDLCALL Pull(void* self, Uint8* stream, int bytes) {
+    auto* out = static_cast<SdlOutput*>(self);
+    out->buffer_.Read(reinterpret_cast<float*>(stream),
+                      bytes / static_cast<int>(2 * sizeof(float)));
+  }
+
+  DeviceBuffer buffer_;
+  SDL_AudioDeviceID device_ = 0;
+  bool initialised_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioOutput> OpenSdlOutput(std::string& error) {
+  auto out = std::make_unique<SdlOutput>();
+  if (!out->Open(error)) return nullptr;
+  return out;
+}
+
+std::unique_ptr<AudioOutput> OpenOutput(const EngineConfig& config) {
+  if (config.headless || config.mute) return std::make_unique<NullOutput>();
+  std::string error;
+  if (auto out = OpenSdlOutput(error)) return out;
+  Log("no audio device: the game runs silent (" + error + ")");
+  return std::make_unique<NullOutput>();
+}
+
+// --- the system ---
+
+AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioOutput> output)
+    : engine_(engine), output_(output ? std::move(output) : std::make_unique<NullOutput>()) {
+  engine.GetAssets().RegisterLoader<AudioClip>(
+      [](const std::string& path) { return AudioClip::Load(path); });
+}
+
+AudioSystem::~AudioSystem() {
+  for (AudioSource* s : playing_) s->system_ = nullptr;
+}
+
+void AudioSystem::SetOutput(std::unique_ptr<AudioOutput> output) {
+  output_ = output ? std::move(output) : std::make_unique<NullOutput>();
+  pendingFrames_ = 0;
+}
+
+void AudioSystem::Register(AudioSource* s) {
+  s->system_ = this;
+  playing_.push_back(s);
+}
+
+void AudioSystem::Unregister(AudioSource* s) {
+  playing_.erase(std::remove(playing_.begin(), playing_.end(), s), playing_.end());
+  s->system_ = nullptr;
+}
+
+float AudioSystem::GainOf(const AudioSource& s) const {
+  const EngineConfig& c = engine_.Config();
+  if (c.mute) return 0;
+  auto unit = [](float v) { return v >= 0 ? std::min(v, 1.0f) : 0.0f; };
+  float channel = 1;
+  if (s.channel == "music")
+    channel = unit(c.musicVolume);
+  else if (s.channel == "voice")
+    channel = unit(c.voiceVolume);
+  return s.Volume() * channel * unit(c.masterVolume);
+}
+
+void AudioSystem::AfterUpdate(Scene&, float dt) {
+  // Sources that stopped (played out, Stop(), a new clip) leave the list until played again.
+  auto stopped = std::remove_if(playing_.begin(), playing_.end(), [](AudioSource* s) {
+    if (s->IsPlaying()) return false;
+    s->system_ = nullptr;
+    return true;
+  });
+  playing_.erase(stopped, playing_.end());
+  if (!(dt > 0)) return;
+
+  if (output_->Audible()) {
+    // The block covers dt of sound; at a pace off 1 it is resampled to a few frames more
+    // or less, which keeps the device's queue level without touching the positions.
+    const double pace = output_->Pace();
+    const double outRate = kMixRate * pace;
+    pendingFrames_ += double(dt) * outRate;
+    auto frames = static_cast<long long>(pendingFrames_);
+    pendingFrames_ -= static_cast<double>(frames);
+    long long keep = std::min<long long>(frames, output_->MaxWriteFrames());
+    // After a stall only the newest part of the frame reaches the device; mix just that.
+    double skipSeconds = static_cast<double>(frames - keep) / outRate;
+    voices_.clear();
+    for (AudioSource* s : playing_) {
+      float gain = GainOf(*s);
+      float from = s->heardGain_ < 0 || skipSeconds > 0 ? gain : s->heardGain_;
+      s->heardGain_ = gain;
+      if (gain == 0 && from == 0) continue;
+      double pos = s->PositionFrames() + skipSeconds * s->clip->SampleRate();
+      voices_.push_back({s->clip, pos, s->loop, from, gain});
+    }
+    block_.assign(static_cast<size_t>(keep) * 2, 0.0f);
+    MixInto(block_, outRate, voices_);
+    SoftClip(block_);
+    if (keep > 0) output_->Write(block_.data(), static_cast<int>(keep));
+  }
+
+  for (AudioSource* s : playing_) s->Advance(dt);
+}
+
+}  // namespace engine
+
+ENGINE_REGISTER_SYSTEM(AudioSystem, 100, [](engine::Engine& e, const engine::EngineConfig& c) {
+  return std::make_unique<engine::AudioSystem>(e, engine::OpenOutput(c));
+});

@@ -1,0 +1,82 @@
+#pragma once
+// The audio system: once per frame, after the components' updates, it mixes what the
+// playing sources sound like over the frame's game time, hands that to the output and moves
+// every playing source on by the same time. Game time is the clock, so positions are the
+// same with or without a sound device.
+//
+// Outputs: the SDL sound device (float stereo at kMixRate, fed through a DeviceBuffer), or
+// the null output (tests, --headless, --mute, no device), which mixes nothing.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/mixer.h"
+#include "engine/core/engine.h"
+
+namespace engine {
+
+class AudioOutput {
+ public:
+  virtual ~AudioOutput() = default;
+  // False for the null output: nothing is mixed, positions still advance.
+  virtual bool Audible() const = 0;
+  // Interleaved stereo at kMixRate, the frame's worth of mixed sound.
+  virtual void Write(const float* stereo, int frames) = 0;
+  // The most frames one Write keeps; of a longer frame only the end is mixed.
+  virtual int MaxWriteFrames() const = 0;
+  // Times the device ran dry because a frame came late.
+  virtual int Underruns() const { return 0; }
+  // Called once before each Write: frames to write per frame of sound (near 1), so that a
+  // device whose clock runs a little fast or slow is neither starved nor flooded.
+  virtual double Pace() { return 1.0; }
+};
+
+class NullOutput : public AudioOutput {
+ public:
+  bool Audible() const override { return false; }
+  void Write(const float*, int) override {}
+  int MaxWriteFrames() const override { return 0; }
+};
+
+// The SDL sound device, or nullptr with the reason in error.
+std::unique_ptr<AudioOutput> OpenSdlOutput(std::string& error);
+// The output a configuration asks for: the null output when headless or muted, else the
+// device; with no device it logs "no audio device: the game runs silent (...)" and gives
+// the null output.
+std::unique_ptr<AudioOutput> OpenOutput(const EngineConfig& config);
+
+class AudioSystem : public EngineSystem {
+ public:
+  // Registers the AudioClip loader with the engine's assets.
+  AudioSystem(Engine& engine, std::unique_ptr<AudioOutput> output);
+  ~AudioSystem() override;
+
+  void AfterUpdate(Scene& scene, float dt) override;
+
+  AudioOutput& Output() { return *output_; }
+  void SetOutput(std::unique_ptr<AudioOutput> output);
+  // The null output is in use.
+  bool Silent() const { return !output_->Audible(); }
+
+  // The gain a source is heard with: its volume × its channel's volume × the master volume
+  // (0 when muted), read from the engine's configuration every frame.
+  float GainOf(const AudioSource& source) const;
+  // Sources being advanced (those started and not yet seen stopped).
+  int PlayingCount() const { return static_cast<int>(playing_.size()); }
+
+ private:
+  friend class AudioSource;
+  void Register(AudioSource* s);
+  void Unregister(AudioSource* s);
+
+  Engine& engine_;
+  std::unique_ptr<AudioOutput> output_;
+  std::vector<AudioSource*> playing_;
+  std::vector<MixVoice> voices_;
+  std::vector<float> block_;
+  double pendingFrames_ = 0;  // fraction of a frame carried to the next block
+};
+
+}  // namespace engine

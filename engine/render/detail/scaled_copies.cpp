@@ -1,0 +1,105 @@
+#include "engine/render/detail/scaled_copies.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/render/texture.h"
+
+namespace engine::detail {
+namespace {
+
+constexpr long long kKeepFrames = 90;          // unused this long: dropped
+constexpr size_t kBudget = 64u * 1024 * 1024;  // bytes of copies at most
+
+void MirrorRows(SDL_Surface* s) {
+  std::vector<unsigned char> tmp(static_cast<size_t>(s->pitch));
+  auto* p = static_cast<unsigned char*>(s->pixels);
+  for (int a = 0, b = s->h - 1; a < b; ++a, --b) {
+    std::memcpy(tmp.data(), p + a * s->pitch, s->pitch);
+    std::memcpy(p + a * s->pitch, p + b * s->pitch, s->pitch);
+    std::memcpy(p + b * s->pitch, tmp.data(), s->pitch);
+  }
+}
+
+void MirrorColumns(SDL_Surface* s) {
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<unsigned char*>(s->pixels) + y * s->pitch);
+    std::reverse(row, row + s->w);
+  }
+}
+
+}  // namespace
+
+size_t ScaledCopies::KeyHash::operator()(const Key& k) const {
+  size_t h = std::hash<unsigned long long>()(k.version);
+  for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.mirrorX ? 1 : 0, k.mirrorY ? 1 : 0})
+    h = h * 1000003u ^ std::hash<int>()(v);
+  return h;
+}
+
+ScaledCopies::~ScaledCopies() { Clear(); }
+
+SDL_Texture* ScaledCopies::Get(SDL_Renderer* r, Texture& t, int sx, int sy, int sw, int sh, int w,
+                               int h, bool mirrorX, bool mirrorY) {
+  SDL_Surface* src = t.Surface();
+  if (!src || sw <= 0 || sh <= 0 || w <= 0 || h <= 0) return nullptr;
+  Key key{t.Version(), sx, sy, sw, sh, w, h, mirrorX, mirrorY};
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+  SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, src->format->format);
+  if (!scaled) return nullptr;
+  SDL_Rect from{sx, sy, sw, sh};
+  // Linear filtering: the smooth look a GPU gives the same quad.
+  if (SDL_SoftStretchLinear(src, &from, scaled, nullptr) != 0) {
+    SDL_FreeSurface(scaled);
+    return nullptr;
+  }
+  if (mirrorX) MirrorColumns(scaled);
+  if (mirrorY) MirrorRows(scaled);
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(r, scaled);
+  SDL_FreeSurface(scaled);
+  if (!tex) return nullptr;
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  size_t bytes = static_cast<size_t>(w) * h * 4;
+  entries_.emplace(key, Entry{tex, frame_, bytes});
+  bytes_ += bytes;
+  return tex;
+}
+
+void ScaledCopies::EndFrame() {
+  ++frame_;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (frame_ - it->second.lastUsed > kKeepFrames) {
+      SDL_DestroyTexture(it->second.texture);
+      bytes_ -= it->second.bytes;
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (bytes_ <= kBudget) return;
+  // Over budget (a zoom makes new sizes every frame): the least recently used go first.
+  std::vector<std::pair<long long, Key>> byAge;
+  for (auto& [k, e] : entries_) byAge.push_back({e.lastUsed, k});
+  std::sort(byAge.begin(), byAge.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  for (auto& [age, k] : byAge) {
+    if (bytes_ <= kBudget / 2) break;
+    auto it = entries_.find(k);
+    SDL_DestroyTexture(it->second.texture);
+    bytes_ -= it->second.bytes;
+    entries_.erase(it);
+  }
+}
+
+void ScaledCopies::Clear() {
+  for (auto& [k, e] : entries_) SDL_DestroyTexture(e.texture);
+  entries_.clear();
+  bytes_ = 0;
+}
+
+}  // namespace engine::detail

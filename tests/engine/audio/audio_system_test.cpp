@@ -1,0 +1,223 @@
+// The audio system: what reaches the output (volumes of sources, channels and the master,
+// muting, fades without clicks, the tail of a long frame), sources that vanish while they
+// play, and which output a configuration gets.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_system.h"
+#include "tests/support/test_engine.h"
+
+namespace {
+
+using engine::AudioClip;
+using engine::AudioSource;
+using engine::AudioSystem;
+
+// Keeps everything the system mixes.
+struct Capture : engine::AudioOutput {
+  explicit Capture(std::vector<float>* into, int maxFrames = 1 << 20)
+      : samples(into), maxFrames(maxFrames) {}
+  bool Audible() const override { return true; }
+  void Write(const float* stereo, int frames) override {
+    samples->insert(samples->end(), stereo, stereo + 2 * frames);
+    writes.push_back(frames);
+  }
+  int MaxWriteFrames() const override { return maxFrames; }
+  std::vector<float>* samples;
+  int maxFrames;
+  std::vector<int> writes;
+};
+
+AudioClip Constant(float value, float seconds) {
+  return AudioClip(std::vector<float>(static_cast<size_t>(seconds * engine::kMixRate), value), 1,
+                   engine::kMixRate, "");
+}
+
+class AudioMix : public ::testing::Test {
+ protected:
+  AudioMix() {
+    t.NewScene();
+    system = t.GetEngine().GetSystem<AudioSystem>();
+    auto out = std::make_unique<Capture>(&samples);
+    capture = out.get();
+    system->SetOutput(std::move(out));
+  }
+  AudioSource* Source(AudioClip* clip, const std::string& channel, float volume, bool loop = true) {
+    auto* s = t.Make<AudioSource>(channel);
+    s->clip = clip;
+    s->channel = channel;
+    s->loop = loop;
+    s->SetVolume(volume);
+    return s;
+  }
+  float LastLeft() const { return samples.empty() ? -1 : samples[samples.size() - 2]; }
+
+  testing_support::TestEngine t{{"AudioSystem"}};
+  AudioSystem* system = nullptr;
+  Capture* capture = nullptr;
+  std::vector<float> samples;
+};
+
+TEST_F(AudioMix, SourcesAreHeardWithTheirOwnTheirChannelsAndTheMasterVolume) {
+  AudioClip music = Constant(0.4f, 1), voice = Constant(0.2f, 1), sfx = Constant(0.1f, 1);
+  AudioSource* m = Source(&music, "music", 1);
+  AudioSource* v = Source(&voice, "voice", 0.5f);
+  AudioSource* s = Source(&sfx, "sfx", 1);
+  struct Case {
+    float master, musicVolume, voiceVolume;
+    bool mute;
+    float expected;
+  } cases[] = {
+      {1, 1, 1, false, 0.4f + 0.1f + 0.1f},
+      {1, 0.5f, 1, false, 0.2f + 0.1f + 0.1f},
+      {1, 1, 0, false, 0.4f + 0.1f},
+      {0.5f, 1, 1, false, 0.3f},
+      {0.5f, 0.5f, 0.5f, false, 0.5f * (0.2f + 0.05f + 0.1f)},
+      {2, 1, -1, false, 0.4f + 0.1f},  // out-of-range settings count as their bounds
+      {1, 1, 1, true, 0},
+  };
+  for (const auto& c : cases) {
+    auto& config = t.GetEngine().Config();
+    config.masterVolume = c.master;
+    config.musicVolume = c.musicVolume;
+    config.voiceVolume = c.voiceVolume;
+    config.mute = c.mute;
+    for (AudioSource* src : {m, v, s}) src->Play();
+    t.Step(3);
+    EXPECT_NEAR(LastLeft(), c.expected, 1e-6)
+        << "master " << c.master << ", music " << c.musicVolume << ", voice " << c.voiceVolume
+        << (c.mute ? ", muted" : "");
+    EXPECT_EQ(samples[samples.size() - 1], samples[samples.size() - 2]);  // both sides
+  }
+}
+
+TEST_F(AudioMix, TheMixFollowsTheGameClockFrameByFrame) {
+  AudioClip half = Constant(0.5f, 0.5f);
+  Source(&half, "sfx", 1, false)->Play();
+  t.Step(60);
+  // One second of game time is one second of sound, of which the first half is the clip.
+  EXPECT_NEAR(static_cast<double>(samples.size() / 2), engine::kMixRate, 1);
+  size_t heard = 0;
+  for (size_t i = 0; i < samples.size(); i += 2)
+    if (samples[i] != 0) ++heard;
+  EXPECT_NEAR(static_cast<double>(heard), engine::kMixRate / 2, 2);
+  EXPECT_EQ(system->PlayingCount(), 0);
+}
+
+TEST_F(AudioMix, AVolumeChangeGlidesOverAFrameInsteadOfStepping) {
+  AudioClip level = Constant(0.5f, 2);
+  AudioSource* s = Source(&level, "sfx", 1);
+  s->Play();
+  t.Step(2);
+  size_t start = samples.size() / 2;
+  s->SetVolume(0);
+  t.Step(1);
+  size_t frames = samples.size() / 2 - start;
+  ASSERT_GT(frames, 100u);
+  EXPECT_NEAR(samples[2 * start], 0.5f, 1e-3);                // where it stood
+  EXPECT_NEAR(samples[2 * (start + frames / 2)], 0.25f, 1e-2);  // halfway down
+  EXPECT_NEAR(samples[samples.size() - 2], 0.0f, 1e-2);        // at the bottom
+  for (size_t i = start + 1; i < start + frames; ++i)
+    ASSERT_LE(samples[2 * (i - 1)] - samples[2 * i], 0.01f) << "frame " << i;
+  t.Step(1);
+  EXPECT_EQ(LastLeft(), 0.0f);
+}
+
+TEST_F(AudioMix, ALongFrameSendsOnlyItsNewestPartAndKeepsTheClockExact) {
+  // A rising clip: its value tells where in it the mix read.
+  const int frames = 4 * engine::kMixRate;
+  std::vector<float> rise(frames);
+  for (int i = 0; i < frames; ++i) rise[static_cast<size_t>(i)] = 0.5f * i / frames;
+  AudioClip clip(rise, 1, engine::kMixRate, "");
+  auto out = std::make_unique<Capture>(&samples, 2880);
+  Capture* small = out.get();
+  system->SetOutput(std::move(out));
+  AudioSource* s = Source(&clip, "sfx", 1, false);
+  s->Play();
+  t.GetEngine().Frame(1.0f);  // a one-second stall
+  ASSERT_EQ(small->writes.size(), 1u);
+  EXPECT_EQ(small->writes[0], 2880);
+  // The block sent is the last 2880 frames of that second.
+  EXPECT_NEAR(samples[0], 0.5f * (engine::kMixRate - 2880) / frames, 1e-5);
+  EXPECT_NEAR(samples[samples.size() - 2], 0.5f * (engine::kMixRate - 1) / frames, 1e-5);
+  EXPECT_NEAR(s->Time(), 1.0f, 1e-6);
+}
+
+TEST_F(AudioMix, SourcesThatVanishWhilePlayingAreForgotten) {
+  AudioClip level = Constant(0.25f, 5);
+  AudioSource* a = Source(&level, "sfx", 1);
+  AudioSource* b = Source(&level, "sfx", 1);
+  a->Play();
+  b->Play();
+  t.Step(1);
+  EXPECT_EQ(system->PlayingCount(), 2);
+  t.GetScene().Destroy(&a->Object());
+  t.Step(2);  // removed at the end of the first frame
+  EXPECT_EQ(system->PlayingCount(), 1);
+  EXPECT_NEAR(LastLeft(), 0.25f, 1e-6);
+  // A new scene takes the old one's sources with it.
+  t.NewScene();
+  t.Step(2);
+  EXPECT_EQ(system->PlayingCount(), 0);
+  EXPECT_EQ(LastLeft(), 0.0f);
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(AudioOutputs, HeadlessAndMutedRunsUseTheNullOutput) {
+  testing_support::TestEngine t({"AudioSystem"});
+  EXPECT_TRUE(t.GetEngine().GetSystem<AudioSystem>()->Silent());
+  engine::EngineConfig muted;
+  muted.mute = true;
+  EXPECT_FALSE(engine::OpenOutput(muted)->Audible());
+}
+
+TEST(AudioOutputs, WithoutASoundDeviceTheGameRunsSilentWithOneLogLine) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "no_such_sound_driver");
+  testing_support::LogCapture log;
+  engine::EngineConfig config;  // neither headless nor muted
+  auto out = engine::OpenOutput(config);
+  ASSERT_NE(out, nullptr);
+  EXPECT_FALSE(out->Audible());
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0].rfind("no audio device: the game runs silent (", 0), 0u)
+      << log.Lines()[0];
+}
+
+TEST(AudioOutputs, TheSdlDeviceOpensAndTakesTheMix) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  std::string error;
+  auto out = engine::OpenSdlOutput(error);
+  ASSERT_NE(out, nullptr) << error;
+  EXPECT_TRUE(out->Audible());
+  EXPECT_GT(out->MaxWriteFrames(), 0);
+  std::vector<float> block(2 * 800, 0.1f);
+  for (int i = 0; i < 5; ++i) out->Write(block.data(), 800);
+  out.reset();  // closes the device while it may be reading
+}
+
+}  // namespace

@@ -1,0 +1,406 @@
+// Audio sources under the game clock: play positions, the end of a clip, looping, restarts,
+// volume, and the seam that the music relies on; clips decoded from files.
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/load_error.h"
+#include "tests/support/test_engine.h"
+
+namespace {
+
+using engine::AudioClip;
+using engine::AudioSource;
+
+constexpr float kStep = 1.0f / 60.0f;
+
+struct AudioSources : ::testing::Test {
+  testing_support::TestEngine t{{"AudioSystem"}};
+  AudioSources() { t.NewScene(); }
+  AudioSource* Source(AudioClip* clip, bool loop = false) {
+    auto* s = t.Make<AudioSource>("source");
+    s->clip = clip;
+    s->loop = loop;
+    return s;
+  }
+};
+
+TEST_F(AudioSources, PlayPositionFollowsTheGameClockAndStopsExactlyAtTheEnd) {
+  struct Case {
+    float length;
+    int rate;
+    bool loop;
+    int steps;
+    float position;
+    bool playing;
+  } cases[] = {
+      {1.0f, 48000, false, 0, 0.0f, true},
+      {1.0f, 48000, false, 1, kStep, true},
+      {1.0f, 48000, false, 30, 0.5f, true},
+      {1.0f, 48000, false, 59, 59 * kStep, true},
+      {1.0f, 48000, false, 60, 1.0f, false},  // ends on the frame that reaches the end
+      {1.0f, 48000, false, 200, 1.0f, false},  // and stays there
+      {0.25f, 48000, false, 16, 0.25f, false},
+      {1.0f, 22050, false, 30, 0.5f, true},  // a voice line's rate
+      {1.0f, 44100, false, 61, 1.0f, false},
+      {1.0f, 48000, true, 90, 0.5f, true},  // wraps
+      {0.3f, 48000, true, 100, std::fmod(100 * kStep, 0.3f), true},
+      {1.0f, 44100, true, 150, 0.5f, true},
+  };
+  for (const auto& c : cases) {
+    AudioClip clip = AudioClip::Silence(c.length, c.rate);
+    AudioSource* s = Source(&clip, c.loop);
+    s->Play();
+    t.Step(c.steps);
+    SCOPED_TRACE(::testing::Message() << c.length << " s at " << c.rate << " Hz"
+                                      << (c.loop ? " looping" : "") << ", " << c.steps << " steps");
+    EXPECT_NEAR(s->Time(), c.position, 1e-4);
+    EXPECT_EQ(s->IsPlaying(), c.playing);
+    s->Stop();
+  }
+}
+
+TEST_F(AudioSources, PlayRestartsFromTheStartAndStopRewinds) {
+  AudioClip clip = AudioClip::Silence(1.0f);
+  AudioSource* s = Source(&clip);
+  s->Play();
+  t.Step(30);
+  s->Play();
+  EXPECT_EQ(s->Time(), 0.0f);
+  EXPECT_TRUE(s->IsPlaying());
+  t.Step(30);
+  EXPECT_NEAR(s->Time(), 0.5f, 1e-4);  // a full second from the restart, not from the first play
+
+  s->Stop();
+  EXPECT_FALSE(s->IsPlaying());
+  EXPECT_EQ(s->Time(), 0.0f);
+  t.Step(10);
+  EXPECT_EQ(s->Time(), 0.0f);  // a stopped source does not move
+
+  // Played out, then played again: from the start once more.
+  s->Play();
+  t.Step(70);
+  EXPECT_FALSE(s->IsPlaying());
+  s->Play();
+  EXPECT_TRUE(s->IsPlaying());
+  EXPECT_EQ(s->Time(), 0.0f);
+  t.Step(1);
+  EXPECT_NEAR(s->Time(), kStep, 1e-5);
+}
+
+TEST_F(AudioSources, WithoutAClipNothingPlays) {
+  AudioClip empty({}, 1, 48000, "");
+  for (AudioClip* clip : {static_cast<AudioClip*>(nullptr), &empty}) {
+    AudioSource* s = Source(clip);
+    s->Play();
+    EXPECT_FALSE(s->IsPlaying());
+    t.Step(3);
+    EXPECT_FALSE(s->IsPlaying());
+    EXPECT_EQ(s->Time(), 0.0f);
+  }
+}
+
+TEST_F(AudioSources, ANewClipStopsTheSourceUntilItIsPlayed) {
+  AudioClip first = AudioClip::Silence(1.0f);
+  AudioClip second = AudioClip::Silence(2.0f);
+  AudioSource* s = Source(&first);
+  s->Play();
+  t.Step(30);
+  s->clip = &second;
+  EXPECT_FALSE(s->IsPlaying());
+  EXPECT_EQ(s->Time(), 0.0f);
+  t.Step(5);
+  EXPECT_EQ(s->Time(), 0.0f);
+  s->Play();
+  t.Step(90);
+  EXPECT_TRUE(s->IsPlaying());  // 1.5 s into the 2 s clip
+  EXPECT_NEAR(s->Time(), 1.5f, 1e-4);
+  s->clip = nullptr;
+  EXPECT_FALSE(s->IsPlaying());
+  EXPECT_EQ(s->Time(), 0.0f);
+}
+
+TEST_F(AudioSources, SetTimeMovesThePositionWithinTheClip) {
+  AudioClip clip = AudioClip::Silence(1.0f);
+  struct Case {
+    bool loop;
+    float set, expected;
+  } cases[] = {
+      {false, 0.25f, 0.25f},
+      {false, -1.0f, 0.0f},
+      {false, 5.0f, 1.0f},
+      {true, 1.25f, 0.25f},
+      {false, std::numeric_limits<float>::quiet_NaN(), 0.0f},
+  };
+  for (const auto& c : cases) {
+    AudioSource* s = Source(&clip, c.loop);
+    s->Play();
+    s->SetTime(c.set);
+    EXPECT_NEAR(s->Time(), c.expected, 1e-6) << "set " << c.set << (c.loop ? " looping" : "");
+  }
+  // Set near the end, the source plays out from there.
+  AudioSource* s = Source(&clip);
+  s->Play();
+  s->SetTime(0.9f);
+  t.Step(7);
+  EXPECT_FALSE(s->IsPlaying());
+  EXPECT_NEAR(s->Time(), 1.0f, 1e-6);
+}
+
+TEST_F(AudioSources, VolumeIsClampedToZeroToOne) {
+  struct Case {
+    float set, expected;
+  } cases[] = {
+      {0.3f, 0.3f}, {0.0f, 0.0f},  {1.0f, 1.0f}, {-0.5f, 0.0f}, {1.5f, 1.0f},
+      {std::numeric_limits<float>::quiet_NaN(), 0.0f}, {std::numeric_limits<float>::infinity(), 1.0f},
+  };
+  AudioSource* s = Source(nullptr);
+  for (const auto& c : cases) {
+    s->SetVolume(c.set);
+    EXPECT_EQ(s->Volume(), c.expected) << "set " << c.set;
+  }
+  // A fade that overshoots lands on the bound, as the music's fades expect.
+  s->SetVolume(0.01f);
+  s->SetVolume(s->Volume() - 0.03f);
+  EXPECT_EQ(s->Volume(), 0.0f);
+}
+
+// What the music player does: wait until the running part is within 0.05 s of its end,
+// checked once per frame, then start the next one.
+struct SeamWatcher : engine::Component {
+  AudioSource* source = nullptr;
+  std::vector<float> remainingSeen;  // remaining time on each frame the condition held
+  int framesInWindowWhilePlaying = 0;
+  void Update() override {
+    float remaining = source->clip->Length() - source->Time();
+    if (remaining <= 0.05f) {
+      remainingSeen.push_back(remaining);
+      if (source->IsPlaying()) ++framesInWindowWhilePlaying;
+    }
+  }
+};
+ENGINE_REGISTER_COMPONENT(SeamWatcher, 0);
+
+TEST_F(AudioSources, TheLastTwentiethOfASecondIsSeenWhilePlayingAt60Fps) {
+  AudioClip part = AudioClip::Silence(1.0f);
+  for (bool loop : {false, true}) {
+    SCOPED_TRACE(loop ? "looping" : "once");
+    AudioSource* s = Source(&part, loop);
+    auto* w = t.Make<SeamWatcher>("watcher");
+    w->source = s;
+    s->Play();
+    t.Step(57);  // 0.95 s
+    EXPECT_TRUE(w->remainingSeen.empty()) << "too early: " << w->remainingSeen[0];
+    t.Step(5);
+    ASSERT_FALSE(w->remainingSeen.empty());
+    EXPECT_GT(w->remainingSeen.front(), 0.0f);
+    EXPECT_GE(w->framesInWindowWhilePlaying, 2);
+    s->Stop();
+  }
+}
+
+// The music player's request made while a part runs, and one made after it played out.
+struct NextPart : engine::Component {
+  AudioSource* source = nullptr;
+  AudioClip* next = nullptr;
+  float timeAtSwitch = -1;
+  engine::Sequence Request() {
+    co_await engine::Until(
+        [this] { return source->clip->Length() - source->Time() <= 0.05f; });
+    timeAtSwitch = source->Time();
+    source->clip = next;
+    source->Play();
+  }
+};
+ENGINE_REGISTER_COMPONENT(NextPart, 0);
+
+TEST_F(AudioSources, ANextPartTakesOverAtTheSeam) {
+  AudioClip part1 = AudioClip::Silence(1.0f);
+  AudioClip part2 = AudioClip::Silence(2.0f);
+  struct Case {
+    const char* when;
+    int stepsBefore;
+    float minSwitch, maxSwitch;
+  } cases[] = {
+      {"mid-pass", 20, 0.95f, 1.0f},
+      // After a part played out (a long frame may have stepped over the window) the
+      // position stays at the end, so the request does not wait for ever.
+      {"after the end", 100, 1.0f, 1.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    AudioSource* s = Source(&part1);
+    auto* n = t.Make<NextPart>("director");
+    n->source = s;
+    n->next = &part2;
+    s->Play();
+    t.Step(c.stepsBefore);
+    n->StartSequence(n->Request());
+    t.Step(100);
+    EXPECT_GE(n->timeAtSwitch, c.minSwitch - 1e-5f);
+    EXPECT_LE(n->timeAtSwitch, c.maxSwitch + 1e-5f);
+    EXPECT_EQ(s->clip, &part2);
+    EXPECT_TRUE(s->IsPlaying());
+    s->Stop();
+  }
+}
+
+// --- clips from files ---
+
+class AudioClips : public ::testing::Test {
+ protected:
+  AudioClips() {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("audio_test_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    t.GetEngine().GetAssets().SetRoots({dir_.string()});
+  }
+  ~AudioClips() override { std::filesystem::remove_all(dir_); }
+
+  // A stereo file of a known shape: left rises, right falls.
+  std::string Write(const std::string& name, int format, int rate, int frames,
+                    const std::vector<float>& extra = {}) {
+    std::string path = (dir_ / name).string();
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = 2;
+    info.format = format;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    EXPECT_NE(f, nullptr) << sf_strerror(nullptr);
+    if (!f) return path;
+    std::vector<float> data;
+    for (int i = 0; i < frames; ++i) {
+      data.push_back(0.5f * i / frames);
+      data.push_back(-0.5f * i / frames);
+    }
+    data.insert(data.end(), extra.begin(), extra.end());
+    sf_writef_float(f, data.data(), static_cast<sf_count_t>(data.size() / 2));
+    sf_close(f);
+    return path;
+  }
+
+  testing_support::TestEngine t{{"AudioSystem"}};
+  std::filesystem::path dir_;
+};
+
+TEST_F(AudioClips, DecodeWavFlacAndOgg) {
+  struct Case {
+    const char* name;
+    int format;
+    double tolerance;  // per sample; the lossy format is checked for its shape only
+  } cases[] = {
+      {"tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1.0 / 16384},
+      {"tone.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1.0 / 16384},
+      {"tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(c.name, c.format, 44100, 4410);
+    AudioClip* clip = t.GetEngine().GetAssets().Load<AudioClip>(c.name);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Channels(), 2);
+    EXPECT_EQ(clip->SampleRate(), 44100);
+    EXPECT_EQ(clip->Frames(), 4410);
+    EXPECT_NEAR(clip->Length(), 0.1f, 1e-6);
+    EXPECT_EQ(t.GetEngine().GetAssets().Load<AudioClip>(c.name), clip);  // loaded once
+    if (c.tolerance < 0) continue;
+    const auto& s = clip->Samples();
+    for (int i = 0; i < 4410; i += 441) {
+      EXPECT_NEAR(s[2 * i], 0.5 * i / 4410, c.tolerance) << "frame " << i;
+      EXPECT_NEAR(s[2 * i + 1], -0.5 * i / 4410, c.tolerance) << "frame " << i;
+    }
+  }
+}
+
+TEST_F(AudioClips, SamplesThatAreNotNumbersBecomeSilence) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  Write("broken.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 48000, 10, {nan, inf, -inf, 0.25f});
+  AudioClip* clip = t.GetEngine().GetAssets().Load<AudioClip>("broken.wav");
+  ASSERT_EQ(clip->Frames(), 12);
+  const auto& s = clip->Samples();
+  EXPECT_EQ(s[20], 0.0f);
+  EXPECT_EQ(s[21], 0.0f);
+  EXPECT_EQ(s[22], 0.0f);
+  EXPECT_EQ(s[23], 0.25f);
+}
+
+TEST_F(AudioClips, MissingAndGarbageFilesAreLoadErrorsNamingTheFile) {
+  std::string garbage = (dir_ / "garbage.wav").string();
+  std::ofstream(garbage) << "this is a text file and no sound at all";
+  // What libsndfile itself says about it.
+  SF_INFO info{};
+  ASSERT_EQ(sf_open(garbage.c_str(), SFM_READ, &info), nullptr);
+  std::string refusal = sf_strerror(nullptr);
+
+  try {
+    t.GetEngine().GetAssets().Load<AudioClip>("garbage.wav");
+    FAIL() << "garbage decoded";
+  } catch (const engine::LoadError& e) {
+    EXPECT_EQ(e.File(), garbage);
+    EXPECT_NE(e.Message().find(refusal), std::string::npos) << e.Message();
+  }
+
+  std::string missing = (dir_ / "nowhere.ogg").string();
+  try {
+    AudioClip::Load(missing);
+    FAIL() << "a missing file decoded";
+  } catch (const engine::LoadError& e) {
+    EXPECT_EQ(e.File(), missing);
+    EXPECT_FALSE(e.Message().empty());
+  }
+  // Through the assets, a missing file is named as the scene wrote it.
+  try {
+    t.GetEngine().GetAssets().Load<AudioClip>("music/nowhere.ogg");
+    FAIL() << "a missing asset loaded";
+  } catch (const engine::LoadError& e) {
+    EXPECT_EQ(e.File(), "music/nowhere.ogg");
+  }
+}
+
+TEST_F(AudioClips, SceneFilesSetTheSourcesFields) {
+  Write("step.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 4800);
+  auto& scene = t.LoadYaml(R"(
+objects:
+  - name: Music
+    components:
+      - type: AudioSource
+        clip: step.wav
+        volume: 3
+        loop: true
+        playOnAwake: true
+        channel: music
+  - name: Quiet
+    components:
+      - type: AudioSource
+        clip: step.wav
+        volume: -1
+)");
+  auto* music = scene.FindObject("Music")->GetComponent<AudioSource>();
+  auto* quiet = scene.FindObject("Quiet")->GetComponent<AudioSource>();
+  ASSERT_NE(music, nullptr);
+  ASSERT_NE(music->clip, nullptr);
+  EXPECT_NEAR(music->clip->Length(), 0.1f, 1e-6);
+  EXPECT_EQ(music->Volume(), 1.0f);
+  EXPECT_EQ(quiet->Volume(), 0.0f);
+  EXPECT_TRUE(music->loop);
+  EXPECT_EQ(music->channel, "music");
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_FALSE(quiet->IsPlaying());
+  t.Step(9);  // 0.15 s: wrapped
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_NEAR(music->Time(), 0.05f, 1e-4);
+}
+
+}  // namespace

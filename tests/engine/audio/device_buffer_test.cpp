@@ -1,0 +1,223 @@
+// The buffer between the frame loop and the sound device: it waits for a cushion before
+// playing, never blocks, fades instead of clicking when the game is late, and keeps the
+// delay short after a stall.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/audio/device_buffer.h"
+
+namespace {
+
+using engine::DeviceBuffer;
+
+DeviceBuffer::Settings Small() {
+  DeviceBuffer::Settings s;
+  s.capacityFrames = 64;
+  s.startFrames = 8;
+  s.maxFrames = 16;
+  s.fadeFrames = 4;
+  return s;
+}
+
+// Frames whose left and right samples are value, value + 1000 (to tell them apart).
+std::vector<float> Frames(int count, float first, float step = 1) {
+  std::vector<float> v;
+  for (int i = 0; i < count; ++i) {
+    v.push_back(first + step * i);
+    v.push_back(first + step * i + 1000);
+  }
+  return v;
+}
+
+std::vector<float> Read(DeviceBuffer& b, int frames) {
+  std::vector<float> out(2 * static_cast<size_t>(frames), -99.0f);
+  b.Read(out.data(), frames);
+  return out;
+}
+
+TEST(AudioDeviceBuffer, StaysSilentUntilTheCushionIsQueuedThenPlaysInOrder) {
+  DeviceBuffer b(Small());
+  b.Write(Frames(5, 1).data(), 5);
+  for (float x : Read(b, 4)) EXPECT_EQ(x, 0.0f);
+  EXPECT_EQ(b.QueuedFrames(), 5);  // nothing was taken while waiting
+
+  b.Write(Frames(5, 6).data(), 5);
+  auto out = Read(b, 10);
+  // The first frames fade in from silence; the rest come through untouched and in order.
+  EXPECT_EQ(out[0], 0.0f);
+  EXPECT_LT(out[2], 2.0f);
+  for (int i = 4; i < 10; ++i) {
+    EXPECT_FLOAT_EQ(out[2 * i], 1.0f + i) << "frame " << i;
+    EXPECT_FLOAT_EQ(out[2 * i + 1], 1001.0f + i) << "frame " << i;
+  }
+  EXPECT_EQ(b.QueuedFrames(), 0);
+  EXPECT_EQ(b.Underruns(), 0);  // waiting for the cushion is not running dry
+}
+
+TEST(AudioDeviceBuffer, ALateFrameDecaysToSilenceInsteadOfCutting) {
+  DeviceBuffer b(Small());
+  std::vector<float> level(2 * 12, 0.5f);
+  b.Write(level.data(), 12);
+  Read(b, 4);  // past the fade-in
+  auto out = Read(b, 16);  // 8 queued, then the game is late
+  for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(out[2 * i], 0.5f) << "frame " << i;
+  // From 0.5 down to 0 over the fade: no step larger than a quarter of the level.
+  float prev = out[2 * 7];
+  for (int i = 8; i < 16; ++i) {
+    EXPECT_LE(std::fabs(out[2 * i] - prev), 0.5f / 4 + 1e-6f) << "frame " << i;
+    prev = out[2 * i];
+  }
+  EXPECT_EQ(out[2 * 15], 0.0f);
+  EXPECT_EQ(out[2 * 15 + 1], 0.0f);
+  EXPECT_EQ(b.Underruns(), 1);
+
+  // It waits for a fresh cushion before playing again, and fades back in.
+  b.Write(level.data(), 4);
+  for (float x : Read(b, 4)) EXPECT_EQ(x, 0.0f);
+  b.Write(level.data(), 4);
+  out = Read(b, 8);
+  EXPECT_EQ(out[0], 0.0f);
+  EXPECT_FLOAT_EQ(out[2 * 7], 0.5f);
+}
+
+TEST(AudioDeviceBuffer, ABurstAfterAStallKeepsOnlyTheNewestFrames) {
+  DeviceBuffer b(Small());
+  // A long frame: 40 frames of mix, of which only maxFrames may wait for the device.
+  b.Write(Frames(40, 0).data(), 40);
+  EXPECT_EQ(b.QueuedFrames(), 16);
+  // Full: a further frame is dropped rather than growing the delay.
+  b.Write(Frames(4, 100).data(), 4);
+  EXPECT_EQ(b.QueuedFrames(), 16);
+  auto out = Read(b, 16);
+  // The kept frames are the newest of the burst (24 to 39), in order.
+  for (int i = 4; i < 16; ++i) EXPECT_FLOAT_EQ(out[2 * i], 24.0f + i) << "frame " << i;
+  // The stream after the dropped frames fades in rather than jumping.
+  b.Write(Frames(8, 200).data(), 8);
+  out = Read(b, 8);
+  EXPECT_EQ(out[0], 0.0f);
+  EXPECT_FLOAT_EQ(out[2 * 7], 207.0f);
+}
+
+TEST(AudioDeviceBuffer, WrapsAroundItsRingForLongRuns) {
+  DeviceBuffer b(Small());
+  float next = 0;  // value of the next frame written
+  float expect = 0;
+  bool started = false;
+  for (int round = 0; round < 100; ++round) {
+    auto in = Frames(10, next);
+    b.Write(in.data(), 10);
+    next += 10;
+    auto out = Read(b, 10);
+    if (!started) {
+      if (out[0] == 0 && out[2 * 9] == 0) continue;  // still waiting for the cushion
+      started = true;
+    }
+    for (int i = 0; i < 10; ++i, ++expect)
+      if (round > 2) ASSERT_FLOAT_EQ(out[2 * i], expect) << "round " << round << " frame " << i;
+  }
+}
+
+// Ten minutes of play simulated on one timeline: the game writes a frame's worth at its frame
+// rate with a few milliseconds of jitter, as the audio system does (the pace stretches the
+// block); the device reads fixed bursts by its own clock, which runs a little fast or slow.
+struct PlayResult {
+  int underruns = 0;  // after the first seconds
+  int drops = 0;      // writes that did not fit
+  double meanQueue = 0;
+};
+
+PlayResult Simulate(double deviceDrift, int pull, int fps, double stallAt = -1) {
+  DeviceBuffer b;
+  const auto& set = b.GetSettings();
+  const double deviceRate = 48000.0 * (1 + deviceDrift);
+  const double settle = 20, end = 600;
+  uint32_t seed = 12345;
+  auto jitter = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return (static_cast<double>(seed >> 8) / 16777216.0 - 0.5) * 0.006;  // +-3 ms
+  };
+  PlayResult r;
+  double pending = 0, lastFrame = 0, queueSum = 0;
+  long long frame = 1, reads = 0, queueSamples = 0;
+  double nextWrite = 1.0 / fps + jitter(), nextRead = 0;
+  int underrunsAtSettle = -1;
+  std::vector<float> block, out(2 * static_cast<size_t>(pull));
+  while (std::min(nextWrite, nextRead) < end) {
+    if (nextWrite <= nextRead) {
+      double now = nextWrite;
+      double pace = b.Pace();
+      pending += (now - lastFrame) * 48000.0 * pace;
+      lastFrame = now;
+      int n = static_cast<int>(pending);
+      pending -= n;
+      n = std::min(n, set.maxFrames);
+      if (now > settle && b.QueuedFrames() + n > set.maxFrames) ++r.drops;
+      block.assign(2 * static_cast<size_t>(n), 0.1f);
+      b.Write(block.data(), n);
+      ++frame;
+      nextWrite = static_cast<double>(frame) / fps + jitter();
+      if (stallAt > 0 && nextWrite > stallAt && nextWrite - 1.0 / fps <= stallAt)
+        nextWrite += 0.09;
+    } else {
+      b.Read(out.data(), pull);
+      ++reads;
+      nextRead = static_cast<double>(reads) * pull / deviceRate;
+      if (nextRead > settle) {
+        if (underrunsAtSettle < 0) underrunsAtSettle = b.Underruns();
+        queueSum += b.QueuedFrames();
+        ++queueSamples;
+      }
+    }
+  }
+  r.underruns = b.Underruns() - underrunsAtSettle;
+  r.meanQueue = queueSum / static_cast<double>(queueSamples);
+  return r;
+}
+
+TEST(AudioDeviceBuffer, PaceKeepsTheQueueFromRunningDryOrOverflowingAsClocksDrift) {
+  const double target = DeviceBuffer().GetSettings().targetFrames;
+  struct Case {
+    double drift;
+    int pull, fps;
+    double meanTolerance;  // of the mean queue around the target, as a share of it
+  } cases[] = {
+      {0, 512, 60, 0.15},
+      {+0.002, 512, 60, 0.5},  // a device clock far worse than any crystal
+      {-0.002, 512, 60, 0.5},
+      {+0.0005, 1024, 60, 0.3},
+      {0, 512, 30, 0.2},
+      {-0.001, 256, 144, 0.3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "drift " << c.drift << ", pulls of " << c.pull << ", "
+                                      << c.fps << " fps");
+    PlayResult r = Simulate(c.drift, c.pull, c.fps);
+    EXPECT_EQ(r.underruns, 0);
+    EXPECT_EQ(r.drops, 0);
+    EXPECT_NEAR(r.meanQueue, target, c.meanTolerance * target);
+  }
+}
+
+TEST(AudioDeviceBuffer, AStallCostsOneBreakAndPlayGoesOn) {
+  PlayResult r = Simulate(0, 512, 60, /*stallAt=*/300);
+  EXPECT_EQ(r.underruns, 1);
+  EXPECT_NEAR(r.meanQueue, DeviceBuffer().GetSettings().targetFrames,
+              0.15 * DeviceBuffer().GetSettings().targetFrames);
+}
+
+TEST(AudioDeviceBuffer, RefusesSettingsThatCannotWork) {
+  auto s = Small();
+  s.capacityFrames = 60;  // not a power of two
+  EXPECT_THROW(DeviceBuffer{s}, std::invalid_argument);
+  s = Small();
+  s.maxFrames = 128;  // more than the ring holds
+  EXPECT_THROW(DeviceBuffer{s}, std::invalid_argument);
+}
+
+}  // namespace
