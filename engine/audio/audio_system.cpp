@@ -51,7 +51,8 @@ class SdlOutput : public AudioOutput {
 
   bool Audible() const override { return true; }
   void Write(const float* stereo, int frames) override { buffer_.Write(stereo, frames); }
-  int MaxWriteFrames() const override { return buffer_.GetSettings().maxFrames; }
+  int MaxWriteFrames() const override { return buffer_.MaxWriteFrames(); }
+  void MarkGap() override { buffer_.MarkGap(); }
   int Underruns() const override { return buffer_.Underruns(); }
   double Pace() override { return buffer_.Pace(); }
 
@@ -143,6 +144,7 @@ void AudioSystem::AfterUpdate(Scene&, float dt) {
     long long keep = std::min<long long>(frames, output_->MaxWriteFrames());
     // After a stall only the newest part of the frame reaches the device; mix just that.
     double skipSeconds = static_cast<double>(frames - keep) / outRate;
+    if (keep < frames) output_->MarkGap();
     voices_.clear();
     for (AudioSource* s : playing_) {
       float gain = GainOf(*s);

@@ -26,6 +26,8 @@ class AudioOutput {
   virtual void Write(const float* stereo, int frames) = 0;
   // The most frames one Write keeps; of a longer frame only the end is mixed.
   virtual int MaxWriteFrames() const = 0;
+  // The next Write does not continue the last one: the start of a long frame was skipped.
+  virtual void MarkGap() {}
   // Times the device ran dry because a frame came late.
   virtual int Underruns() const { return 0; }
   // Called once before each Write: frames to write per frame of sound (near 1), so that a

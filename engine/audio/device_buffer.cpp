@@ -10,11 +10,11 @@ DeviceBuffer::DeviceBuffer() : DeviceBuffer(Settings{}) {}
 DeviceBuffer::DeviceBuffer(Settings s) : settings_(s) {
   const int cap = s.capacityFrames;
   if (cap <= 0 || (cap & (cap - 1)) != 0 || s.maxFrames > cap || s.maxFrames <= 0 ||
-      s.startFrames > s.maxFrames || s.targetFrames > s.maxFrames || s.targetFrames <= 0 ||
+      s.startFrames > s.maxFrames || s.targetFrames >= s.maxFrames || s.targetFrames <= 0 ||
       s.fadeFrames < 0 || !(s.maxPaceChange >= 0 && s.maxPaceChange < 0.5))
     throw std::invalid_argument(
-        "DeviceBuffer: capacity must be a power of two holding maxFrames, startFrames and "
-        "targetFrames at most maxFrames, and the pace change below a half");
+        "DeviceBuffer: capacity must be a power of two holding maxFrames, startFrames at "
+        "most maxFrames, targetFrames below it, and the pace change below a half");
   ring_.assign(static_cast<size_t>(cap) * 2, 0.0f);
   mask_ = static_cast<size_t>(cap) - 1;
 }
@@ -31,7 +31,8 @@ double DeviceBuffer::Pace() {
   double queued = QueuedFrames();
   smoothedQueue_ = smoothedQueue_ < 0 ? queued : smoothedQueue_ + 0.05 * (queued - smoothedQueue_);
   double target = settings_.targetFrames;
-  double change = settings_.maxPaceChange * (target - smoothedQueue_) / target;
+  // Full correction once the queue is half the target off.
+  double change = 2 * settings_.maxPaceChange * (target - smoothedQueue_) / target;
   return 1.0 + std::clamp(change, -settings_.maxPaceChange, settings_.maxPaceChange);
 }
 
@@ -40,11 +41,13 @@ void DeviceBuffer::Write(const float* in, int frames) {
   size_t w = written_.load(std::memory_order_relaxed);
   size_t r = read_.load(std::memory_order_acquire);
   int queued = static_cast<int>(w - r);
-  int room = std::max(0, settings_.maxFrames - queued);
   int skip = 0;
-  if (frames > room) {
-    skip = frames - room;
+  if (queued + frames > settings_.maxFrames) {
+    // Land well below the limit, or the next frames would overflow again.
+    int keep = std::clamp(MaxWriteFrames() - queued, 0, frames);
+    skip = frames - keep;
     dropped_ = true;
+    ++drops_;
   }
   int keep = frames - skip;
   if (keep == 0) return;

@@ -6,8 +6,9 @@
 //
 // The game writes a frame's game time of sound and the device reads by its own crystal; the
 // two clocks never quite agree. Pace() tells the writer to make its blocks a little longer
-// or shorter (at most half a percent, far below what an ear hears) so that the queue
-// settles at targetFrames instead of slowly running dry or overflowing.
+// or shorter (at most half a percent, far below what an ear hears) so that the queue found
+// before each write settles at targetFrames instead of slowly running dry or overflowing.
+// At 60 fps that is about 38 ms of sound waiting on average, plus the device's own buffer.
 
 #include <atomic>
 #include <cstddef>
@@ -20,8 +21,8 @@ class DeviceBuffer {
   struct Settings {
     int capacityFrames = 8192;  // a power of two, at least maxFrames
     int startFrames = 1440;     // 30 ms at 48 kHz queued before the device starts reading
-    int maxFrames = 3360;       // 70 ms at most queued: the most delay the buffer adds
-    int targetFrames = 2160;    // 45 ms: where Pace() keeps the queue
+    int maxFrames = 3840;       // 80 ms at most queued, reached only below 25 fps
+    int targetFrames = 1440;    // 30 ms: where Pace() keeps the queue just before a write
     int fadeFrames = 96;        // 2 ms fades where the stream breaks
     double maxPaceChange = 0.005;
   };
@@ -31,8 +32,13 @@ class DeviceBuffer {
   const Settings& GetSettings() const { return settings_; }
 
   // The game's side: queues interleaved stereo frames. When that would queue more than
-  // maxFrames, the oldest of the new frames are dropped and the rest fade in.
+  // maxFrames (the device stopped taking them, or a huge block came), the oldest of the new
+  // frames are dropped so that maxFrames - targetFrames stay queued, and the rest fade in.
   void Write(const float* stereo, int frames);
+  // The longest block worth writing: of a longer frame the writer mixes only the end.
+  int MaxWriteFrames() const { return settings_.maxFrames - settings_.targetFrames; }
+  // The next write does not continue the last one (the writer skipped some): fade it in.
+  void MarkGap() { dropped_ = true; }
 
   // The device's side: fills out with frames. Before startFrames are queued it gives
   // silence; when the queue runs dry it decays from the last sample to silence and waits
@@ -42,6 +48,8 @@ class DeviceBuffer {
   // The game's side, once before each Write: frames to write per frame of sound, within
   // 1 ± maxPaceChange; above 1 while the queue is short of targetFrames.
   double Pace();
+  // Writes that did not fit whole (the game's side may ask).
+  int Drops() const { return drops_; }
 
   // Frames queued now (either side may ask).
   int QueuedFrames() const;
@@ -57,6 +65,7 @@ class DeviceBuffer {
   std::atomic<int> underruns_{0};
   // The writer's own state.
   bool dropped_ = false;
+  int drops_ = 0;
   double smoothedQueue_ = -1;  // the queue's length averaged over recent frames
   // The reader's own state.
   bool playing_ = false;

@@ -15,6 +15,10 @@
 #include <filesystem>
 #include <set>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/system_registry.h"
@@ -86,7 +90,7 @@ class SdlDrawContext final : public DrawContext {
       v[i] = {{p.x, p.y}, c, {uv[i].x, uv[i].y}};
     }
     if (!Visible(v, 4)) return;
-    if (copies_ && tex && CopyUpright(*texture, tex, v, c, uvMin, uvMax)) return;
+    if (copies_ && tex && CopyQuad(*texture, v, c, uvMin, uvMax)) return;
     // SDL's software renderer copies an upright one-colour quad as a rectangle, taking the
     // texture rectangle from two opposite corners: that mirrors a picture turned a
     // quarter. A hundredth of a pixel keeps such a quad on the triangle path.
@@ -128,21 +132,17 @@ class SdlDrawContext final : public DrawContext {
            y0 <= picture_.y + picture_.h;
   }
 
-  // Draws an upright quad as a copy of its texture at its size on screen; false when the
-  // quad is turned (not upright), so that triangles must draw it.
-  bool CopyUpright(Texture& texture, SDL_Texture* tex, const SDL_Vertex v[4], SDL_Color c,
-                   Vec2 uvMin, Vec2 uvMax) {
-    constexpr float kFlat = 0.01f;
-    const SDL_FPoint &bl = v[0].position, &br = v[1].position, &tr = v[2].position, &tl = v[3].position;
-    if (std::fabs(bl.y - br.y) > kFlat || std::fabs(tl.y - tr.y) > kFlat ||
-        std::fabs(bl.x - tl.x) > kFlat || std::fabs(br.x - tr.x) > kFlat)
-      return false;
-    int x0 = static_cast<int>(std::lround(std::min(bl.x, br.x)));
-    int x1 = static_cast<int>(std::lround(std::max(bl.x, br.x)));
-    int y0 = static_cast<int>(std::lround(std::min(tl.y, bl.y)));
-    int y1 = static_cast<int>(std::lround(std::max(tl.y, bl.y)));
-    if (x1 <= x0 || y1 <= y0) return true;  // thinner than a pixel: nothing to show
-    // The texture rectangle, in texels; uvs outside 0..1 are not ours to copy.
+  // Draws a rectangular quad (upright or turned) as a copy of its texture at its size on
+  // screen, turned by SDL when it must be; false when the quad is no rectangle (a skewed
+  // mesh) or its uvs reach outside the texture, so that triangles must draw it.
+  bool CopyQuad(Texture& texture, const SDL_Vertex v[4], SDL_Color c, Vec2 uvMin, Vec2 uvMax) {
+    const SDL_FPoint &bl = v[0].position, &br = v[1].position, &tl = v[3].position;
+    const float e1x = br.x - bl.x, e1y = br.y - bl.y;  // along the picture's width
+    const float e2x = tl.x - bl.x, e2y = tl.y - bl.y;  // up the picture's height
+    const float w = std::hypot(e1x, e1y), h = std::hypot(e2x, e2y);
+    if (w < 0.5f || h < 0.5f) return true;  // thinner than a pixel: nothing to show
+    if (std::fabs(e1x * e2x + e1y * e2y) > 0.01f * w * h) return false;
+    // The texture rectangle, in texels.
     float u0 = std::min(uvMin.x, uvMax.x), u1 = std::max(uvMin.x, uvMax.x);
     float w0 = std::min(uvMin.y, uvMax.y), w1 = std::max(uvMin.y, uvMax.y);
     if (u0 < 0 || w0 < 0 || u1 > 1 || w1 > 1) return false;
@@ -150,19 +150,42 @@ class SdlDrawContext final : public DrawContext {
     int sx = static_cast<int>(std::lround(u0 * pw)), sx1 = static_cast<int>(std::lround(u1 * pw));
     int sy = static_cast<int>(std::lround(w0 * ph)), sy1 = static_cast<int>(std::lround(w1 * ph));
     if (sx1 <= sx || sy1 <= sy) return false;
-    // Mirrored: the picture's left edge lies right of its right edge, or the swapped uvs.
-    bool mirrorX = (br.x < bl.x) != (uvMax.x < uvMin.x);
-    bool mirrorY = (tl.y > bl.y) != (uvMax.y < uvMin.y);
-    SDL_Texture* from = tex;
-    if (sx != 0 || sy != 0 || sx1 != pw || sy1 != ph || x1 - x0 != pw || y1 - y0 != ph || mirrorX ||
-        mirrorY)
-      from = copies_->Get(renderer_, texture, sx, sy, sx1 - sx, sy1 - sy, x1 - x0, y1 - y0, mirrorX,
-                          mirrorY);
+
+    constexpr float kFlat = 0.01f;
+    const bool upright = (std::fabs(e1y) < kFlat && std::fabs(e2x) < kFlat);
+    bool mirrorX = uvMax.x < uvMin.x, mirrorY = uvMax.y < uvMin.y;
+    if (upright) {
+      // Snapped to whole pixels, as SDL's own rectangle copies are.
+      int x0 = static_cast<int>(std::lround(std::min(bl.x, br.x)));
+      int x1 = static_cast<int>(std::lround(std::max(bl.x, br.x)));
+      int y0 = static_cast<int>(std::lround(std::min(tl.y, bl.y)));
+      int y1 = static_cast<int>(std::lround(std::max(tl.y, bl.y)));
+      if (x1 <= x0 || y1 <= y0) return true;
+      mirrorX ^= e1x < 0;
+      mirrorY ^= e2y > 0;
+      SDL_Texture* from = copies_->Get(renderer_, texture, sx, sy, sx1 - sx, sy1 - sy, x1 - x0,
+                                       y1 - y0, mirrorX, mirrorY);
+      if (!from) return false;
+      SDL_SetTextureColorMod(from, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(from, c.a);
+      SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+      SDL_RenderCopy(renderer_, from, nullptr, &dst);
+      return true;
+    }
+    // Turned: the copy is upright along the width edge, and SDL turns it by that edge's
+    // angle (clockwise on screen). Height pointing "down" from the width edge is a mirror.
+    mirrorY ^= (e1x * e2y - e1y * e2x) > 0;
+    const int iw = std::max(1, static_cast<int>(std::lround(w)));
+    const int ih = std::max(1, static_cast<int>(std::lround(h)));
+    SDL_Texture* from = copies_->Get(renderer_, texture, sx, sy, sx1 - sx, sy1 - sy, iw, ih,
+                                     mirrorX, mirrorY);
     if (!from) return false;
     SDL_SetTextureColorMod(from, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(from, c.a);
-    SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderCopy(renderer_, from, nullptr, &dst);
+    const float cx = (v[0].position.x + v[2].position.x) / 2, cy = (v[0].position.y + v[2].position.y) / 2;
+    SDL_FRect dst{cx - iw / 2.0f, cy - ih / 2.0f, static_cast<float>(iw), static_cast<float>(ih)};
+    double angle = std::atan2(e1y, e1x) * 180.0 / 3.14159265358979;
+    SDL_RenderCopyExF(renderer_, from, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
     return true;
   }
 
@@ -199,6 +222,23 @@ std::unique_ptr<Texture> MakeGrainTile(unsigned seed) {
   return std::make_unique<Texture>(s, "film grain " + std::to_string(seed));
 }
 
+// p = p + up - down per byte, held within 0..255.
+void AddSaturated(unsigned char* p, const unsigned char* up, const unsigned char* down, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    v = _mm_adds_epu8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + i)));
+    v = _mm_subs_epu8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(down + i)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+  }
+#endif
+  for (; i < n; ++i) {
+    int v = p[i] + up[i] - down[i];
+    p[i] = static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v);
+  }
+}
+
 int RenderEventWatch(void* userdata, SDL_Event* e) {
   if (e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET)
     static_cast<std::atomic<bool>*>(userdata)->store(true);
@@ -221,9 +261,14 @@ struct RenderSystem::Impl {
   std::vector<SDL_Vertex> scratch;
   std::set<const Drawable*> failedDrawables;
   detail::ScaledCopies copies;
-  // Headless grain: signed noise added straight to the surface.
-  std::vector<std::vector<signed char>> grainNoise;
-  std::vector<short> grainScaled;
+  // Headless grain: signed noise added straight to the surface. Each tile keeps its
+  // bytes to add and to take away at the strength and cell size it was last used with.
+  struct NoiseTile {
+    std::vector<signed char> noise;
+    std::vector<unsigned char> up, down;
+    int strength256 = -1, cell = 0;
+  };
+  std::vector<NoiseTile> grainNoise;
 
   explicit Impl(Engine& e) : engine(e) {}
   void GrainIntoSurface(float strength, const SDL_Rect& picture, const Letterbox& box);
@@ -239,6 +284,7 @@ struct RenderSystem::Impl {
     renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer) Log(std::string("no software renderer: ") + SDL_GetError());
     accelerated = false;
+    copies.SetFormat(surface->format->format);
   }
 
   void MakeWindowed() {
@@ -249,6 +295,8 @@ struct RenderSystem::Impl {
       Log(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
       renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
       if (!renderer) Log(std::string("no renderer at all, nothing will be drawn: ") + SDL_GetError());
+      // The software renderer draws into the window's surface.
+      copies.SetFormat(SDL_GetWindowPixelFormat(window));
     }
   }
 
@@ -316,8 +364,10 @@ struct RenderSystem::Impl {
 // dark, about a third of the pixels clear), strength 1 moving a channel by up to 128.
 void RenderSystem::Impl::GrainIntoSurface(float strength, const SDL_Rect& picture, const Letterbox& box) {
   if (grainNoise.empty()) {
+    grainNoise.resize(kGrainTiles);
     for (int i = 0; i < kGrainTiles; ++i) {
-      std::vector<signed char> tile(kGrainSize * kGrainSize);
+      auto& tile = grainNoise[i].noise;
+      tile.resize(kGrainSize * kGrainSize);
       unsigned state = static_cast<unsigned>(i + 1) * 2654435761u + 1;
       for (auto& n : tile) {
         float u = ((NextRandom(state) & 0xffff) + (NextRandom(state) & 0xffff)) / 131070.0f;
@@ -325,41 +375,47 @@ void RenderSystem::Impl::GrainIntoSurface(float strength, const SDL_Rect& pictur
         float a = std::max(0.0f, std::fabs(dev) * 2 - 0.25f) / 0.75f;
         n = static_cast<signed char>(std::lround((dev > 0 ? 127 : -127) * a));
       }
-      grainNoise.push_back(std::move(tile));
     }
   }
-  const auto& noise = grainNoise[NextRandom(grainRandom) % grainNoise.size()];
+  NoiseTile& tile = grainNoise[NextRandom(grainRandom) % grainNoise.size()];
   const int ox = static_cast<int>(NextRandom(grainRandom) % kGrainSize);
   const int oy = static_cast<int>(NextRandom(grainRandom) % kGrainSize);
   const int cell = std::max(1, static_cast<int>(std::lround(box.scale)));
-  // One row of the tile as it lands on pixels: three channels moved, alpha left alone.
-  grainScaled.resize(static_cast<size_t>(kGrainSize) * cell * 4);
-
+  const int period = kGrainSize * cell;  // window pixels across one tile
+  const size_t rowBytes = static_cast<size_t>(period) * 4;
   SDL_RenderFlush(renderer);
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   const SDL_PixelFormat* f = surface->format;
   const int alphaByte = f->Amask == 0xff000000u ? 3 : f->Amask == 0xffu ? 0 : -1;
-  for (int y = 0; y < picture.h; ++y) {
-    const int ty = ((y / cell) + oy) % kGrainSize;
-    if (y % cell == 0) {
-      for (int tx = 0; tx < kGrainSize; ++tx) {
-        short d = static_cast<short>(std::lround(noise[ty * kGrainSize + tx] * strength));
-        for (int k = 0; k < cell; ++k)
-          for (int c = 0; c < 4; ++c) grainScaled[(tx * cell + k) * 4 + c] = c == alphaByte ? 0 : d;
-      }
+  // The tile at this strength, widened to whole cells and to the bytes of a pixel, as
+  // what to add and what to take away (three channels; alpha is left alone).
+  const int s256 = static_cast<int>(std::lround(strength * 256));
+  if (tile.strength256 != s256 || tile.cell != cell) {
+    tile.strength256 = s256;
+    tile.cell = cell;
+    tile.up.resize(kGrainSize * rowBytes);
+    tile.down.resize(kGrainSize * rowBytes);
+    unsigned char* up = tile.up.data();
+    unsigned char* down = tile.down.data();
+    for (int i = 0; i < kGrainSize * kGrainSize; ++i) {
+      int d = tile.noise[i] * s256 / 256;
+      auto u = static_cast<unsigned char>(d > 0 ? d : 0), w = static_cast<unsigned char>(d < 0 ? -d : 0);
+      for (int k = 0; k < cell; ++k, up += 4, down += 4)
+        for (int c = 0; c < 4; ++c) {
+          up[c] = c == alphaByte ? 0 : u;
+          down[c] = c == alphaByte ? 0 : w;
+        }
     }
+  }
+  for (int y = 0; y < picture.h; ++y) {
+    const size_t ty = static_cast<size_t>(((y / cell) + oy) % kGrainSize);
     auto* row = static_cast<unsigned char*>(surface->pixels) + (picture.y + y) * surface->pitch +
                 picture.x * 4;
-    const int period = kGrainSize * cell;
     int start = (ox * cell) % period;
     for (int x = 0; x < picture.w;) {
       const int run = std::min(picture.w - x, period - start);
-      unsigned char* p = row + x * 4;
-      const short* n = grainScaled.data() + start * 4;
-      for (int i = 0; i < run * 4; ++i) {
-        int v = p[i] + n[i];
-        p[i] = static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v);
-      }
+      AddSaturated(row + x * 4, tile.up.data() + ty * rowBytes + start * 4,
+                   tile.down.data() + ty * rowBytes + start * 4, run * 4);
       x += run;
       start = 0;
     }
@@ -441,12 +497,9 @@ void RenderSystem::Draw(Scene& scene) {
   }
   SDL_RenderSetClipRect(r, nullptr);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);
   ++m.framesDrawn;
 
   Vec2 out = m.Output();
-  if (out.x < 1 || out.y < 1) return;  // minimised
   Letterbox box = Letterbox::For(out);
   Vec2 design = Camera::DesignSize();
   int left = static_cast<int>(std::lround(box.offset.x));
@@ -454,7 +507,12 @@ void RenderSystem::Draw(Scene& scene) {
   int top = static_cast<int>(std::lround(out.y - box.offset.y - design.y * box.scale));
   int bottom = static_cast<int>(std::lround(out.y - box.offset.y));
   SDL_Rect picture{left, top, right - left, bottom - top};
-  if (picture.w < 1 || picture.h < 1) return;  // a window too small to show anything
+  // The bars are black; where the picture fills the window there are none to clear.
+  if (picture.x > 0 || picture.y > 0 || picture.w < out.x || picture.h < out.y) {
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+  }
+  if (out.x < 1 || out.y < 1 || picture.w < 1 || picture.h < 1) return;  // minimised, or tiny
   SDL_RenderSetClipRect(r, &picture);
 
   Camera* cam = Camera::Active(scene);

@@ -1,18 +1,126 @@
-// Placeholder bodies: replaced by the real behaviour.
 #include "game/frontend/menu_logic.h"
+
+#include "engine/core/actions.h"
+#include "engine/dialogue_graph/dialogue_system.h"
+#include "engine/text/text_label.h"
+#include "engine/ui/ui.h"
+#include "game/frontend/overlay_common.h"
+#include "game/frontend/ui_controller.h"
+#include "game/story/story_logic.h"
 
 namespace game {
 
 ENGINE_REGISTER_COMPONENT(MenuLogic, 0);
-void MenuLogic::Fields(engine::FieldVisitor& /*f*/) {}
-void MenuLogic::Start() {}
-void MenuLogic::Update() {}
-void MenuLogic::BeginStory() {}
-void MenuLogic::QuitStory() {}
-void MenuLogic::StartOver() {}
-void MenuLogic::LoadMainGame() {}
-void MenuLogic::LoadIntro() {}
-void MenuLogic::EscapeMenuActivate(bool /*t*/) {}
-void MenuLogic::EscapeMenuPress() {}
+ENGINE_REGISTER_ACTION(MenuLogic, BeginStory);
+ENGINE_REGISTER_ACTION(MenuLogic, QuitStory);
+ENGINE_REGISTER_ACTION(MenuLogic, StartOver);
+ENGINE_REGISTER_ACTION(MenuLogic, LoadMainGame);
+ENGINE_REGISTER_ACTION(MenuLogic, LoadIntro);
+ENGINE_REGISTER_ACTION(MenuLogic, EscapeMenuPress);
+
+using frontend::Fade;
+using frontend::FadeAll;
+using frontend::SetInteractable;
+using frontend::SetShown;
+
+namespace {
+
+constexpr const char* kVersion = "1.08a";
+// How long the menus take to fade; the escape menu accepts no toggle meanwhile.
+constexpr float kMenuFade = 1.0f;
+
+// The social page label leaves the scene once the main menu has faded.
+engine::Sequence MenuFade(engine::TextLabel* twitter) {
+  co_await engine::Seconds(kMenuFade);
+  SetShown(twitter, false);
+}
+
+engine::Sequence EscapeMenuOpened(MenuLogic* menu) {
+  co_await engine::Seconds(kMenuFade);
+  SetInteractable(menu->escMainMenu, true);
+  SetInteractable(menu->escQuit, true);
+  menu->canPressEsc = true;
+}
+
+engine::Sequence EscapeMenuClosed(MenuLogic* menu) {
+  co_await engine::Seconds(kMenuFade);
+  SetShown(menu->exitMenu, false);
+  menu->canPressEsc = true;
+}
+
+}  // namespace
+
+void MenuLogic::Fields(engine::FieldVisitor& f) {
+  f("exitMenu", exitMenu);
+  f("beginButton", beginButton);
+  f("logo", logo);
+  f("twitter", twitter);
+  f("version", version);
+  f("credits", credits);
+  f("quit0", quit0);
+  f("escMainMenu", escMainMenu);
+  f("escQuit", escQuit);
+  f("cog", cog);
+  f("canPressEsc", canPressEsc);
+  f("inDebug", inDebug);
+}
+
+void MenuLogic::Start() {
+  if (version) version->text = kVersion;
+}
+
+void MenuLogic::Update() {
+  if (Input().GetKeyDown(engine::Key::Escape) && canPressEsc) EscapeMenuPress();
+}
+
+void MenuLogic::BeginStory() {
+  canPressEsc = true;
+  if (auto* ui = Find<UIController>()) ui->onMainMenu = false;
+  FadeAll({logo, version}, 0, kMenuFade);
+  // The buttons stop taking clicks at once; their labels take a second to fade.
+  for (engine::TextLabel* b : {beginButton, twitter, credits, quit0}) SetInteractable(b, false);
+  FadeAll({beginButton, twitter, credits, quit0}, 0, kMenuFade);
+  if (cog) {
+    cog->SetActive(true);
+    auto* picture = cog->GetComponent<engine::RawImage>();
+    Fade(picture, 0, 0);
+    Fade(picture, 1, kMenuFade);
+  }
+  StartSequence(MenuFade(twitter).Named("menu fade sequence"));
+  if (auto* story = Find<StoryLogic>()) StartSequence(story->BeginTheScript().Named("BeginTheScript"));
+}
+
+void MenuLogic::QuitStory() { GetEngine().Quit(); }
+
+void MenuLogic::StartOver() {
+  engine::Dialogues(GetEngine()).EndDialogue();
+  GetEngine().LoadScene("1");
+}
+
+void MenuLogic::LoadMainGame() { GetEngine().LoadScene("1"); }
+
+void MenuLogic::LoadIntro() { GetEngine().LoadScene("Promo"); }
+
+void MenuLogic::EscapeMenuActivate(bool t) {
+  if (t) {
+    SetShown(exitMenu, true);
+    FadeAll({escMainMenu, escQuit}, 0, 0);
+    SetInteractable(escMainMenu, false);
+    SetInteractable(escQuit, false);
+    FadeAll({escMainMenu, escQuit}, 1, kMenuFade);
+    StartSequence(EscapeMenuOpened(this).Named("escape menu open"));
+    return;
+  }
+  SetInteractable(escMainMenu, false);
+  SetInteractable(escQuit, false);
+  FadeAll({escMainMenu, escQuit}, 0, kMenuFade);
+  StartSequence(EscapeMenuClosed(this).Named("escape menu close"));
+}
+
+void MenuLogic::EscapeMenuPress() {
+  if (!canPressEsc) return;
+  canPressEsc = false;
+  EscapeMenuActivate(!(exitMenu && exitMenu->ActiveSelf()));
+}
 
 }  // namespace game

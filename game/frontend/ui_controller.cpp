@@ -1,23 +1,217 @@
-// Placeholder bodies: replaced by the real behaviour.
 #include "game/frontend/ui_controller.h"
+
+#include "engine/audio/audio.h"
+#include "engine/core/actions.h"
+#include "engine/text/text_label.h"
+#include "engine/ui/ui.h"
+#include "game/audio_camera/music_player.h"
+#include "game/frontend/menu_logic.h"
+#include "game/frontend/overlay_common.h"
+#include "game/input/mouse_ui.h"
+#include "game/input/shoes_ui.h"
 
 namespace game {
 
 ENGINE_REGISTER_COMPONENT(UIController, 100);
-void UIController::Fields(engine::FieldVisitor& /*f*/) {}
-void UIController::Awake() {}
-void UIController::Start() {}
-void UIController::Update() {}
-void UIController::ShoesEnable() {}
-void UIController::ShoesDisable() {}
-void UIController::MouseEnable(int /*i*/) {}
-void UIController::MouseDisable() {}
-void UIController::SetMouseFillingRate(float /*f*/) {}
-void UIController::ShowCredits() {}
-engine::Sequence UIController::ShowLogo() { co_return; }
-void UIController::CreditsFadeOut() {}
-void UIController::Twitter() {}
-engine::Sequence UIController::IntroLogo() { co_return; }
-engine::Sequence UIController::CreditsFadeOut2() { co_return; }
+ENGINE_REGISTER_ACTION(UIController, ShowCredits);
+ENGINE_REGISTER_ACTION(UIController, CreditsFadeOut);
+ENGINE_REGISTER_ACTION(UIController, Twitter);
+
+using frontend::Fade;
+using frontend::FadeAll;
+using frontend::ImageOf;
+using frontend::SetInteractable;
+using frontend::SetShown;
+
+namespace {
+
+constexpr int kTargetFrameRate = 60;
+// The credits roll, in the local y of the credits object: it starts at the bottom and
+// drifts up to the top; the player may push it between the two.
+constexpr float kCreditsBottom = -173;
+constexpr float kCreditsTop = 1900;
+// World units per second of drift, and per push of the wheel or a touch.
+constexpr float kCreditsDrift = 0.2f;
+constexpr float kCreditsPush = 0.2f;
+constexpr float kWheelThreshold = 0.01f;
+constexpr float kTouchThreshold = 0.3f;
+// The music comes back at this volume when it had faded out before the credits.
+constexpr float kCreditsMusicVolume = 0.25f;
+
+}  // namespace
+
+void UIController::Fields(engine::FieldVisitor& f) {
+  f("shoes", shoes);
+  f("mouse", mouse);
+  f("logo", logo);
+  f("introLogo", introLogo);
+  f("audioDisclaimerImage", audioDisclaimerImage);
+  f("shade", shade);
+  f("finalTitle", finalTitle);
+  f("credits", credits);
+  f("finalLogo", finalLogo);
+  f("logoText", logoText);
+  f("startOver", startOver);
+  f("qeb", qeb);
+  f("qebcredits", qebcredits);
+  f("marnteam", marnteam);
+  f("creditstext", creditstext);
+  f("basedOn", basedOn);
+  f("cast", cast);
+  f("quit0", quit0);
+  f("quit", quit);
+  f("qebpresents", qebpresents);
+  f("dunlark", dunlark);
+  f("dunlark2", dunlark2);
+  f("specialThanks1", specialThanks1);
+  f("specialThanks2", specialThanks2);
+  f("startOver2", startOver2);
+  f("thankYou", thankYou);
+  f("version", version);
+  f("audioDisclaimer", audioDisclaimer);
+  f("stepTutorialComplete", stepTutorialComplete);
+  f("onMainMenu", onMainMenu);
+}
+
+void UIController::Awake() { GetEngine().Time().targetFrameRate = kTargetFrameRate; }
+
+void UIController::Start() { frontend::FirstFrame(*this); }
+
+void UIController::Update() {
+  const engine::InputState& in = Input();
+  if (creditsMove && credits) {
+    const float dt = Time().DeltaTime();
+    auto y = [this] { return credits->localPosition.y; };
+    const bool touched = in.GetMouseButton(engine::kPrimaryButton) && in.TouchCount() > 0;
+    const engine::Vec2 delta = touched ? in.GetTouch(0).deltaPosition : engine::Vec2{};
+    const float wheel = in.MouseScrollDelta();
+    if (y() < kCreditsTop) credits->Translate({0, kCreditsDrift * dt, 0});
+    const bool back = wheel > kWheelThreshold || (touched && delta.y < -kTouchThreshold);
+    const bool forward = wheel < -kWheelThreshold || (touched && delta.x > kTouchThreshold);
+    if (back && y() > kCreditsBottom) credits->Translate({0, -kCreditsPush, 0});
+    else if (forward && y() < kCreditsTop) credits->Translate({0, kCreditsPush, 0});
+  }
+  if (menuLogic && menuLogic->inDebug && in.GetKeyDown(engine::Key::Alpha0))
+    StartSequence(ShowLogo().Named("ShowLogo"));
+}
+
+void UIController::ShoesEnable() { frontend::ShoesEnable(*this, widgets_); }
+void UIController::ShoesDisable() { frontend::ShoesDisable(*this, widgets_); }
+void UIController::MouseEnable(int i) { frontend::MouseEnable(*this, widgets_, i); }
+void UIController::MouseDisable() { frontend::MouseDisable(*this, widgets_); }
+
+void UIController::SetMouseFillingRate(float f) {
+  if (mouse) mouse->fillingRate = f;
+}
+
+void UIController::ShowCredits() { StartSequence(ShowLogo().Named("ShowLogo")); }
+
+engine::Sequence UIController::ShowLogo() {
+  frontend::TraceSequenceStart(*this, "ShowLogo");
+  engine::Image* shadeImage = ImageOf(shade);
+
+  // 1. The final title over the shade.
+  if (menuLogic) menuLogic->canPressEsc = false;
+  FadeAll({logo, qeb, qebcredits, finalLogo, marnteam, basedOn, creditstext, quit, cast, dunlark2, startOver2},
+          0, 0);
+  if (onMainMenu) {
+    Fade(shadeImage, 0, 0);
+    SetShown(shade, true);
+    Fade(shadeImage, 1, 2);
+  } else {
+    SetShown(shade, true);
+  }
+  SetShown(finalTitle, true);
+  Fade(finalLogo, 1, 3);
+  FadeAll({specialThanks1, specialThanks2, thankYou}, 0, 0);
+  co_await engine::Seconds(5);
+
+  // 2.
+  Fade(finalLogo, 0, 2);
+  co_await engine::Seconds(3);
+
+  // 3. The makers' logo.
+  SetShown(finalTitle, false);
+  SetShown(logo, true);
+  FadeAll({qeb, qebcredits, logo}, 1, 3);
+  co_await engine::Seconds(5);
+
+  // 4.
+  SetShown(logo, true);
+  FadeAll({qeb, qebcredits, logo}, 0, 2);
+  co_await engine::Seconds(3);
+
+  // 5. The credits, with the first part of the music again if it had faded out.
+  SetShown(logo, false);
+  if (auto* music = Find<MusicPlayer>(); music && music->audioSource && music->audioSource->Volume() == 0) {
+    engine::AudioSource* source = music->audioSource;
+    source->Stop();
+    source->clip = music->part1;
+    source->loop = true;
+    source->SetVolume(kCreditsMusicVolume);
+    source->Play();
+  }
+  SetShown(credits, true);
+  for (engine::TextLabel* label : {dunlark2, quit, startOver2}) {
+    SetShown(label, true);
+    Fade(label, 0, 0);
+  }
+  FadeAll({marnteam, basedOn, cast, creditstext, specialThanks1, specialThanks2, thankYou, startOver2, quit,
+           dunlark2},
+          1, 3);
+  co_await engine::Seconds(3);
+
+  // 6.
+  for (engine::TextLabel* label : {dunlark2, startOver2, quit}) SetInteractable(label, true);
+  co_await engine::Seconds(0.3);
+
+  // 7. The roll.
+  creditsMove = true;
+}
+
+void UIController::CreditsFadeOut() { frontend::CreditsFadeOut(*this, thankYou); }
+
+void UIController::Twitter() { frontend::OpenSocialPage(*this); }
+
+engine::Sequence UIController::IntroLogo() {
+  frontend::TraceSequenceStart(*this, "IntroLogo");
+  engine::Image* shadeImage = ImageOf(shade);
+
+  // 1. The intro logo over the shade; the sound notice waits, invisible.
+  GetEngine().SetPointerVisible(false);
+  SetShown(shade, true);
+  SetShown(introLogo, true);
+  FadeAll({audioDisclaimerImage, audioDisclaimer}, 0, 0);
+  SetShown(audioDisclaimerImage, true);
+  SetShown(audioDisclaimer, true);
+  co_await engine::Seconds(5);
+
+  // 2.
+  FadeAll({introLogo, version}, 0, 3);
+  co_await engine::Seconds(3.5);
+
+  // 3. The sound notice.
+  FadeAll({audioDisclaimerImage, audioDisclaimer}, 1, 1);
+  co_await engine::Seconds(4.5);
+
+  // 4.
+  FadeAll({audioDisclaimerImage, audioDisclaimer}, 0, 2);
+  co_await engine::Seconds(3.5);
+
+  // 5. The shade lifts off the main menu.
+  SetShown(audioDisclaimer, false);
+  Fade(shadeImage, 0, 2);
+  co_await engine::Seconds(2);
+
+  // 6.
+  SetShown(shade, false);
+  Fade(shadeImage, 1, 0);
+  SetShown(introLogo, false);
+  SetShown(audioDisclaimerImage, false);
+  SetShown(audioDisclaimer, false);
+  GetEngine().SetPointerVisible(true);
+}
+
+engine::Sequence UIController::CreditsFadeOut2() { return frontend::CreditsFadeOut2(this); }
 
 }  // namespace game

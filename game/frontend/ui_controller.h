@@ -4,6 +4,7 @@
 // credits roll.
 
 #include "engine/core/component.h"
+#include "game/frontend/widget_trace.h"
 
 namespace engine {
 class TextLabel;
@@ -79,6 +80,9 @@ class UIController : public engine::Component {
   void Twitter();
   engine::Sequence IntroLogo();
   engine::Sequence CreditsFadeOut2();
+
+ private:
+  WidgetTrace widgets_;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // opening, and an ending on the promotional screen instead of the credits roll.
 
 #include "engine/core/component.h"
+#include "game/frontend/widget_trace.h"
 
 namespace engine {
 class TextLabel;
@@ -79,6 +80,9 @@ class UIController3 : public engine::Component {
   void Twitter();
   engine::Sequence IntroLogo();
   engine::Sequence CreditsFadeOut2();
+
+ private:
+  WidgetTrace widgets_;
 };
 
 }  // namespace game

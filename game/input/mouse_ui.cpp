@@ -8,6 +8,7 @@
 #include "game/characters/skeleton_control.h"
 #include "game/characters/vizer.h"
 #include "game/frontend/ui_controller.h"
+#include "game/input/shoes_ui.h"
 
 namespace game {
 

@@ -84,9 +84,9 @@ class EmptyReferences : public engine::FieldVisitor {
                     const std::type_info&) override {
     if (current == nullptr) Add(n);
   }
-  void ComponentRefs(const char*, void*, size_t, void (*)(void*, size_t),
-                     void* (*)(void*, size_t), ComponentAssign,
-                     engine::Component* (*)(void*, size_t), const std::type_info&) override {}
+  void ComponentRefs(const char*, void*, size_t, void (*)(void*, size_t), void* (*)(void*, size_t),
+                     ComponentAssign, engine::Component* (*)(void*, size_t),
+                     const std::type_info&) override {}
   void AssetRef(const char*, const std::type_info&, void*&) override {}
   void AssetRefs(const char*, const std::type_info&, std::vector<void*>&) override {}
 };
@@ -108,7 +108,7 @@ void StoryLogic::Start() {
   EmptyReferences empty;
   Fields(empty);
   const std::pair<const void*, const char*> found[] = {
-      {menuLogic, "MenuLogic"}, {shoesUI, "ShoesUI"},       {dialogue, "Dialogue"},
+      {menuLogic, "MenuLogic"},       {shoesUI, "ShoesUI"}, {dialogue, "Dialogue"},
       {uiController, "UIController"}, {ridavid, "Ridavid"}, {skeletonControl, "SkeletonControl"},
       {musicPlayer, "MusicPlayer"}};
   for (const auto& [ref, type] : found)

@@ -57,7 +57,7 @@ void SoftwareFrame(benchmark::State& state) {
     float size = 0.5f + random01();
     s->size = {size, size};
     s->Object().localPosition = {(random01() - 0.5f) * 18, (random01() - 0.5f) * 10, random01() * 10};
-    if (i % 10 == 0) s->Object().localRotation = random01() * 360;
+    if (!getenv("NOROT") && i % 10 == 0) s->Object().localRotation = random01() * 360;
     if (i % 7 == 0) s->flipX = true;
     s->sortingOrder = i % 4;
   }

@@ -42,6 +42,11 @@ size_t ScaledCopies::KeyHash::operator()(const Key& k) const {
 
 ScaledCopies::~ScaledCopies() { Clear(); }
 
+void ScaledCopies::SetFormat(unsigned pixelFormat) {
+  if (pixelFormat != format_) Clear();
+  format_ = pixelFormat;
+}
+
 SDL_Texture* ScaledCopies::Get(SDL_Renderer* r, Texture& t, int sx, int sy, int sw, int sh, int w,
                                int h, bool mirrorX, bool mirrorY) {
   SDL_Surface* src = t.Surface();
@@ -58,6 +63,13 @@ SDL_Texture* ScaledCopies::Get(SDL_Renderer* r, Texture& t, int sx, int sy, int 
   if (SDL_SoftStretchLinear(src, &from, scaled, nullptr) != 0) {
     SDL_FreeSurface(scaled);
     return nullptr;
+  }
+  // In the renderer's own format the copy takes SDL's fastest blending path.
+  if (format_ != 0 && format_ != scaled->format->format) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(scaled, format_, 0);
+    SDL_FreeSurface(scaled);
+    if (!converted) return nullptr;
+    scaled = converted;
   }
   if (mirrorX) MirrorColumns(scaled);
   if (mirrorY) MirrorRows(scaled);

@@ -1,8 +1,9 @@
 #pragma once
-// SDL's software renderer blends a scaled texture several times slower than one drawn at
-// its own size. For software rendering, upright quads are drawn from copies of their
-// texture already scaled (and mirrored) to the size they take on screen; the copies are
-// kept while they are in use and dropped a little after, within a memory budget.
+// SDL's software renderer blends a scaled texture, or one in another pixel format than its
+// target, several times slower than a same-format texture at its own size. For software
+// rendering, upright quads are drawn from copies of their texture already scaled (and
+// mirrored) to the size they take on screen, in the target's format; the copies are kept
+// while they are in use and dropped a little after, within a memory budget.
 
 #include <cstddef>
 #include <unordered_map>
@@ -23,6 +24,8 @@ class ScaledCopies {
   ScaledCopies(const ScaledCopies&) = delete;
   ScaledCopies& operator=(const ScaledCopies&) = delete;
 
+  // The pixel format copies are made in (SDL_PIXELFORMAT_*; 0: the texture's own).
+  void SetFormat(unsigned pixelFormat);
   // The texels [sx, sx+sw) x [sy, sy+sh) of t at w x h pixels, mirrored as asked, for r.
   // nullptr if it could not be made.
   SDL_Texture* Get(SDL_Renderer* r, Texture& t, int sx, int sy, int sw, int sh, int w, int h,
@@ -52,6 +55,7 @@ class ScaledCopies {
   std::unordered_map<Key, Entry, KeyHash> entries_;
   size_t bytes_ = 0;
   long long frame_ = 0;
+  unsigned format_ = 0;
 };
 
 }  // namespace detail

@@ -30,6 +30,8 @@ struct Capture : engine::AudioOutput {
     writes.push_back(frames);
   }
   int MaxWriteFrames() const override { return maxFrames; }
+  void MarkGap() override { gaps.push_back(static_cast<int>(writes.size())); }
+  std::vector<int> gaps;  // before which write
   std::vector<float>* samples;
   int maxFrames;
   std::vector<int> writes;
@@ -144,6 +146,7 @@ TEST_F(AudioMix, ALongFrameSendsOnlyItsNewestPartAndKeepsTheClockExact) {
   t.GetEngine().Frame(1.0f);  // a one-second stall
   ASSERT_EQ(small->writes.size(), 1u);
   EXPECT_EQ(small->writes[0], 2880);
+  EXPECT_EQ(small->gaps, std::vector<int>{0});  // the device is told the stream jumped
   // The block sent is the last 2880 frames of that second.
   EXPECT_NEAR(samples[0], 0.5f * (engine::kMixRate - 2880) / frames, 1e-5);
   EXPECT_NEAR(samples[samples.size() - 2], 0.5f * (engine::kMixRate - 1) / frames, 1e-5);

@@ -371,6 +371,7 @@ TEST_F(AudioClips, MissingAndGarbageFilesAreLoadErrorsNamingTheFile) {
 
 TEST_F(AudioClips, SceneFilesSetTheSourcesFields) {
   Write("step.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 4800);
+  testing_support::LogCapture log;
   auto& scene = t.LoadYaml(R"(
 objects:
   - name: Music
@@ -386,6 +387,10 @@ objects:
       - type: AudioSource
         clip: step.wav
         volume: -1
+  - name: Misspelt
+    components:
+      - type: AudioSource
+        channel: musik
 )");
   auto* music = scene.FindObject("Music")->GetComponent<AudioSource>();
   auto* quiet = scene.FindObject("Quiet")->GetComponent<AudioSource>();
@@ -396,6 +401,7 @@ objects:
   EXPECT_EQ(quiet->Volume(), 0.0f);
   EXPECT_TRUE(music->loop);
   EXPECT_EQ(music->channel, "music");
+  EXPECT_TRUE(log.Contains("AudioSource on Misspelt: unknown channel \"musik\"")) << log.Lines().size();
   EXPECT_TRUE(music->IsPlaying());
   EXPECT_FALSE(quiet->IsPlaying());
   t.Step(9);  // 0.15 s: wrapped

@@ -21,6 +21,7 @@ DeviceBuffer::Settings Small() {
   s.capacityFrames = 64;
   s.startFrames = 8;
   s.maxFrames = 16;
+  s.targetFrames = 8;
   s.fadeFrames = 4;
   return s;
 }
@@ -86,22 +87,34 @@ TEST(AudioDeviceBuffer, ALateFrameDecaysToSilenceInsteadOfCutting) {
   EXPECT_FLOAT_EQ(out[2 * 7], 0.5f);
 }
 
-TEST(AudioDeviceBuffer, ABurstAfterAStallKeepsOnlyTheNewestFrames) {
-  DeviceBuffer b(Small());
-  // A long frame: 40 frames of mix, of which only maxFrames may wait for the device.
+TEST(AudioDeviceBuffer, AnOverflowKeepsOnlyTheNewestFramesAndFadesThemIn) {
+  DeviceBuffer b(Small());  // at most 16 queued; an overflow lands at 16 - 8
   b.Write(Frames(40, 0).data(), 40);
-  EXPECT_EQ(b.QueuedFrames(), 16);
-  // Full: a further frame is dropped rather than growing the delay.
-  b.Write(Frames(4, 100).data(), 4);
-  EXPECT_EQ(b.QueuedFrames(), 16);
-  auto out = Read(b, 16);
-  // The kept frames are the newest of the burst (24 to 39), in order.
-  for (int i = 4; i < 16; ++i) EXPECT_FLOAT_EQ(out[2 * i], 24.0f + i) << "frame " << i;
-  // The stream after the dropped frames fades in rather than jumping.
-  b.Write(Frames(8, 200).data(), 8);
+  EXPECT_EQ(b.QueuedFrames(), 8);
+  EXPECT_EQ(b.Drops(), 1);
+  b.Write(Frames(4, 100).data(), 4);  // fits
+  EXPECT_EQ(b.QueuedFrames(), 12);
+  b.Write(Frames(8, 200).data(), 8);  // the device is not taking them: dropped whole
+  EXPECT_EQ(b.QueuedFrames(), 12);
+  EXPECT_EQ(b.Drops(), 2);
+  auto out = Read(b, 12);
+  // The newest of the burst (32 to 39), then the block that fitted.
+  for (int i = 4; i < 8; ++i) EXPECT_FLOAT_EQ(out[2 * i], 32.0f + i) << "frame " << i;
+  for (int i = 8; i < 12; ++i) EXPECT_FLOAT_EQ(out[2 * i], 92.0f + i) << "frame " << i;
+  // What follows dropped frames fades in rather than jumping.
+  b.Write(Frames(8, 300).data(), 8);
   out = Read(b, 8);
   EXPECT_EQ(out[0], 0.0f);
-  EXPECT_FLOAT_EQ(out[2 * 7], 207.0f);
+  EXPECT_FLOAT_EQ(out[2 * 7], 307.0f);
+  // So does what follows frames the writer skipped itself.
+  b.Write(Frames(8, 400).data(), 8);
+  Read(b, 8);
+  b.MarkGap();
+  b.Write(Frames(8, 500).data(), 8);
+  out = Read(b, 8);
+  EXPECT_EQ(out[0], 0.0f);
+  EXPECT_FLOAT_EQ(out[2 * 7], 507.0f);
+  EXPECT_EQ(b.Underruns(), 0);
 }
 
 TEST(AudioDeviceBuffer, WrapsAroundItsRingForLongRuns) {
@@ -128,13 +141,13 @@ TEST(AudioDeviceBuffer, WrapsAroundItsRingForLongRuns) {
 // block); the device reads fixed bursts by its own clock, which runs a little fast or slow.
 struct PlayResult {
   int underruns = 0;  // after the first seconds
-  int drops = 0;      // writes that did not fit
-  double meanQueue = 0;
+  int drops = 0;      // writes that did not fit, after the first seconds
+  double meanQueue = 0;  // as found before each write
 };
 
 PlayResult Simulate(double deviceDrift, int pull, int fps, double stallAt = -1) {
   DeviceBuffer b;
-  const auto& set = b.GetSettings();
+  const int maxWrite = b.MaxWriteFrames();
   const double deviceRate = 48000.0 * (1 + deviceDrift);
   const double settle = 20, end = 600;
   uint32_t seed = 12345;
@@ -146,18 +159,25 @@ PlayResult Simulate(double deviceDrift, int pull, int fps, double stallAt = -1) 
   double pending = 0, lastFrame = 0, queueSum = 0;
   long long frame = 1, reads = 0, queueSamples = 0;
   double nextWrite = 1.0 / fps + jitter(), nextRead = 0;
-  int underrunsAtSettle = -1;
+  int underrunsAtSettle = -1, dropsAtSettle = -1;
   std::vector<float> block, out(2 * static_cast<size_t>(pull));
   while (std::min(nextWrite, nextRead) < end) {
     if (nextWrite <= nextRead) {
-      double now = nextWrite;
+      double now = std::max(nextWrite, lastFrame);  // frames behind schedule run at once
       double pace = b.Pace();
       pending += (now - lastFrame) * 48000.0 * pace;
       lastFrame = now;
       int n = static_cast<int>(pending);
       pending -= n;
-      n = std::min(n, set.maxFrames);
-      if (now > settle && b.QueuedFrames() + n > set.maxFrames) ++r.drops;
+      if (n > maxWrite) {
+        b.MarkGap();
+        n = maxWrite;
+      }
+      if (now > settle) {
+        if (dropsAtSettle < 0) dropsAtSettle = b.Drops();
+        queueSum += b.QueuedFrames();
+        ++queueSamples;
+      }
       block.assign(2 * static_cast<size_t>(n), 0.1f);
       b.Write(block.data(), n);
       ++frame;
@@ -168,14 +188,11 @@ PlayResult Simulate(double deviceDrift, int pull, int fps, double stallAt = -1) 
       b.Read(out.data(), pull);
       ++reads;
       nextRead = static_cast<double>(reads) * pull / deviceRate;
-      if (nextRead > settle) {
-        if (underrunsAtSettle < 0) underrunsAtSettle = b.Underruns();
-        queueSum += b.QueuedFrames();
-        ++queueSamples;
-      }
+      if (nextRead > settle && underrunsAtSettle < 0) underrunsAtSettle = b.Underruns();
     }
   }
   r.underruns = b.Underruns() - underrunsAtSettle;
+  r.drops = b.Drops() - dropsAtSettle;
   r.meanQueue = queueSum / static_cast<double>(queueSamples);
   return r;
 }
@@ -207,6 +224,7 @@ TEST(AudioDeviceBuffer, PaceKeepsTheQueueFromRunningDryOrOverflowingAsClocksDrif
 TEST(AudioDeviceBuffer, AStallCostsOneBreakAndPlayGoesOn) {
   PlayResult r = Simulate(0, 512, 60, /*stallAt=*/300);
   EXPECT_EQ(r.underruns, 1);
+  EXPECT_EQ(r.drops, 0);
   EXPECT_NEAR(r.meanQueue, DeviceBuffer().GetSettings().targetFrames,
               0.15 * DeviceBuffer().GetSettings().targetFrames);
 }
@@ -217,6 +235,9 @@ TEST(AudioDeviceBuffer, RefusesSettingsThatCannotWork) {
   EXPECT_THROW(DeviceBuffer{s}, std::invalid_argument);
   s = Small();
   s.maxFrames = 128;  // more than the ring holds
+  EXPECT_THROW(DeviceBuffer{s}, std::invalid_argument);
+  s = Small();
+  s.targetFrames = s.maxFrames;  // no room left above the target
   EXPECT_THROW(DeviceBuffer{s}, std::invalid_argument);
 }
 

@@ -112,14 +112,14 @@ class CharacterWorld {
   }
 
   // Copies of a footprint template left in the world (the template itself not counted).
-  std::vector<SceneObject*> PrintsOf(const std::string& templateName) const {
+  std::vector<SceneObject*> PrintsOf(const std::string& templateName) {
     std::vector<SceneObject*> out;
     for (SceneObject* o : te.GetEngine().CurrentScene()->Roots())
       if (o->name == templateName && o->ActiveSelf()) out.push_back(o);
     return out;
   }
 
-  int NodesBegun(int node) const {
+  int NodesBegun(int node) {
     const std::string needle = "\"event\":\"node-begin\",\"node\":" + std::to_string(node);
     int n = 0;
     for (const auto& l : te.GetEngine().GetTrace().Lines()) n += l.find(needle) != std::string::npos;

@@ -51,18 +51,20 @@ TEST(StoryDirectorFields, ListsTheSceneFieldsInDeclarationOrderAndNothingElse) {
   story.Fields(f);
   // Found references and runtime flags are not stored with the scene.
   const std::vector<std::string> expected = {
-      "subs",          "subsBackground", "shade",          "introStuff",      "spawnPointCloseUp",
-      "spawnPoint19",  "spawnPoint52",   "spawnPoint90",   "spawnPointF",     "swingsBox",
-      "spawnPointDoor", "spawnPointClock", "swings1",       "swings21",        "swings22",
-      "swings3",       "snowSet1",       "snowSet2",       "snowSet3",        "alternateButtonsUI",
-      "mittensButtonsUI"};
+      "subs",         "subsBackground",     "shade",
+      "introStuff",   "spawnPointCloseUp",  "spawnPoint19",
+      "spawnPoint52", "spawnPoint90",       "spawnPointF",
+      "swingsBox",    "spawnPointDoor",     "spawnPointClock",
+      "swings1",      "swings21",           "swings22",
+      "swings3",      "snowSet1",           "snowSet2",
+      "snowSet3",     "alternateButtonsUI", "mittensButtonsUI"};
   EXPECT_EQ(f.names, expected);
 }
 
 TEST(StoryDirectorFields, EveryFlagStartsFalseAndEveryReferenceEmpty) {
   game::StoryLogic s;
-  for (bool flag : {s.closeToRidavid, s.hugCloseToRidavid, s.actionComplete,
-                    s.postActionComplete, s.classmatesOff, s.ridavidHoldHands})
+  for (bool flag : {s.closeToRidavid, s.hugCloseToRidavid, s.actionComplete, s.postActionComplete,
+                    s.classmatesOff, s.ridavidHoldHands})
     EXPECT_FALSE(flag);
   EXPECT_EQ(s.dialogue, nullptr);
   EXPECT_EQ(s.uiController, nullptr);
@@ -162,7 +164,7 @@ TEST_F(StoryTest, BeginTheScriptInDebugStartsNoNodeButSwitchesStepsAndRidavidOn)
 // --- the dispatch tables ---
 
 struct DispatchCase {
-  int dispatcher;     // 1: a node begins; 2: its branch has finished
+  int dispatcher;  // 1: a node begins; 2: its branch has finished
   int node;
   const char* scene;  // the scene it starts, or "" for none
   bool flagAtOnce;    // its handshake flag is set before the call returns
@@ -210,8 +212,7 @@ const DispatchCase kDispatch[] = {
 
 TEST(StoryDirectorDispatch, EachNodeStartsItsSceneOrSetsItsFlagAtOnce) {
   for (const auto& c : kDispatch) {
-    SCOPED_TRACE("dispatcher " + std::to_string(c.dispatcher) + ", node " +
-                 std::to_string(c.node));
+    SCOPED_TRACE("dispatcher " + std::to_string(c.dispatcher) + ", node " + std::to_string(c.node));
     StoryWorld w;
     w.BuildAndStart();
     if (c.dispatcher == 1)

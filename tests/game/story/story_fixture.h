@@ -147,10 +147,10 @@ class StoryWorld {
     vizer = quiet(scene.AddComponent<game::Vizer>(vizerObj));
     vizer->audioSourceFootsteps = scene.AddComponent<engine::AudioSource>(vizerObj);
     vizer->vizerAnimator = scene.AddComponent<engine::Animator>(vizerObj);
-    for (auto* clip : {&vizer->benchOff, &vizer->snowballMakeSound, &vizer->swingsOn,
-                       &vizer->swingsOff, &vizer->swings1, &vizer->swings2,
-                       &vizer->snowball_hit_sound, &vizer->leftStep, &vizer->rightStep,
-                       &vizer->leftStepC, &vizer->rightStepC})
+    for (auto* clip :
+         {&vizer->benchOff, &vizer->snowballMakeSound, &vizer->swingsOn, &vizer->swingsOff,
+          &vizer->swings1, &vizer->swings2, &vizer->snowball_hit_sound, &vizer->leftStep,
+          &vizer->rightStep, &vizer->leftStepC, &vizer->rightStepC})
       *clip = NewClip(0.5f);
     SceneObject* sides = obj("SideObjects", nullptr);
     vizer->sideAnimators.clear();
@@ -331,7 +331,8 @@ class StoryWorld {
       ui->mouseCircleFull = true;
     }
     if (prompt == "Throw a snowball by swiping right") ui->mouseSwangRight = true;
-    if (prompt == "Swipe left and right to swing") ui->swingsTutorial = std::max(ui->swingsTutorial, 2);
+    if (prompt == "Swipe left and right to swing")
+      ui->swingsTutorial = std::max(ui->swingsTutorial, 2);
     if (prompt == "Warm your hands by holding the side buttons") ui->bothMouseButtonsHold = true;
     ui->bothMouseButtons = true;
     story->hugCloseToRidavid = true;

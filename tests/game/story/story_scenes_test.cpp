@@ -27,15 +27,14 @@ struct PromptCase {
 const PromptCase kPrompts[] = {
     {"OffBench", &StoryLogic::OffBench, "Touch the screen and hold when you're ready",
      kPanelStartScale, 1},
-    {"OffBench", &StoryLogic::OffBench, "Alternate between     and      to step",
-     kPanelStartScale, 1},
+    {"OffBench", &StoryLogic::OffBench, "Alternate between     and      to step", kPanelStartScale,
+     1},
     // The second hint fades the label back in over the panel left from the first.
     {"ILoveSnow", &StoryLogic::ILoveSnow, "Don't rush. Tap the buttons at your own pace.",
      kPanelStartScale, 0},
-    {"ThrowASnowball", &StoryLogic::ThrowASnowball,
-     "Touch the screen and hold to make a snowball", 1.05f, 1},
-    {"ThrowASnowball", &StoryLogic::ThrowASnowball, "Throw a snowball by swiping right", 0.82f,
-     1},
+    {"ThrowASnowball", &StoryLogic::ThrowASnowball, "Touch the screen and hold to make a snowball",
+     1.05f, 1},
+    {"ThrowASnowball", &StoryLogic::ThrowASnowball, "Throw a snowball by swiping right", 0.82f, 1},
     {"Swings", &StoryLogic::Swings, "Touch the screen and hold to get on the swings",
      kPanelStartScale, 1},
     {"Swings", &StoryLogic::Swings, "Swipe left and right to swing", 0.71f, 1},
@@ -80,26 +79,36 @@ struct RunCase {
 // and the handshake flag it set.
 TEST(StoryScenePrompts, EveryScenePlayedThroughShowsItsPromptsInOrderAndSetsItsFlag) {
   const RunCase cases[] = {
-      {"OffBench", &StoryLogic::OffBench,
+      {"OffBench",
+       &StoryLogic::OffBench,
        {"Touch the screen and hold when you're ready", "Alternate between     and      to step"},
        RunCase::kPostAction},
-      {"ILoveSnow", &StoryLogic::ILoveSnow,
-       {"Don't rush. Tap the buttons at your own pace."}, RunCase::kAction},
-      {"ThrowASnowball", &StoryLogic::ThrowASnowball,
+      {"ILoveSnow",
+       &StoryLogic::ILoveSnow,
+       {"Don't rush. Tap the buttons at your own pace."},
+       RunCase::kAction},
+      {"ThrowASnowball",
+       &StoryLogic::ThrowASnowball,
        {"Touch the screen and hold to make a snowball", "Throw a snowball by swiping right"},
        RunCase::kAction},
       {"BeforeSwings", &StoryLogic::BeforeSwings, {}, RunCase::kAction},
       {"BeforeSwings2", &StoryLogic::BeforeSwings2, {}, RunCase::kPostAction},
-      {"Swings", &StoryLogic::Swings,
+      {"Swings",
+       &StoryLogic::Swings,
        {"Touch the screen and hold to get on the swings", "Swipe left and right to swing"},
        RunCase::kAction},
-      {"FinishingSwingsConversation", &StoryLogic::FinishingSwingsConversation, {},
+      {"FinishingSwingsConversation",
+       &StoryLogic::FinishingSwingsConversation,
+       {},
        RunCase::kPostAction},
-      {"GetOffSwings", &StoryLogic::GetOffSwings,
-       {"Touch the screen and hold to get off the swings"}, RunCase::kPostAction},
-      {"ChillyHands1", &StoryLogic::ChillyHands1, {"Get closer to Ridavid"},
+      {"GetOffSwings",
+       &StoryLogic::GetOffSwings,
+       {"Touch the screen and hold to get off the swings"},
        RunCase::kPostAction},
-      {"ChillyHands2", &StoryLogic::ChillyHands2, {"Warm your hands by holding the side buttons"},
+      {"ChillyHands1", &StoryLogic::ChillyHands1, {"Get closer to Ridavid"}, RunCase::kPostAction},
+      {"ChillyHands2",
+       &StoryLogic::ChillyHands2,
+       {"Warm your hands by holding the side buttons"},
        RunCase::kPostAction},
       {"ChillyHands3", &StoryLogic::ChillyHands3, {}, RunCase::kPostAction},
       {"AskAboutFriends1", &StoryLogic::AskAboutFriends1, {}, RunCase::kPostAction},
@@ -107,7 +116,9 @@ TEST(StoryScenePrompts, EveryScenePlayedThroughShowsItsPromptsInOrderAndSetsItsF
       {"StopByWindow", &StoryLogic::StopByWindow, {}, RunCase::kPostAction},
       {"StopByTheDoor", &StoryLogic::StopByTheDoor, {}, RunCase::kPostAction},
       {"HoldHands", &StoryLogic::HoldHands, {}, RunCase::kPostAction},
-      {"FromHeadToToe", &StoryLogic::FromHeadToToe, {"Hold to hug Ridavid", "Don't let go"},
+      {"FromHeadToToe",
+       &StoryLogic::FromHeadToToe,
+       {"Hold to hug Ridavid", "Don't let go"},
        RunCase::kPostAction},
   };
   for (const auto& c : cases) {
@@ -118,8 +129,7 @@ TEST(StoryScenePrompts, EveryScenePlayedThroughShowsItsPromptsInOrderAndSetsItsF
     EXPECT_EQ(w.StartedScenes(), std::vector<std::string>{c.sceneName});
     ASSERT_TRUE(w.PlayUntil([&] { return w.Ended(c.sceneName); }));
     EXPECT_EQ(w.Prompts(), c.prompts);
-    EXPECT_TRUE(c.flag == RunCase::kAction ? w.story->actionComplete
-                                           : w.story->postActionComplete);
+    EXPECT_TRUE(c.flag == RunCase::kAction ? w.story->actionComplete : w.story->postActionComplete);
     EXPECT_FALSE(c.flag == RunCase::kAction ? w.story->postActionComplete
                                             : w.story->actionComplete);
   }
@@ -425,6 +435,12 @@ TEST_F(StoryTest, GetOffSwingsPutsTheSwingsBackAndRemovesTheBoxForGood) {
   EXPECT_EQ(story->swingsBox, nullptr);
   te.Step();  // removals happen at the frame's end
   EXPECT_EQ(te.GetScene().FindObject("SwingsBox"), nullptr);
+
+  // Getting off once more reaches no box that is gone.
+  story->postActionComplete = false;
+  StartScene(&StoryLogic::GetOffSwings);
+  ASSERT_TRUE(PlayUntil([&] { return story->postActionComplete; }));
+  te.Step();
 }
 
 // --- the cold hands scenes ---
