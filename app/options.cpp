@@ -25,6 +25,7 @@ std::string Usage() {
   return "usage: longwayhome [switches]\n"
          "  --headless              no window, no sound device; fixed 1/60 s steps, no waiting\n"
          "  --seconds N             quit after N seconds of game time\n"
+         "  --no-draw               with --headless: draw only the frames that are saved\n"
          "  --debug                 debug mode: story shortcuts (number keys, Space, 0)\n"
          "  --autoplay[=keys|mouse|touch]  a built-in player plays the whole story\n"
          "  --loops N               with --autoplay: play the story N times\n"
@@ -58,6 +59,7 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
     else if (name == "--debug") o.debug = true;
     else if (name == "--fullscreen") o.engine.fullscreen = true;
     else if (name == "--mute") o.engine.mute = true;
+    else if (name == "--no-draw") o.engine.drawFrames = false;
     else if (name == "--autoplay") {
       auto eq = a.find('=');
       o.autoplay = eq == std::string::npos ? "keys" : a.substr(eq + 1);

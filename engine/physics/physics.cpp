@@ -63,6 +63,11 @@ void Collider2D::Awake() {
 
 Collider2D::~Collider2D() {
   if (system_) system_->Unregister(this);
+  if (rigidbody_) rigidbody_->collider_ = nullptr;
+}
+
+Rigidbody2D::~Rigidbody2D() {
+  if (collider_) collider_->rigidbody_ = nullptr;
 }
 
 void Rigidbody2D::Fields(FieldVisitor& f) {
@@ -106,7 +111,8 @@ void PhysicsSystem::Unregister(Collider2D* c) {
   if (c->body_ && impl_->world) {
     auto* body = static_cast<b2Body*>(c->body_);
     impl_->pseudoKinematic.erase(body);
-    if (auto* rb = c->Object().GetComponent<Rigidbody2D>()) rb->body_ = nullptr;
+    // The object may be mid-destruction: its other components are not looked at here.
+    if (c->rigidbody_) c->rigidbody_->body_ = nullptr;
     impl_->world->DestroyBody(body);
   }
   c->body_ = nullptr;
@@ -178,7 +184,9 @@ void PhysicsSystem::MakeBody(void* worldPtr, Collider2D* c) {
   fd.density = rb && area > 0 ? rb->mass / area : 1;
   body->CreateFixture(&fd);
   c->body_ = body;
+  c->rigidbody_ = rb;
   if (rb) {
+    rb->collider_ = c;
     rb->body_ = body;
     rb->system_ = nullptr;
     if (!rb->IsDynamic()) pseudoKinematic.insert(body);

@@ -14,6 +14,7 @@
 namespace engine {
 
 class PhysicsSystem;
+class Rigidbody2D;
 
 class Collider2D : public Component {
  public:
@@ -32,8 +33,10 @@ class Collider2D : public Component {
 
  private:
   friend class PhysicsSystem;
+  friend class Rigidbody2D;
   void* body_ = nullptr;  // b2Body*, owned by the system
   PhysicsSystem* system_ = nullptr;
+  Rigidbody2D* rigidbody_ = nullptr;  // the body's settings on the same object, if any
 };
 
 class Rigidbody2D : public Component {
@@ -50,14 +53,17 @@ class Rigidbody2D : public Component {
   void AddForce(Vec2 force);
   Vec2 Velocity() const;
   void SetVelocity(Vec2 v);
+  ~Rigidbody2D() override;
 
  private:
   friend class PhysicsSystem;
+  friend class Collider2D;
   Vec2 pendingForce_;
   Vec2 velocity_;
   bool velocitySet_ = false;
   PhysicsSystem* system_ = nullptr;
   void* body_ = nullptr;
+  Collider2D* collider_ = nullptr;
 };
 
 class PhysicsSystem : public EngineSystem {

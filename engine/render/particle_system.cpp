@@ -103,6 +103,9 @@ void ParticleSystem::Update() {
 void ParticleSystem::Draw(DrawContext& ctx) {
   if (particles_.empty() || color.a <= 0) return;
   const Affine2 m = Object().WorldMatrix();
+  // One mesh for all the flakes: a draw call each would cost more than their pixels.
+  vertices_.clear();
+  indices_.clear();
   for (const Particle& p : particles_) {
     float t = p.age / p.life;
     float fade = std::min({1.0f, t / kFadeIn, (1 - t) / kFadeOut});
@@ -112,10 +115,14 @@ void ParticleSystem::Draw(DrawContext& ctx) {
     float x = p.pos.x + sway * std::sin(p.phase + p.age * kSwayFrequency);
     float y = p.pos.y;
     float h = p.size / 2;
-    Vec2 corners[4] = {m.Apply({x - h, y - h}), m.Apply({x + h, y - h}), m.Apply({x + h, y + h}),
-                       m.Apply({x - h, y + h})};
-    ctx.Quad(texture, corners, c);
+    int base = static_cast<int>(vertices_.size());
+    vertices_.push_back({m.Apply({x - h, y - h}), c, {0, 1}});
+    vertices_.push_back({m.Apply({x + h, y - h}), c, {1, 1}});
+    vertices_.push_back({m.Apply({x + h, y + h}), c, {1, 0}});
+    vertices_.push_back({m.Apply({x - h, y + h}), c, {0, 0}});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
   }
+  ctx.Mesh(texture, vertices_, indices_);
 }
 
 }  // namespace engine

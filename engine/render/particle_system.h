@@ -42,7 +42,9 @@ class ParticleSystem : public Drawable {
   float emitCarry_ = 0;
   unsigned state_ = 1;
   bool burstDone_ = false;
-  long long lastFrame_ = -1;  // frame of the last update, to notice being switched back on
+  long long lastFrame_ = -1;
+  std::vector<Vertex> vertices_;  // drawing scratch
+  std::vector<int> indices_;  // frame of the last update, to notice being switched back on
 };
 
 }  // namespace engine

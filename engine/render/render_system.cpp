@@ -261,6 +261,7 @@ struct RenderSystem::Impl {
   std::vector<SDL_Vertex> scratch;
   std::set<const Drawable*> failedDrawables;
   detail::ScaledCopies copies;
+  bool useCopies = true;
   // Headless grain: signed noise added straight to the surface. Each tile keeps its
   // bytes to add and to take away at the strength and cell size it was last used with.
   struct NoiseTile {
@@ -458,6 +459,11 @@ void RenderSystem::ResizeHeadless(int width, int height) {
   impl_->MakeHeadless(width, height);
 }
 
+void RenderSystem::UseScaledCopies(bool on) {
+  impl_->useCopies = on;
+  if (!on) impl_->copies.Clear();
+}
+
 void RenderSystem::DropTextures() {
   impl_->copies.Clear();
   if (impl_->renderer) Texture::ReleaseAllFor(impl_->renderer);
@@ -521,7 +527,8 @@ void RenderSystem::Draw(Scene& scene) {
   SDL_RenderFillRect(r, &picture);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 
-  SdlDrawContext ctx(r, out, box, picture, m.scratch, m.accelerated ? nullptr : &m.copies);
+  SdlDrawContext ctx(r, out, box, picture, m.scratch,
+                     m.accelerated || !m.useCopies ? nullptr : &m.copies);
   if (cam && cam->orthographicSize > 0) {
     Vec3 p = cam->Object().WorldPosition();
     ctx.UseWorld({p.x, p.y}, design.y / (2 * cam->orthographicSize));

@@ -56,6 +56,10 @@ class RenderSystem : public EngineSystem {
   // The scale SVGs are rasterised at now: the window's height ÷ 1080, within 0.25 … 2.
   float SvgScale() const;
 
+  // Software rendering draws textured quads from copies scaled to their size on screen
+  // (SDL blends those several times faster). Off, every quad goes through
+  // SDL_RenderGeometry as on a GPU: tests compare the two.
+  void UseScaledCopies(bool on);
   // Headless only: the surface takes a new size, as a resized window would.
   void ResizeHeadless(int width, int height);
   // Every GPU copy of a texture is dropped and made again when next drawn. Called when SDL

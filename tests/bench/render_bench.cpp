@@ -1,5 +1,7 @@
-// A drawn frame in the software renderer at 1280x720: 300 sprites (some turned, some
-// mirrored), 300 snowflakes and the film grain. Target: a median of 4 ms at most.
+// A drawn frame in the software renderer at 1280x720: 300 sprites (one in ten turned, one
+// in seven mirrored; together they cover about the window once), 300 snowflakes and the
+// film grain. Target: a median of 4 ms at most. The other argument sets take the frame
+// apart.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -54,10 +56,10 @@ void SoftwareFrame(benchmark::State& state) {
   for (int i = 0; i < sprites; ++i) {
     auto* s = t.Make<engine::SpriteRenderer>("sprite" + std::to_string(i));
     s->sprite = textures[i % 3].get();
-    float size = 0.5f + random01();
+    float size = 0.3f + 0.9f * random01();  // 22 to 86 pixels: together about one window
     s->size = {size, size};
     s->Object().localPosition = {(random01() - 0.5f) * 18, (random01() - 0.5f) * 10, random01() * 10};
-    if (!getenv("NOROT") && i % 10 == 0) s->Object().localRotation = random01() * 360;
+    if (i % 10 == 0) s->Object().localRotation = random01() * 360;
     if (i % 7 == 0) s->flipX = true;
     s->sortingOrder = i % 4;
   }

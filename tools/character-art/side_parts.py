@@ -97,8 +97,8 @@ def eyes(name, near, far, kind, brow=None, brow_col=None, size=1.0):
             p.line([(x - 0.55 * s, y + 0.35 * s), (x + 0.35 * s, y), (x - 0.55 * s, y - 0.35 * s)], EYE, 0.28, smooth=False)
         if brow:
             dy = {"open": 1.2, "shut": 1.0, "happy": 1.25, "squeeze": 1.0}[kind] * s
-            tilt = -0.12 if kind != "squeeze" else 0.25
-            p.line([(x - 0.55 * s, y + dy + tilt), (x, y + dy + 0.14), (x + 0.55 * s, y + dy - tilt)],
+            tilt = 0.0 if kind != "squeeze" else 0.25
+            p.line([(x - 0.5 * s, y + dy - 0.05 + tilt), (x, y + dy + 0.16), (x + 0.5 * s, y + dy - 0.05 - tilt)],
                    brow_col, brow * s, smooth=True)
     return p
 

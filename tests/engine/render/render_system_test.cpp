@@ -443,8 +443,11 @@ TEST_F(RenderTest, SpriteFollowsItsObjectsTransform) {
       {"half size, pivot at the bottom-left corner", 0, {0.5f, 0.5f}, false, {0, 0}, kRed, kGreen, kBlue, kWhite, {1, 1}, 0.5f},
   };
   auto* s = Sprite("picture", Load("quadrants.png"), {0, 0}, {4, 4});
+  for (bool copies : {true, false})
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    SCOPED_TRACE(copies ? "scaled copies" : "triangles");
+    sys->UseScaledCopies(copies);
     s->Object().localRotation = c.rotation;
     s->Object().localScale = {c.scale.x, c.scale.y, 1};
     s->flipX = c.flipX;
@@ -458,6 +461,84 @@ TEST_F(RenderTest, SpriteFollowsItsObjectsTransform) {
     EXPECT_TRUE(Near(At(p, {o.x - d, o.y - d}), c.bl));
     EXPECT_TRUE(Near(At(p, {o.x + d, o.y - d}), c.br));
   }
+}
+
+TEST_F(RenderTest, SpriteTurnedByAnyAngle) {
+  auto* s = Sprite("picture", Load("quadrants.png"), {0, 0}, {4, 4});
+  for (bool copies : {true, false})
+  for (float angle : {30.0f, -75.0f, 200.0f}) {
+    SCOPED_TRACE(angle);
+    SCOPED_TRACE(copies ? "scaled copies" : "triangles");
+    sys->UseScaledCopies(copies);
+    s->Object().localRotation = angle;
+    t.Step();
+    auto p = sys->ReadPixels();
+    // The middle of each quadrant, turned with the object.
+    auto at = [&](Vec2 local) { return At(p, s->Object().TransformPoint(local)); };
+    EXPECT_TRUE(Near(at({-1, 1}), kRed));
+    EXPECT_TRUE(Near(at({1, 1}), kGreen));
+    EXPECT_TRUE(Near(at({-1, -1}), kBlue));
+    EXPECT_TRUE(Near(at({1, -1}), kWhite));
+    // Outside the turned square: the background.
+    EXPECT_TRUE(Near(at({0, 2.4f}), ToRgba(cam->backgroundColor)));
+  }
+}
+
+TEST_F(RenderTest, TintsOfOneTextureStayWithTheirSprites) {
+  // Same picture, same size: they share what the renderer makes of the texture.
+  auto* tinted = Sprite("tinted", Load("quadrants.png"), {-3, 0}, {4, 4});
+  tinted->color = {1, 0, 0, 1};
+  Sprite("plain", Load("quadrants.png"), {3, 0}, {4, 4});
+  auto* faded = Sprite("faded", Load("quadrants.png"), {0, 3}, {2, 2});
+  faded->color = {1, 1, 1, 0.5f};
+  auto* turned = Sprite("turned", Load("quadrants.png"), {0, -3}, {2, 2});
+  turned->Object().localRotation = 180;
+  t.Step();
+  auto p = sys->ReadPixels();
+  EXPECT_TRUE(Near(At(p, {-2, -1}), kRed));    // white quadrant tinted red
+  EXPECT_TRUE(Near(At(p, {-4, -1}), kBlack));  // blue quadrant tinted red
+  EXPECT_TRUE(Near(At(p, {4, -1}), kWhite));
+  EXPECT_TRUE(Near(At(p, {2, -1}), kBlue));
+  // Half of white over the background.
+  Rgba bg = ToRgba(cam->backgroundColor);
+  EXPECT_TRUE(Near(At(p, {0.5f, 2.5f}), {(255 + bg.r) / 2, (255 + bg.g) / 2, (255 + bg.b) / 2, 255}, 4));
+  EXPECT_TRUE(Near(At(p, {-0.5f, -2.5f}), kWhite));  // turned: the top-left shows bottom-right
+  EXPECT_TRUE(Near(At(p, {0.5f, -3.5f}), kRed));
+}
+
+// Draws a fan of triangles in world space, with per-vertex colours.
+class Fan : public Drawable {
+ public:
+  Texture* texture = nullptr;
+  std::vector<int> indices{0, 1, 2, 0, 2, 3};
+  void Draw(DrawContext& ctx) override {
+    std::vector<engine::Vertex> v = {
+        {{-1, -1}, {1, 1, 1, 1}, {0, 1}}, {{1, -1}, {1, 1, 1, 1}, {1, 1}},
+        {{1, 1}, {1, 1, 1, 1}, {1, 0}}, {{-1, 1}, {1, 1, 1, 1}, {0, 0}}};
+    ctx.Mesh(texture, v, indices);
+  }
+};
+
+TEST_F(RenderTest, MeshDrawsTexturedTrianglesAndRefusesBadIndices) {
+  auto* fan = t.Make<Fan>("fan");
+  fan->texture = Load("quadrants.png");
+  t.Step();
+  auto p = sys->ReadPixels();
+  EXPECT_TRUE(Near(At(p, {-0.5f, 0.5f}), kRed));
+  EXPECT_TRUE(Near(At(p, {0.5f, 0.5f}), kGreen));
+  EXPECT_TRUE(Near(At(p, {-0.5f, -0.5f}), kBlue));
+  EXPECT_TRUE(Near(At(p, {0.5f, -0.5f}), kWhite));
+  // An index past the vertices: nothing drawn, nothing broken.
+  fan->indices = {0, 1, 2, 0, 2, 9};
+  t.Step();
+  EXPECT_TRUE(Near(At(sys->ReadPixels(), {0.5f, 0.5f}), ToRgba(cam->backgroundColor)));
+  // Without a texture: flat colour.
+  fan->indices = {0, 1, 2};
+  fan->texture = nullptr;
+  t.Step();
+  p = sys->ReadPixels();
+  EXPECT_TRUE(Near(At(p, {0.5f, -0.5f}), kWhite));
+  EXPECT_TRUE(Near(At(p, {-0.5f, 0.5f}), ToRgba(cam->backgroundColor)));
 }
 
 TEST_F(RenderTest, SpriteTilesAndScrollsAcrossTheWrap) {

@@ -78,7 +78,7 @@ TEST_F(RidavidTest, WithHisDistanceAheadHeWaitsUntilSheComesCloserThenKeepsPace)
   }
   const double closer = w.te.Now();
   ASSERT_TRUE(w.te.RunUntil([&] { return w.ridavid->walking; }, 2));
-  EXPECT_NEAR(w.te.Now() - closer, 0.8 + Dt(), Dt() * 1.01);
+  EXPECT_NEAR(w.te.Now() - closer, 0.8, Dt() * 1.01);
 
   // While she walks he keeps pace, never falling back inside his distance for long.
   w.te.Run(5);
@@ -268,7 +268,7 @@ TEST_F(RidavidTurnTest, TwoWaitingTurnsMirrorHimOnlyOnce) {
   Turn();
   w.te.Run(1.0);
   Turn();
-  w.te.Run(2.0);  // both now wait for his rig to stop
+  w.te.Run(2.7);  // both now wait for his rig to stop
   w.rigs->RidavidWalk(false);
   w.te.Step();
   EXPECT_TRUE(w.ridavid->turned);

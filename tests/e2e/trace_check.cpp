@@ -1,0 +1,98 @@
+// Checks the trace of a played story: every scene in story order, every node the director
+// begins, the music parts in order, the ending and the reload of scene "1".
+//
+//   trace_check TRACE [--debug]
+//
+// With --debug the story starts without the bench (debug mode begins no node), so the
+// bench scene and node 0 are not expected.
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Field(const std::string& line, const std::string& key) {
+  std::string k = "\"" + key + "\":";
+  auto p = line.find(k);
+  if (p == std::string::npos) return "";
+  p += k.size();
+  if (line[p] == '"') {
+    auto e = line.find('"', p + 1);
+    return line.substr(p + 1, e - p - 1);
+  }
+  auto e = line.find_first_of(",}", p);
+  return line.substr(p, e - p);
+}
+
+// Finds want as a subsequence of got; returns the first missing item or "".
+std::string MissingInOrder(const std::vector<std::string>& got, const std::vector<std::string>& want) {
+  size_t i = 0;
+  for (const auto& w : want) {
+    while (i < got.size() && got[i] != w) ++i;
+    if (i == got.size()) return w;
+    ++i;
+  }
+  return "";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: trace_check TRACE [--debug]\n");
+    return 2;
+  }
+  bool debug = argc > 2 && std::string(argv[2]) == "--debug";
+  std::ifstream in(argv[1]);
+  if (!in) {
+    std::fprintf(stderr, "cannot read %s\n", argv[1]);
+    return 2;
+  }
+  std::vector<std::string> scenes, nodes, music, loads;
+  std::string line, last;
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    last = line;
+    std::string ev = Field(line, "event");
+    if (ev == "sequence-start") scenes.push_back(Field(line, "name"));
+    else if (ev == "node-begin") nodes.push_back(Field(line, "node"));
+    else if (ev == "music") music.push_back(Field(line, "part"));
+    else if (ev == "scene-load") loads.push_back(Field(line, "name"));
+  }
+  int failures = 0;
+  auto expect = [&](const char* what, const std::vector<std::string>& got, std::vector<std::string> want) {
+    std::string missing = MissingInOrder(got, want);
+    if (!missing.empty()) {
+      std::fprintf(stderr, "FAIL %s: \"%s\" is missing or out of order\n", what, missing.c_str());
+      ++failures;
+    } else {
+      std::printf("ok   %s\n", what);
+    }
+  };
+  std::vector<std::string> story = {"BeginTheScript", "OffBench", "ILoveSnow", "ThrowASnowball",
+                                    "ChillyHands1", "ChillyHands2", "ChillyHands3", "BeforeSwings",
+                                    "BeforeSwings2", "Swings", "FinishingSwingsConversation",
+                                    "GetOffSwings", "AskAboutFriends1", "AskAboutFriends2",
+                                    "StopByWindow", "StopByTheDoor", "HoldHands", "FromHeadToToe",
+                                    "ShowLogo"};
+  std::vector<std::string> director = {"0", "14", "17", "88", "92", "114", "118", "125", "135"};
+  std::vector<std::string> areas = {"3", "7", "11", "19", "45", "53", "90", "110", "112"};
+  if (debug) {
+    story.erase(story.begin() + 1);  // no bench in debug mode
+    director.erase(director.begin());
+  }
+  expect("story scenes in order", scenes, story);
+  expect("director's nodes in order", nodes, director);
+  expect("script areas in order", nodes, areas);
+  expect("music parts 1 to 7 in order", music, {"1", "2", "3", "4", "5", "6", "sting", "7"});
+  expect("scene \"1\" loaded, then loaded again after the credits", loads, {"1", "1"});
+  if (failures) {
+    std::fprintf(stderr, "last trace line: %s\n", last.c_str());
+    return 1;
+  }
+  std::printf("%zu passed, 0 failed\n", static_cast<size_t>(5));
+  return 0;
+}
