@@ -99,7 +99,10 @@ class Player : public AutoplayPlayer {
     } else {
       questionSeenAt_ = -1;
     }
-    // The gesture indicator.
+    // The gesture indicator. A hold ends when the scene no longer asks for one.
+    bool holdAsked = ui_->mouse && ui_->mouse->Object().ActiveInHierarchy() &&
+                     (ui_->mouseCircleEvent || ui_->bothMouseButtonsEvent || ui_->bothMouseButtonsHoldEvent);
+    if (!holdAsked && Holding(e)) ReleaseAll(e);
     if (ui_->mouse && ui_->mouse->Object().ActiveInHierarchy()) return Gesture(e, now);
     // The step input.
     if (ui_->shoes && ui_->shoes->Object().ActiveInHierarchy() && !ui_->shoes->blockSteps)
@@ -218,6 +221,10 @@ class Player : public AutoplayPlayer {
     Vec2 c = Centre(e);
     for (int i = holdFingers_; i < n; ++i) e.Input().TouchDown(1000 + i, {c.x + 60.0f * i, c.y});
     holdFingers_ = n;
+  }
+  bool Holding(engine::Engine& e) const {
+    return holdFingers_ > 0 || e.Input().GetMouseButton(engine::kPrimaryButton) ||
+           e.Input().GetMouseButton(engine::kSecondaryButton);
   }
   void ReleaseAll(engine::Engine& e) {
     for (int b = 0; b < 3; ++b) e.Input().ReleaseMouseButton(b);

@@ -46,6 +46,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot write the trace file %s\n", options.tracePath.c_str());
     return 2;
   }
+  if (!options.assetDirs.empty()) {
+    auto roots = options.assetDirs;
+    for (const auto& r : engine.GetAssets().Roots()) roots.push_back(r);
+    engine.GetAssets().SetRoots(roots);
+  }
   if (options.debug) engine.Overrides().push_back({"MenuLogic", "inDebug", "true"});
 
   try {

@@ -35,7 +35,8 @@ std::string Usage() {
          "  --fullscreen            start in fullscreen (F11 or Alt+Enter toggles)\n"
          "  --volume V, --music-volume V, --voice-volume V   0 to 1\n"
          "  --mute                  no sound\n"
-         "  --scene NAME            start another scene (\"Promo\")\n";
+         "  --scene NAME            start another scene (\"Promo\")\n"
+         "  --assets DIR            look for data in DIR first (repeatable)\n";
 }
 
 std::optional<std::string> Parse(int argc, char** argv, Options& o) {
@@ -73,6 +74,10 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
       o.loops = static_cast<int>(n);
     } else if (name == "--trace") {
       if (!value(o.tracePath) || o.tracePath.empty()) return "--trace needs a file";
+    } else if (name == "--assets") {
+      std::string dir;
+      if (!value(dir) || dir.empty()) return "--assets needs a folder";
+      o.assetDirs.push_back(dir);
     } else if (name == "--scene") {
       if (!value(o.scene) || o.scene.empty()) return "--scene needs a scene name";
     } else if (name == "--screenshot-at") {

@@ -17,6 +17,8 @@ struct Options {
   std::string scene = "1";
   std::string autoplay;  // "", "keys", "mouse" or "touch"
   int loops = 1;
+  // Folders searched before the built-in asset folders (tests put broken files there).
+  std::vector<std::string> assetDirs;
   bool showHelp = false;
 };
 

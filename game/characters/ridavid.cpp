@@ -160,6 +160,7 @@ engine::Sequence Ridavid::StopWalking() {
   co_await engine::Until([this] { return !skeletonControl->IsRidavidWalking(); });
   // Another turn may have come first while the rig was still walking (a second stop, or the
   // hold-hands preparation); turning again would mirror him back.
+  if (turned) co_return;
   skeletonControl->RidavidTurn1();
   if (vizerStopTimer2 > kWaitedLongEnough && !dialogue->scriptInProgress && !dialogue->questionUp) {
     ++timesTurned;

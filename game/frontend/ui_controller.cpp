@@ -1,5 +1,7 @@
 #include "game/frontend/ui_controller.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
 #include "engine/text/text_label.h"
@@ -77,6 +79,15 @@ void UIController::Awake() { GetEngine().Time().targetFrameRate = kTargetFrameRa
 
 void UIController::Start() { frontend::FirstFrame(*this); }
 
+// Moves the credits along their own up axis by d world units, never past the ends of the
+// roll: one push is many local units on a small canvas scale, and would otherwise carry the
+// roll beyond its end.
+void UIController::MoveCredits(float d) {
+  credits->Translate({0, d, 0});
+  float& y = credits->localPosition.y;
+  y = std::clamp(y, kCreditsBottom, kCreditsTop);
+}
+
 void UIController::Update() {
   const engine::InputState& in = Input();
   if (creditsMove && credits) {
@@ -85,11 +96,11 @@ void UIController::Update() {
     const bool touched = in.GetMouseButton(engine::kPrimaryButton) && in.TouchCount() > 0;
     const engine::Vec2 delta = touched ? in.GetTouch(0).deltaPosition : engine::Vec2{};
     const float wheel = in.MouseScrollDelta();
-    if (y() < kCreditsTop) credits->Translate({0, kCreditsDrift * dt, 0});
+    if (y() < kCreditsTop) MoveCredits(kCreditsDrift * dt);
     const bool back = wheel > kWheelThreshold || (touched && delta.y < -kTouchThreshold);
     const bool forward = wheel < -kWheelThreshold || (touched && delta.x > kTouchThreshold);
-    if (back && y() > kCreditsBottom) credits->Translate({0, -kCreditsPush, 0});
-    else if (forward && y() < kCreditsTop) credits->Translate({0, kCreditsPush, 0});
+    if (back && y() > kCreditsBottom) MoveCredits(-kCreditsPush);
+    else if (forward && y() < kCreditsTop) MoveCredits(kCreditsPush);
   }
   if (menuLogic && menuLogic->inDebug && in.GetKeyDown(engine::Key::Alpha0))
     StartSequence(ShowLogo().Named("ShowLogo"));

@@ -82,6 +82,8 @@ class UIController : public engine::Component {
   engine::Sequence CreditsFadeOut2();
 
  private:
+  void MoveCredits(float d);
+
   WidgetTrace widgets_;
 };
 

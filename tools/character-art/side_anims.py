@@ -289,25 +289,34 @@ def offer_hand(rig, join, duration=1.8, offer_time=0.7, lean=-3.0):
 
 # --- the hug ------------------------------------------------------------------------------------
 
-def hug(rig, who, duration=2.4):
+def hug(rig, who, partner, duration=2.4):
+    """The hug, seen from the side with each facing the other; partner is how far the
+    other's rig origin stands in front (rig units)."""
     d = rig.dims
 
     def pose(t):
         u = smoothstep(t / 0.9)
-        sway = math.sin(2 * math.pi * max(0.0, t - 0.9) / 1.5) * min(1.0, max(0.0, t - 0.9) / 0.3)
+        settle = min(1.0, max(0.0, t - 0.9) / 0.3)
+        sway = math.sin(2 * math.pi * max(0.0, t - 0.9) / 1.5) * settle
         if who == "vizer":
             b = merged(stance(d, 0.9 * u, -0.25 * u, near_x=0.9, far_x=-0.7),
-                       {"torso": {"rotate": -11 * u + 1.2 * sway}, "head": {"rotate": -4 * u + 2 * sway},
-                        "arm_near_upper": {"rotate": 4 + (84 - 4) * u}, "arm_near_lower": {"rotate": 8 + (38 - 8) * u},
-                        "arm_far_upper": {"rotate": -3 + 80 * u}, "arm_far_lower": {"rotate": 6 + 30 * u},
+                       {"torso": {"rotate": -11 * u + 1.2 * sway}, "head": {"rotate": -5 * u + 2 * sway},
                         "bobble": {"rotate": 6 * u - 2 * sway}, "braid": {"rotate": 8 * u},
-                        "scarf_tail": {"rotate": -4}, "scarf_end": {"rotate": 6 * u}})
+                        "scarf_tail": {"rotate": -4}, "scarf_end": {"rotate": 8 * u}})
+            near = (partner + 1.0, 16.6 + 0.2 * sway)
+            far = (partner + 0.6, 17.6)
         else:
             b = merged(stance(d, 0.5 * u, -0.3 * u),
-                       {"torso": {"rotate": -7 * u + 1.2 * sway}, "head": {"rotate": -13 * u + 1.5 * sway},
-                        "arm_near_upper": {"rotate": 4 + (78 - 4) * u}, "arm_near_lower": {"rotate": 8 + (52 - 8) * u},
-                        "arm_far_upper": {"rotate": -3 + (66 + 3) * u}, "arm_far_lower": {"rotate": 6 + (58 - 6) * u}})
-        return b
+                       {"torso": {"rotate": -7 * u + 1.2 * sway}, "head": {"rotate": -14 * u + 1.5 * sway}})
+            near = (partner + 2.2, 20.2 + 0.2 * sway)
+            far = (partner + 1.2, 22.4)
+        out = b
+        for side, target, rest in (("near", near, (4, 8)), ("far", far, (-3, 6))):
+            ik = arm_to(rig, b, side, target)
+            up, low = ik[f"arm_{side}_upper"]["rotate"], ik[f"arm_{side}_lower"]["rotate"]
+            out = merged(out, {f"arm_{side}_upper": {"rotate": rest[0] + (up - rest[0]) * u},
+                               f"arm_{side}_lower": {"rotate": rest[1] + (low - rest[1]) * u}})
+        return out
 
     keys = sampled(duration, 16, pose)
     slots = {"eyes": [(0, "open"), (0.55, "shut")], "mouth": [(0, "smile")]}

@@ -235,14 +235,12 @@ class CharacterWorld {
     snowball->tag = "Snowball";
     snowball->localPosition = {kVizerX, kPathY, 0};
     snowball->SetActive(false);
-    // The collider before the body: removing an object whose body comes first breaks the
-    // physics system's clean-up at present.
-    auto* ballShape = scene.AddComponent<engine::Collider2D>(snowball);
-    ballShape->shape = "circle";
-    ballShape->radius = 0.1f;
     auto* body = scene.AddComponent<engine::Rigidbody2D>(snowball);
     body->bodyType = "dynamic";
     body->gravityScale = 0;
+    auto* ballShape = scene.AddComponent<engine::Collider2D>(snowball);
+    ballShape->shape = "circle";
+    ballShape->radius = 0.1f;
     rigs->snowball = snowball;
 
     world->SetActive(true);

@@ -369,18 +369,18 @@ TEST(ShoesUIAutomatic, SwitchedOffTheRunningStepEndsNormally) {
     ShoesWorld w;
     w.BuildAndStart();
     w.shoes->AutomaticWalk(true);
-    Play(w, {}, 0.25);  // a right step 0.25 s old
+    Play(w, {}, 0.25);  // a right step at the first frame, 15 frames old
     w.shoes->AutomaticWalk(false);
     EXPECT_FLOAT_EQ(w.indicator->color.a, 1);
     EXPECT_FLOAT_EQ(w.indicator->color.g, 0.4f);
     std::vector<Press> presses;
     if (continues) presses.push_back({1.0, P::Left});
     auto events = Play(w, presses, 1.5);
-    std::vector<std::string> expected{At(0.25 + kDt, "leftNext")};
+    std::vector<std::string> expected{At(0.25 + 2 * kDt, "leftNext")};
     if (continues) {
       expected.insert(expected.end(), {At(1.0, "L"), At(1.0, "notReady")});
     } else {
-      expected.insert(expected.end(), {At(1.25, "stop"), At(1.25, "ready")});
+      expected.insert(expected.end(), {At(1.25 + kDt, "stop"), At(1.25 + kDt, "ready")});
     }
     EXPECT_EQ(events, expected);
   }
