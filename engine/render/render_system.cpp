@@ -291,14 +291,20 @@ struct RenderSystem::Impl {
   void MakeWindowed() {
     // No vsync: the frame loop paces itself.
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    accelerated = renderer != nullptr;
     if (!renderer) {
       Log(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
       renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-      if (!renderer) Log(std::string("no renderer at all, nothing will be drawn: ") + SDL_GetError());
-      // The software renderer draws into the window's surface.
-      copies.SetFormat(SDL_GetWindowPixelFormat(window));
+      if (!renderer) {
+        Log(std::string("no renderer at all, nothing will be drawn: ") + SDL_GetError());
+        return;
+      }
     }
+    // A driver named in SDL_RENDER_DRIVER wins over the flags asked for: ask what we got.
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    accelerated = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    // The software renderer draws into the window's surface.
+    if (!accelerated) copies.SetFormat(SDL_GetWindowPixelFormat(window));
   }
 
   void DestroyRenderer() {

@@ -38,7 +38,9 @@ class Rig:
         return self.bones[self.index[name]]
 
     def add(self, name, duration, keys, slot_keys=None):
-        self.animations.append((name, duration, keys, slot_keys or {}))
+        present = {s.name for s in self.slots}
+        slot_keys = {k: v for k, v in (slot_keys or {}).items() if k in present}
+        self.animations.append((name, duration, keys, slot_keys))
 
     # --- posing, as the runtime does it ---
     def world(self, pose=None):

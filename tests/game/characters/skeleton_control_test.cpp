@@ -40,70 +40,58 @@ TEST_F(SkeletonControlTest, FirstFrameMakesTheNormalRigsCurrent) {
 }
 
 // Every rig starts switched on, so the table shows what each variant switches off and what
-// it leaves alone.
-TEST_F(SkeletonControlTest, VizerVariantsSwitchTheirRigs) {
+// it leaves alone. Only Vizer's changes stop her first.
+TEST_F(SkeletonControlTest, VariantsSwitchTheirRigs) {
   struct Case {
+    bool vizer;  // ChangeVizerType, else ChangeRidavidType
     int i;
     const char* current;  // nullptr: the current rig stays as it was
     std::set<std::string> off;
   } cases[] = {
-      {0, "VizerNormal", {"VizerSwings", "VizerHoldHands", "VizerHug", "VizerHoldHands2"}},
-      {1, "VizerHoldHands", {"VizerSwings", "VizerNormal", "VizerHug", "VizerHoldHands2"}},
-      {2, "VizerSwings", {"VizerHoldHands", "VizerHoldHands2", "VizerNormal", "VizerHug"}},
-      {3, "VizerHug", {"VizerSwings", "VizerNormal", "VizerHoldHands", "VizerHoldHands2"}},
-      {4, "VizerHoldHands2", {"VizerSwings", "VizerNormal", "VizerHug"}},
-      {7, nullptr, {}},
-      {-1, nullptr, {}},
+      {true, 0, "VizerNormal", {"VizerSwings", "VizerHoldHands", "VizerHug", "VizerHoldHands2"}},
+      {true, 1, "VizerHoldHands", {"VizerSwings", "VizerNormal", "VizerHug", "VizerHoldHands2"}},
+      {true, 2, "VizerSwings", {"VizerHoldHands", "VizerHoldHands2", "VizerNormal", "VizerHug"}},
+      {true, 3, "VizerHug", {"VizerSwings", "VizerNormal", "VizerHoldHands", "VizerHoldHands2"}},
+      {true, 4, "VizerHoldHands2", {"VizerSwings", "VizerNormal", "VizerHug"}},
+      {true, 7, nullptr, {}},
+      {true, -1, nullptr, {}},
+      {false, 0, "RidavidNormal",
+       {"RidavidSwings", "RidavidHoldHands", "RidavidHoldHands2", "RidavidHug1", "RidavidHug2"}},
+      {false, 1, "RidavidHoldHands",
+       {"RidavidNormal", "RidavidSwings", "RidavidHug1", "RidavidHug2", "RidavidHoldHands2"}},
+      {false, 2, "RidavidSwings",
+       {"RidavidNormal", "RidavidHoldHands", "RidavidHoldHands2", "RidavidHug1", "RidavidHug2"}},
+      {false, 3, "RidavidHug1", {"RidavidNormal", "RidavidHoldHands", "RidavidHoldHands2", "RidavidSwings"}},
+      {false, 4, "RidavidHoldHands2", {"RidavidNormal", "RidavidSwings", "RidavidHug1", "RidavidHug2"}},
+      {false, 5, nullptr, {}},
+      {false, -3, nullptr, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("ChangeVizerType(" + std::to_string(c.i) + ")");
+    SCOPED_TRACE((c.vizer ? "ChangeVizerType(" : "ChangeRidavidType(") + std::to_string(c.i) + ")");
+    SkeletonControl& r = *w.rigs;
+    SceneObject* SkeletonControl::*current = c.vizer ? &SkeletonControl::vizer : &SkeletonControl::ridavid;
+    SceneObject* SkeletonControl::*other = c.vizer ? &SkeletonControl::ridavid : &SkeletonControl::vizer;
     AllRigsOn();
-    w.rigs->vizer = w.rigs->vizerBack;  // a marker for "unchanged"
+    r.*current = r.vizerBack;  // a marker for "unchanged"
+    SceneObject* const otherBefore = r.*other;
     w.vizer->currentSpeed = 0.6f;
-    w.rigs->ChangeVizerType(c.i);
+    if (c.vizer) {
+      r.ChangeVizerType(c.i);
+    } else {
+      r.ChangeRidavidType(c.i);
+    }
 
-    EXPECT_EQ(w.rigs->vizerType, c.i);
-    EXPECT_EQ(w.vizer->currentSpeed, 0) << "she is stopped first, whatever the variant";
-    EXPECT_EQ(w.rigs->vizer->name, c.current ? c.current : "VizerBack");
-    for (SceneObject* r : w.AllRigs()) EXPECT_EQ(r->ActiveSelf(), c.off.count(r->name) == 0) << r->name;
-    EXPECT_EQ(w.rigs->ridavid, w.rigs->ridavidNormalObject);
+    EXPECT_EQ(c.vizer ? r.vizerType : r.ridavidType, c.i);
+    EXPECT_FLOAT_EQ(w.vizer->currentSpeed, c.vizer ? 0 : 0.6f);
+    EXPECT_EQ((r.*current)->name, c.current ? c.current : "VizerBack");
+    EXPECT_EQ(r.*other, otherBefore);
+    for (SceneObject* o : w.AllRigs()) EXPECT_EQ(o->ActiveSelf(), c.off.count(o->name) == 0) << o->name;
   }
 }
 
 TEST_F(SkeletonControlTest, TheSwingsVariantPlacesVizersSwingsRig) {
   w.rigs->ChangeVizerType(2);
   EXPECT_EQ(w.rigs->vizerSwingsObject->localPosition, (engine::Vec3{17.1f, 7.2f, -0.82f}));
-}
-
-TEST_F(SkeletonControlTest, RidavidVariantsSwitchTheirRigs) {
-  struct Case {
-    int i;
-    const char* current;
-    std::set<std::string> off;
-  } cases[] = {
-      {0, "RidavidNormal",
-       {"RidavidSwings", "RidavidHoldHands", "RidavidHoldHands2", "RidavidHug1", "RidavidHug2"}},
-      {1, "RidavidHoldHands",
-       {"RidavidNormal", "RidavidSwings", "RidavidHug1", "RidavidHug2", "RidavidHoldHands2"}},
-      {2, "RidavidSwings",
-       {"RidavidNormal", "RidavidHoldHands", "RidavidHoldHands2", "RidavidHug1", "RidavidHug2"}},
-      {3, "RidavidHug1", {"RidavidNormal", "RidavidHoldHands", "RidavidHoldHands2", "RidavidSwings"}},
-      {4, "RidavidHoldHands2", {"RidavidNormal", "RidavidSwings", "RidavidHug1", "RidavidHug2"}},
-      {5, nullptr, {}},
-      {-3, nullptr, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE("ChangeRidavidType(" + std::to_string(c.i) + ")");
-    AllRigsOn();
-    w.rigs->ridavid = w.rigs->vizerBack;  // a marker for "unchanged"
-    w.vizer->currentSpeed = 0.6f;
-    w.rigs->ChangeRidavidType(c.i);
-
-    EXPECT_EQ(w.rigs->ridavidType, c.i);
-    EXPECT_FLOAT_EQ(w.vizer->currentSpeed, 0.6f) << "Ridavid's variants do not stop Vizer";
-    EXPECT_EQ(w.rigs->ridavid->name, c.current ? c.current : "VizerBack");
-    for (SceneObject* r : w.AllRigs()) EXPECT_EQ(r->ActiveSelf(), c.off.count(r->name) == 0) << r->name;
-  }
 }
 
 TEST_F(SkeletonControlTest, TheSwingsVariantPlacesRidavidAndHisSwingsRig) {
