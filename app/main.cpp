@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     po.fullscreen = options.engine.fullscreen;
     po.width = options.engine.windowWidth;
     po.height = options.engine.windowHeight;
+    po.iconPath = std::string(GAME_ASSETS_DIR) + "/art/ui/makers_logo.svg";
     platformOwner = std::make_unique<engine::SdlPlatform>(po);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());

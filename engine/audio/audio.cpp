@@ -16,7 +16,7 @@ ENGINE_REGISTER_COMPONENT(AudioSource, 0);
 
 // --- AudioClip ---
 
-AudioClip::AudioClip(std::vector<float> samples, int channels, int sampleRate, std::string path)
+AudioClip::AudioClip(std::vector<int16_t> samples, int channels, int sampleRate, std::string path)
     : samples_(std::move(samples)), channels_(channels), sampleRate_(sampleRate),
       path_(std::move(path)) {
   if (channels < 1 || sampleRate < 1)
@@ -24,9 +24,24 @@ AudioClip::AudioClip(std::vector<float> samples, int channels, int sampleRate, s
   samples_.resize(static_cast<size_t>(Frames()) * static_cast<size_t>(channels_));
 }
 
+int16_t AudioClip::ToSample(float x) {
+  if (!(x == x)) return 0;  // NaN
+  float s = std::nearbyint(x * kFullScale);
+  if (s >= 32767.0f) return 32767;
+  if (s <= -32768.0f) return -32768;
+  return static_cast<int16_t>(s);
+}
+
+AudioClip AudioClip::FromFloats(std::span<const float> samples, int channels, int sampleRate,
+                                std::string path) {
+  std::vector<int16_t> s(samples.size());
+  std::transform(samples.begin(), samples.end(), s.begin(), ToSample);
+  return AudioClip(std::move(s), channels, sampleRate, std::move(path));
+}
+
 AudioClip AudioClip::Silence(float seconds, int sampleRate) {
   auto frames = static_cast<size_t>(std::max(0.0, std::round(double(seconds) * sampleRate)));
-  return AudioClip(std::vector<float>(frames, 0.0f), 1, sampleRate, "");
+  return AudioClip(std::vector<int16_t>(frames, 0), 1, sampleRate, "");
 }
 
 long long AudioClip::Frames() const {
@@ -50,22 +65,30 @@ std::unique_ptr<AudioClip> AudioClip::Load(const std::string& fullPath) {
     throw LoadError(fullPath, 0, "the sound has no channels or no sample rate");
 
   const size_t ch = static_cast<size_t>(info.channels);
-  std::vector<float> samples;
+  std::vector<int16_t> samples;
   // The header's frame count is a hint: some encoders get it wrong, so read to the end.
-  if (info.frames > 0 && info.frames < (sf_count_t(1) << 31))
+  if (info.frames > 0 && info.frames < (sf_count_t(1) << 28))
     samples.reserve(static_cast<size_t>(info.frames) * ch);
+  // Decoded as floats and converted here rather than by libsndfile, so that float files
+  // are scaled like integer ones and NaN or infinities (which would reach the speakers at
+  // full scale) become silence.
   constexpr sf_count_t kChunk = 16384;
   std::vector<float> chunk(static_cast<size_t>(kChunk) * ch);
   for (;;) {
     sf_count_t got = sf_readf_float(file, chunk.data(), kChunk);
     if (got <= 0) break;
-    samples.insert(samples.end(), chunk.begin(), chunk.begin() + static_cast<ptrdiff_t>(got * ch));
+    const size_t n = static_cast<size_t>(got) * ch;
+    const size_t at = samples.size();
+    samples.resize(at + n);
+    for (size_t i = 0; i < n; ++i) {
+      float x = chunk[i];
+      samples[at + i] = std::isfinite(x) ? ToSample(x) : int16_t{0};
+    }
   }
   if (sf_error(file) != SF_ERR_NO_ERROR)
     throw LoadError(fullPath, 0, std::string("cannot decode the sound: ") + sf_strerror(file));
-  // A float file may carry NaN or infinities; they would reach the speakers at full scale.
-  for (float& x : samples)
-    if (!std::isfinite(x)) x = 0;
+  // A header that promised far more than came leaves capacity nobody uses.
+  if (samples.capacity() > samples.size() + samples.size() / 8) samples.shrink_to_fit();
   return std::make_unique<AudioClip>(std::move(samples), info.channels, info.samplerate, fullPath);
 }
 

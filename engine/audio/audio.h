@@ -1,13 +1,17 @@
 #pragma once
 // Sound: clips decoded into memory with libsndfile (WAV, OGG, FLAC), audio sources that play
-// them, and a mixer that sums the sources. The mixer's clock is game time: with the null
+// them, and a mixer that sums the sources. Clips keep 16-bit samples: the game's music and
+// voices are several minutes of sound, and floats would take twice the memory for nothing
+// the ear can tell. The mixer's clock is game time: with the null
 // output (tests, headless) play positions and "is it still playing" are exact; with the
 // SDL device the same positions drive what is heard.
 //
 // A source advances while it plays and its component exists, whether or not its object is
 // active or the component enabled: switching an object off does not pause or silence it.
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,10 +24,19 @@ class AudioSystem;
 class AudioClip {
  public:
   static constexpr const char* kAssetKind = "audio clip";
-  // channels and sampleRate must be at least 1 (std::invalid_argument otherwise).
-  AudioClip(std::vector<float> samples, int channels, int sampleRate, std::string path);
+  // Full scale: a sample of kFullScale (or -kFullScale) is 1.0 (-1.0) to the mixer.
+  static constexpr float kFullScale = 32768.0f;
+
+  // samples: interleaved. channels and sampleRate must be at least 1 (std::invalid_argument
+  // otherwise); a trailing part frame is dropped.
+  AudioClip(std::vector<int16_t> samples, int channels, int sampleRate, std::string path);
+  // From samples in -1..1 (tests, generated sounds): louder ones are clipped, NaN is silence.
+  static AudioClip FromFloats(std::span<const float> samples, int channels, int sampleRate,
+                              std::string path = "");
   // A clip of silence (tests).
   static AudioClip Silence(float seconds, int sampleRate = 48000);
+  // One sample in -1..1 as stored: rounded, clipped to the 16-bit range, NaN gives 0.
+  static int16_t ToSample(float x);
   // Decodes a WAV, OGG or FLAC file. Throws LoadError naming the file and libsndfile's
   // message when it is missing or unreadable. Samples that are not finite become silence.
   static std::unique_ptr<AudioClip> Load(const std::string& fullPath);
@@ -32,11 +45,12 @@ class AudioClip {
   int Channels() const { return channels_; }
   int SampleRate() const { return sampleRate_; }
   long long Frames() const;
-  const std::vector<float>& Samples() const { return samples_; }  // interleaved
+  // Interleaved; divide by kFullScale for -1..1.
+  const std::vector<int16_t>& Samples() const { return samples_; }
   const std::string& Path() const { return path_; }
 
  private:
-  std::vector<float> samples_;
+  std::vector<int16_t> samples_;
   int channels_;
   int sampleRate_;
   std::string path_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/audio/audio.h"
 
@@ -9,20 +10,23 @@ namespace engine {
 
 namespace {
 
+// Gains here are per step of a 16-bit sample (the voice's gain / AudioClip::kFullScale), so
+// that the scale costs no extra multiply.
+
 // Adds count frames of src (channels ch, starting at frame 0 of src) into out.
 // A constant gain keeps the loop free of a running sum so that it vectorises.
-void AddRun(float* out, const float* src, int ch, long long count, float& gain, float step) {
+void AddRun(float* out, const int16_t* src, int ch, long long count, float& gain, float step) {
   const bool stereo = ch >= 2;
   if (step == 0) {
     const float g = gain;
     if (stereo) {
       for (long long k = 0; k < count; ++k) {
-        out[2 * k] += src[k * ch] * g;
-        out[2 * k + 1] += src[k * ch + 1] * g;
+        out[2 * k] += static_cast<float>(src[k * ch]) * g;
+        out[2 * k + 1] += static_cast<float>(src[k * ch + 1]) * g;
       }
     } else {
       for (long long k = 0; k < count; ++k) {
-        float x = src[k] * g;
+        float x = static_cast<float>(src[k]) * g;
         out[2 * k] += x;
         out[2 * k + 1] += x;
       }
@@ -31,8 +35,8 @@ void AddRun(float* out, const float* src, int ch, long long count, float& gain, 
   }
   float g = gain;
   for (long long k = 0; k < count; ++k) {
-    float l = src[k * ch];
-    float r = stereo ? src[k * ch + 1] : l;
+    float l = static_cast<float>(src[k * ch]);
+    float r = stereo ? static_cast<float>(src[k * ch + 1]) : l;
     out[2 * k] += l * g;
     out[2 * k + 1] += r * g;
     g += step;
@@ -45,7 +49,7 @@ void MixStraight(float* out, long long frames, const MixVoice& v, float gain, fl
   const AudioClip& c = *v.clip;
   const long long n = c.Frames();
   const int ch = c.Channels();
-  const float* s = c.Samples().data();
+  const int16_t* s = c.Samples().data();
   long long p = static_cast<long long>(v.position);  // a fraction of a frame is inaudible
   long long i = 0;
   while (i < frames) {
@@ -67,7 +71,7 @@ void MixResampled(float* out, long long frames, const MixVoice& v, double ratio,
   const long long n = c.Frames();
   const int ch = c.Channels();
   const int right = ch >= 2 ? 1 : 0;
-  const float* s = c.Samples().data();
+  const int16_t* s = c.Samples().data();
   double pos = v.position;
   float g = gain;
   for (long long i = 0; i < frames; ++i) {
@@ -81,10 +85,11 @@ void MixResampled(float* out, long long frames, const MixVoice& v, double ratio,
     long long b = a + 1;
     // Past the last frame a looping clip continues at its start; another one holds.
     if (b >= n) b = v.loop ? 0 : a;
-    const float* fa = s + a * ch;
-    const float* fb = s + b * ch;
-    float l = fa[0] + (fb[0] - fa[0]) * f;
-    float r = fa[right] + (fb[right] - fa[right]) * f;
+    const int16_t* fa = s + a * ch;
+    const int16_t* fb = s + b * ch;
+    const float la = fa[0], lb = fb[0], ra = fa[right], rb = fb[right];
+    float l = la + (lb - la) * f;
+    float r = ra + (rb - ra) * f;
     out[2 * i] += l * g;
     out[2 * i + 1] += r * g;
     g += step;
@@ -107,12 +112,14 @@ void MixInto(std::span<float> out, double outRate, std::span<const MixVoice> voi
       if (!start.loop) continue;
       start.position = std::fmod(start.position, n);
     }
-    float step = (v.gainTo - v.gainFrom) / static_cast<float>(frames);
+    constexpr float unit = 1.0f / AudioClip::kFullScale;
+    const float from = v.gainFrom * unit;
+    const float step = (v.gainTo - v.gainFrom) * unit / static_cast<float>(frames);
     if (v.clip->SampleRate() == outRate)
-      MixStraight(out.data(), frames, start, v.gainFrom, step);
+      MixStraight(out.data(), frames, start, from, step);
     else
       MixResampled(out.data(), frames, start,
-                   static_cast<double>(v.clip->SampleRate()) / outRate, v.gainFrom, step);
+                   static_cast<double>(v.clip->SampleRate()) / outRate, from, step);
   }
 }
 

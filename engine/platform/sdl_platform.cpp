@@ -1,6 +1,7 @@
 #include "engine/platform/sdl_platform.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <stdexcept>
 
@@ -65,6 +66,14 @@ SdlPlatform::SdlPlatform(const Options& options) : options_(options) {
                              "); to run without a window, start the game with --headless");
   }
   SDL_SetWindowMinimumSize(window_, 1, 1);
+  if (!options_.iconPath.empty()) {
+    if (SDL_Surface* icon = IMG_Load(options_.iconPath.c_str())) {
+      SDL_SetWindowIcon(window_, icon);
+      SDL_FreeSurface(icon);
+    } else {
+      Log("no window icon: " + std::string(IMG_GetError()));
+    }
+  }
 }
 
 SdlPlatform::~SdlPlatform() {

@@ -19,6 +19,7 @@ class SdlPlatform : public Platform {
     int width = 1280;
     int height = 720;
     std::string title = "The Long Way Home";
+    std::string iconPath;  // a PNG or SVG picture for the window's icon (optional)
   };
   // Throws std::runtime_error with a message for the player when no display is there.
   explicit SdlPlatform(const Options& options);

@@ -43,8 +43,8 @@ class DrawContext {
   // bottom-right, top-right, top-left. texture may be null (a flat colour). uvMin is the
   // texture point at the top-left corner, uvMax the one at the bottom-right (a mirrored
   // quad swaps the two x values).
-  virtual void Quad(Texture* texture, const Vec2 corners[4], Color color,
-                    Vec2 uvMin = {0, 0}, Vec2 uvMax = {1, 1}) = 0;
+  virtual void Quad(Texture* texture, const Vec2 corners[4], Color color, Vec2 uvMin = {0, 0},
+                    Vec2 uvMax = {1, 1}) = 0;
   // Draws triangles (three indices each); vertices in world (or canvas) space.
   virtual void Mesh(Texture* texture, const std::vector<Vertex>& vertices,
                     const std::vector<int>& indices) = 0;

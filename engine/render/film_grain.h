@@ -1,6 +1,7 @@
 #pragma once
-// A film-grain effect on a camera: noise over the picture the camera draws. Switched with
-// the component's enabled flag; grainSize scales its strength (0 shows nothing).
+// A film-grain effect on a camera: noise over the picture the camera draws (under the
+// canvas). Switched with the component's enabled flag; its strength is grainSize ×
+// intensity, held at 1 (0 shows nothing). The noise changes every frame.
 
 #include "engine/core/component.h"
 

@@ -13,6 +13,7 @@ namespace {
 constexpr float kSwayFrequency = 1.3f;  // radians per second
 constexpr float kFadeIn = 0.1f;         // of the life
 constexpr float kFadeOut = 0.25f;
+constexpr int kHardLimit = 100000;  // whatever maxParticles says
 }  // namespace
 
 void ParticleSystem::Fields(FieldVisitor& f) {
@@ -42,7 +43,7 @@ float ParticleSystem::Random01() {
 }
 
 void ParticleSystem::Emit(int n) {
-  int room = std::max(0, maxParticles) - static_cast<int>(particles_.size());
+  int room = std::clamp(maxParticles, 0, kHardLimit) - static_cast<int>(particles_.size());
   n = std::min(n, room);
   for (int i = 0; i < n; ++i) {
     Particle p;
@@ -61,7 +62,7 @@ void ParticleSystem::Start() {
   state_ = static_cast<unsigned>(seed) * 2654435761u;
   if (state_ == 0) state_ = 0x9E3779B9u;  // xorshift never leaves 0
   particles_.clear();
-  particles_.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, 100000)));
+  particles_.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, kHardLimit)));
   emitCarry_ = 0;
   if (prewarm && rate > 0 && lifetime > 0) {
     // As if it had been snowing for a whole lifetime: spread ages over the life.
@@ -74,7 +75,6 @@ void ParticleSystem::Start() {
     }
   }
   if (burst > 0) Emit(burst);
-  burstDone_ = true;
 }
 
 void ParticleSystem::Update() {
@@ -103,9 +103,6 @@ void ParticleSystem::Update() {
 void ParticleSystem::Draw(DrawContext& ctx) {
   if (particles_.empty() || color.a <= 0) return;
   const Affine2 m = Object().WorldMatrix();
-  // One mesh for all the flakes: a draw call each would cost more than their pixels.
-  vertices_.clear();
-  indices_.clear();
   for (const Particle& p : particles_) {
     float t = p.age / p.life;
     float fade = std::min({1.0f, t / kFadeIn, (1 - t) / kFadeOut});
@@ -115,14 +112,10 @@ void ParticleSystem::Draw(DrawContext& ctx) {
     float x = p.pos.x + sway * std::sin(p.phase + p.age * kSwayFrequency);
     float y = p.pos.y;
     float h = p.size / 2;
-    int base = static_cast<int>(vertices_.size());
-    vertices_.push_back({m.Apply({x - h, y - h}), c, {0, 1}});
-    vertices_.push_back({m.Apply({x + h, y - h}), c, {1, 1}});
-    vertices_.push_back({m.Apply({x + h, y + h}), c, {1, 0}});
-    vertices_.push_back({m.Apply({x - h, y + h}), c, {0, 0}});
-    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    Vec2 corners[4] = {m.Apply({x - h, y - h}), m.Apply({x + h, y - h}), m.Apply({x + h, y + h}),
+                       m.Apply({x - h, y + h})};
+    ctx.Quad(texture, corners, c);
   }
-  ctx.Mesh(texture, vertices_, indices_);
 }
 
 }  // namespace engine

@@ -15,17 +15,17 @@ class Texture;
 class ParticleSystem : public Drawable {
  public:
   Texture* texture = nullptr;
-  float rate = 30;             // particles per second (0: only the burst)
-  int burst = 0;               // particles emitted at once when the object switches on
-  Vec2 area{10, 1};            // emission box, local units
+  float rate = 30;   // particles per second (0: only the burst)
+  int burst = 0;     // particles emitted at once when the object switches on
+  Vec2 area{10, 1};  // emission box, local units
   Vec2 velocity{0, -0.6f};
   Vec2 velocityJitter{0.2f, 0.2f};
-  float sway = 0.3f;           // sideways wobble amplitude
+  float sway = 0.3f;  // sideways wobble amplitude
   float lifetime = 8;
   float sizeMin = 0.05f, sizeMax = 0.12f;
   Color color{1, 1, 1, 0.9f};
-  int maxParticles = 400;      // never more alive at once
-  bool prewarm = true;         // start as if it had run for a lifetime
+  int maxParticles = 400;  // never more alive at once (and never more than 100000)
+  bool prewarm = true;     // start as if it had run for a lifetime
   int seed = 1;
 
   void Fields(FieldVisitor& f) override;
@@ -35,16 +35,18 @@ class ParticleSystem : public Drawable {
   int Alive() const { return static_cast<int>(particles_.size()); }
 
  private:
-  struct Particle { Vec2 pos, vel; float age, life, size, phase; };
+  struct Particle {
+    Vec2 pos, vel;
+    float age, life, size, phase;
+  };
   void Emit(int n);
   float Random01();
   std::vector<Particle> particles_;
   float emitCarry_ = 0;
   unsigned state_ = 1;
-  bool burstDone_ = false;
   long long lastFrame_ = -1;
   std::vector<Vertex> vertices_;  // drawing scratch
-  std::vector<int> indices_;  // frame of the last update, to notice being switched back on
+  std::vector<int> indices_;      // frame of the last update, to notice being switched back on
 };
 
 }  // namespace engine

@@ -51,16 +51,19 @@ class SdlDrawContext final : public DrawContext {
   // copies: for software renderers, where scaled blending is slow; else nullptr.
   SdlDrawContext(SDL_Renderer* r, Vec2 output, const Letterbox& box, const SDL_Rect& picture,
                  std::vector<SDL_Vertex>& scratch, detail::ScaledCopies* copies)
-      : renderer_(r), output_(output), box_(box), picture_(picture), scratch_(scratch), copies_(copies) {}
+      : renderer_(r),
+        output_(output),
+        box_(box),
+        picture_(picture),
+        scratch_(scratch),
+        copies_(copies) {}
 
   // World space under a camera at centre, designPerUnit design pixels per world unit.
   void UseWorld(Vec2 centre, float designPerUnit) {
-    canvas_ = false;
     centre_ = centre;
     designPerUnit_ = designPerUnit;
   }
   void UseCanvas() {
-    canvas_ = true;
     centre_ = {0, 0};
     designPerUnit_ = 1;
   }
@@ -77,24 +80,27 @@ class SdlDrawContext final : public DrawContext {
 
   float PixelsPerUnit() const override { return designPerUnit_ * box_.scale; }
 
-  void Quad(Texture* texture, const Vec2 corners[4], Color color, Vec2 uvMin,
-            Vec2 uvMax) override {
-    SDL_Texture* tex = nullptr;
-    if (texture && !(tex = texture->For(renderer_))) return;
+  void Quad(Texture* texture, const Vec2 corners[4], Color color, Vec2 uvMin, Vec2 uvMax) override {
+    if (texture && !texture->Surface()) return;
     SDL_Color c = ToSdl(color);
     if (c.a == 0) return;
-    const Vec2 uv[4] = {{uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}, {uvMin.x, uvMin.y}};
+    const Vec2 uv[4] = {
+        {uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}, {uvMin.x, uvMin.y}};
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
       Vec2 p = ToPixels(corners[i]);
       v[i] = {{p.x, p.y}, c, {uv[i].x, uv[i].y}};
     }
     if (!Visible(v, 4)) return;
-    if (copies_ && tex && CopyQuad(*texture, v, c, uvMin, uvMax)) return;
+    if (copies_ && texture && CopyQuad(*texture, v, c, uvMin, uvMax)) return;
+    if (copies_ && !texture && FillUpright(v, c)) return;
+    SDL_Texture* tex = nullptr;
+    if (texture && !(tex = texture->For(renderer_))) return;
     // SDL's software renderer copies an upright one-colour quad as a rectangle, taking the
     // texture rectangle from two opposite corners: that mirrors a picture turned a
     // quarter. A hundredth of a pixel keeps such a quad on the triangle path.
-    if (tex && std::fabs(v[1].position.x - v[0].position.x) < std::fabs(v[1].position.y - v[0].position.y))
+    if (tex &&
+        std::fabs(v[1].position.x - v[0].position.x) < std::fabs(v[1].position.y - v[0].position.y))
       v[2].position.x += 0.01f;
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, tex, v, 4, kIndices, 6);
@@ -130,6 +136,19 @@ class SdlDrawContext final : public DrawContext {
     }
     return x1 >= picture_.x && x0 <= picture_.x + picture_.w && y1 >= picture_.y &&
            y0 <= picture_.y + picture_.h;
+  }
+
+  // Software: a flat upright quad as a filled rectangle, a third of the cost of the same
+  // quad as triangles (which SDL turns into that rectangle after some work).
+  bool FillUpright(const SDL_Vertex v[4], SDL_Color c) {
+    const SDL_FPoint &bl = v[0].position, &br = v[1].position, &tl = v[3].position;
+    constexpr float kFlat = 0.01f;
+    if (std::fabs(br.y - bl.y) > kFlat || std::fabs(tl.x - bl.x) > kFlat) return false;
+    SDL_FRect r{std::min(bl.x, br.x), std::min(bl.y, tl.y), std::fabs(br.x - bl.x),
+                std::fabs(tl.y - bl.y)};
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &r);
+    return true;
   }
 
   // Draws a rectangular quad (upright or turned) as a copy of its texture at its size on
@@ -177,12 +196,13 @@ class SdlDrawContext final : public DrawContext {
     mirrorY ^= (e1x * e2y - e1y * e2x) > 0;
     const int iw = std::max(1, static_cast<int>(std::lround(w)));
     const int ih = std::max(1, static_cast<int>(std::lround(h)));
-    SDL_Texture* from = copies_->Get(renderer_, texture, sx, sy, sx1 - sx, sy1 - sy, iw, ih,
-                                     mirrorX, mirrorY);
+    SDL_Texture* from =
+        copies_->Get(renderer_, texture, sx, sy, sx1 - sx, sy1 - sy, iw, ih, mirrorX, mirrorY);
     if (!from) return false;
     SDL_SetTextureColorMod(from, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(from, c.a);
-    const float cx = (v[0].position.x + v[2].position.x) / 2, cy = (v[0].position.y + v[2].position.y) / 2;
+    const float cx = (v[0].position.x + v[2].position.x) / 2,
+                cy = (v[0].position.y + v[2].position.y) / 2;
     SDL_FRect dst{cx - iw / 2.0f, cy - ih / 2.0f, static_cast<float>(iw), static_cast<float>(ih)};
     double angle = std::atan2(e1y, e1x) * 180.0 / 3.14159265358979;
     SDL_RenderCopyExF(renderer_, from, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
@@ -195,28 +215,34 @@ class SdlDrawContext final : public DrawContext {
   SDL_Rect picture_;
   std::vector<SDL_Vertex>& scratch_;
   detail::ScaledCopies* copies_;
-  bool canvas_ = false;
   Vec2 centre_;
   float designPerUnit_ = 1;
 };
 
-// Monochrome specks: light and dark grains with an alpha that grows with their distance
-// from mid grey; about a third of the pixels stay clear.
+// One speck of grain, -1 (dark) … 1 (light): triangular noise, with the third of it
+// nearest mid grey left clear.
+float GrainSpeck(unsigned& state) {
+  float u = ((NextRandom(state) & 0xffff) + (NextRandom(state) & 0xffff)) / 131070.0f;
+  float dev = u - 0.5f;
+  float a = std::max(0.0f, std::fabs(dev) * 2 - 0.25f) / 0.75f;
+  return dev > 0 ? a : -a;
+}
+
+// Monochrome specks as a texture: white or black, as opaque as the speck is strong.
 std::unique_ptr<Texture> MakeGrainTile(unsigned seed) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kGrainSize, kGrainSize, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormat(0, kGrainSize, kGrainSize, 32, SDL_PIXELFORMAT_RGBA32);
   if (!s) return nullptr;
   unsigned state = seed * 2654435761u + 1;
   for (int y = 0; y < kGrainSize; ++y) {
     auto* row = reinterpret_cast<Uint8*>(s->pixels) + y * s->pitch;
     for (int x = 0; x < kGrainSize; ++x) {
-      float u = ((NextRandom(state) & 0xffff) + (NextRandom(state) & 0xffff)) / 131070.0f;
-      float dev = u - 0.5f;  // triangular in -0.5 … 0.5
-      float a = std::max(0.0f, std::fabs(dev) * 2 - 0.25f) / 0.75f;
-      Uint8 grey = dev > 0 ? 255 : 0;
+      float speck = GrainSpeck(state);
+      Uint8 grey = speck > 0 ? 255 : 0;
       row[x * 4 + 0] = grey;
       row[x * 4 + 1] = grey;
       row[x * 4 + 2] = grey;
-      row[x * 4 + 3] = static_cast<Uint8>(std::lround(a * 255));
+      row[x * 4 + 3] = static_cast<Uint8>(std::lround(std::fabs(speck) * 255));
     }
   }
   return std::make_unique<Texture>(s, "film grain " + std::to_string(seed));
@@ -369,19 +395,15 @@ struct RenderSystem::Impl {
 
 // Adds signed noise to the picture's pixels: the same specks as the tiles (light and
 // dark, about a third of the pixels clear), strength 1 moving a channel by up to 128.
-void RenderSystem::Impl::GrainIntoSurface(float strength, const SDL_Rect& picture, const Letterbox& box) {
+void RenderSystem::Impl::GrainIntoSurface(float strength, const SDL_Rect& picture,
+                                          const Letterbox& box) {
   if (grainNoise.empty()) {
     grainNoise.resize(kGrainTiles);
     for (int i = 0; i < kGrainTiles; ++i) {
       auto& tile = grainNoise[i].noise;
       tile.resize(kGrainSize * kGrainSize);
       unsigned state = static_cast<unsigned>(i + 1) * 2654435761u + 1;
-      for (auto& n : tile) {
-        float u = ((NextRandom(state) & 0xffff) + (NextRandom(state) & 0xffff)) / 131070.0f;
-        float dev = u - 0.5f;
-        float a = std::max(0.0f, std::fabs(dev) * 2 - 0.25f) / 0.75f;
-        n = static_cast<signed char>(std::lround((dev > 0 ? 127 : -127) * a));
-      }
+      for (auto& n : tile) n = static_cast<signed char>(std::lround(GrainSpeck(state) * 127));
     }
   }
   NoiseTile& tile = grainNoise[NextRandom(grainRandom) % grainNoise.size()];
@@ -406,7 +428,8 @@ void RenderSystem::Impl::GrainIntoSurface(float strength, const SDL_Rect& pictur
     unsigned char* down = tile.down.data();
     for (int i = 0; i < kGrainSize * kGrainSize; ++i) {
       int d = tile.noise[i] * s256 / 256;
-      auto u = static_cast<unsigned char>(d > 0 ? d : 0), w = static_cast<unsigned char>(d < 0 ? -d : 0);
+      auto u = static_cast<unsigned char>(d > 0 ? d : 0),
+           w = static_cast<unsigned char>(d < 0 ? -d : 0);
       for (int k = 0; k < cell; ++k, up += 4, down += 4)
         for (int c = 0; c < 4; ++c) {
           up[c] = c == alphaByte ? 0 : u;

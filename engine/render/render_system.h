@@ -8,6 +8,10 @@
 // → canvas drawables → screenshots due this frame → present.
 //
 // It also registers the Texture loader: SVGs are rasterised for the window's height.
+//
+// In software (headless, or a window without a GPU) SDL blends scaled textures slowly, so
+// textured quads are drawn from copies already scaled to their size on screen, and the
+// headless grain is added to the surface's pixels directly; a GPU draws both as they come.
 
 #include <memory>
 #include <string>
@@ -43,7 +47,9 @@ class RenderSystem : public EngineSystem {
     int width = 0, height = 0;
     std::vector<unsigned char> rgba;
     // Components 0..255 of pixel (x, y), origin top-left.
-    struct Rgba { int r = 0, g = 0, b = 0, a = 0; };
+    struct Rgba {
+      int r = 0, g = 0, b = 0, a = 0;
+    };
     Rgba At(int x, int y) const;
   };
   Pixels ReadPixels();

@@ -60,8 +60,10 @@ void SpriteRenderer::Update() {
 void SpriteRenderer::Draw(DrawContext& ctx) {
   if (color.a <= 0 || size.x == 0 || size.y == 0) return;
   Piece xs[kMaxPieces], ys[kMaxPieces];
-  int nx = SplitAtWraps(uvOffset.x, uvRepeat.x, xs, kMaxPieces);
-  int ny = SplitAtWraps(uvOffset.y, uvRepeat.y, ys, kMaxPieces);
+  // A whole number of repeats plus the scrolled part takes one piece more than it repeats.
+  const float most = kMaxPieces - 1;
+  int nx = SplitAtWraps(uvOffset.x, std::fmin(uvRepeat.x, most), xs, kMaxPieces);
+  int ny = SplitAtWraps(uvOffset.y, std::fmin(uvRepeat.y, most), ys, kMaxPieces);
   if (nx == 0 || ny == 0) return;
 
   const Affine2 m = Object().WorldMatrix();
@@ -74,7 +76,8 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
     float vTop = 1 - ys[j].u1, vBottom = 1 - ys[j].u0;
     for (int i = 0; i < nx; ++i) {
       float x0 = sx * (left + xs[i].t0 * size.x), x1 = sx * (left + xs[i].t1 * size.x);
-      Vec2 corners[4] = {m.Apply({x0, y0}), m.Apply({x1, y0}), m.Apply({x1, y1}), m.Apply({x0, y1})};
+      Vec2 corners[4] = {m.Apply({x0, y0}), m.Apply({x1, y0}), m.Apply({x1, y1}),
+                         m.Apply({x0, y1})};
       ctx.Quad(sprite, corners, color, {xs[i].u0, vTop}, {xs[i].u1, vBottom});
     }
   }

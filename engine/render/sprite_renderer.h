@@ -18,7 +18,8 @@ class SpriteRenderer : public Drawable {
   bool flipX = false;      // mirrors the picture about the object's position
   // Scrolls the texture (uv offset per second), for tiled scenery; 0 = still.
   Vec2 uvScroll;
-  // How many times the picture repeats across the size (tiling), at most 64.
+  // How many times the picture repeats across the size (tiling), at most 63; 0 or less
+  // draws nothing.
   Vec2 uvRepeat{1, 1};
 
   void Fields(FieldVisitor& f) override;

@@ -68,7 +68,8 @@ bool SvgOwnSize(const std::string& text, float& w, float& h) {
   size_t end = text.find('>', start);
   if (end == std::string::npos) return false;
   std::string tag = text.substr(start, end - start);
-  std::replace_if(tag.begin(), tag.end(), [](char c) { return c == '\n' || c == '\t' || c == '\r'; }, ' ');
+  std::replace_if(
+      tag.begin(), tag.end(), [](char c) { return c == '\n' || c == '\t' || c == '\r'; }, ' ');
   w = SvgLength(tag, "width");
   h = SvgLength(tag, "height");
   if (w > 0 && h > 0) return true;
@@ -116,6 +117,7 @@ Texture::~Texture() {
 
 void Texture::PixelsChanged() {
   Release();
+  refusedBy_ = nullptr;
   version_ = NextVersion();
 }
 
@@ -125,11 +127,12 @@ int Texture::PixelHeight() const { return surface_ ? surface_->h : 0; }
 SDL_Texture* Texture::For(SDL_Renderer* r) {
   if (!r || !surface_) return nullptr;
   if (texture_ && owner_ == r) return texture_;
+  if (refusedBy_ == r) return nullptr;  // asked once; it will not change its mind
   Release();
   texture_ = SDL_CreateTextureFromSurface(r, surface_);
   if (!texture_) {
-    if (!failed_) Log("could not make a GPU texture of " + path_ + ": " + SDL_GetError());
-    failed_ = true;
+    Log("could not make a GPU texture of " + path_ + ": " + SDL_GetError());
+    refusedBy_ = r;
     return nullptr;
   }
   SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
@@ -159,7 +162,6 @@ void Texture::ReleaseAllFor(SDL_Renderer* r) {
     SDL_DestroyTexture(t->texture_);
     t->texture_ = nullptr;
     t->owner_ = nullptr;
-    t->failed_ = false;
   }
   Holders().erase(it);
 }
@@ -177,7 +179,8 @@ std::unique_ptr<Texture> Texture::Load(const std::string& fullPath, float svgSca
     std::string e = ext;
     if (fullPath.size() < e.size()) return false;
     std::string tail = fullPath.substr(fullPath.size() - e.size());
-    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(tail.begin(), tail.end(), tail.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return tail == e;
   };
   bool svg = IMG_isSVG(rw) || endsWith(".svg");
@@ -185,7 +188,8 @@ std::unique_ptr<Texture> Texture::Load(const std::string& fullPath, float svgSca
     SDL_Surface* s = IMG_Load_RW(rw, 1);
     if (!s) throw LoadError(fullPath, 0, "cannot read the picture: " + ImageError());
     auto t = std::make_unique<Texture>(s, fullPath);
-    if (!t->Surface()) throw LoadError(fullPath, 0, std::string("cannot convert the picture: ") + SDL_GetError());
+    if (!t->Surface())
+      throw LoadError(fullPath, 0, std::string("cannot convert the picture: ") + SDL_GetError());
     return t;
   }
 
@@ -212,7 +216,8 @@ std::unique_ptr<Texture> Texture::Load(const std::string& fullPath, float svgSca
   }
   auto t = std::make_unique<Texture>(s, fullPath, static_cast<int>(std::lround(ownW)),
                                      static_cast<int>(std::lround(ownH)));
-  if (!t->Surface()) throw LoadError(fullPath, 0, std::string("cannot convert the picture: ") + SDL_GetError());
+  if (!t->Surface())
+    throw LoadError(fullPath, 0, std::string("cannot convert the picture: ") + SDL_GetError());
   return t;
 }
 

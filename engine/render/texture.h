@@ -61,7 +61,7 @@ class Texture {
   SDL_Surface* surface_;
   SDL_Texture* texture_ = nullptr;
   SDL_Renderer* owner_ = nullptr;
-  bool failed_ = false;
+  SDL_Renderer* refusedBy_ = nullptr;  // the renderer that could not take the texture
   unsigned long long version_ = 0;
   int width_ = 0, height_ = 0;
   std::string path_;

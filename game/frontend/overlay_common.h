@@ -153,6 +153,24 @@ void FirstFrame(C& c) {
 
 // --- front-end operations -----------------------------------------------------------------
 
+// The first moment of the ending: the escape menu closed for good, the ending's labels
+// hidden, and the shade over the screen (faded in when it comes over the main menu).
+template <class C>
+void BeginEnding(C& c) {
+  if (c.menuLogic) c.menuLogic->canPressEsc = false;
+  FadeAll({c.logo, c.qeb, c.qebcredits, c.finalLogo, c.marnteam, c.basedOn, c.creditstext, c.quit, c.cast,
+           c.dunlark2, c.startOver2},
+          0, 0);
+  engine::Image* shadeImage = ImageOf(c.shade);
+  if (c.onMainMenu) {
+    Fade(shadeImage, 0, 0);
+    SetShown(c.shade, true);
+    Fade(shadeImage, 1, 2);
+  } else {
+    SetShown(c.shade, true);
+  }
+}
+
 // Leaving the credits: after the story the game starts over at once; from the main menu the
 // ending fades out and the second half puts everything away. `thankYou` is the one label the
 // two controllers do not share, so the caller passes it (or nullptr).

@@ -119,19 +119,9 @@ void UIController::ShowCredits() { StartSequence(ShowLogo().Named("ShowLogo")); 
 
 engine::Sequence UIController::ShowLogo() {
   frontend::TraceSequenceStart(*this, "ShowLogo");
-  engine::Image* shadeImage = ImageOf(shade);
 
   // 1. The final title over the shade.
-  if (menuLogic) menuLogic->canPressEsc = false;
-  FadeAll({logo, qeb, qebcredits, finalLogo, marnteam, basedOn, creditstext, quit, cast, dunlark2, startOver2},
-          0, 0);
-  if (onMainMenu) {
-    Fade(shadeImage, 0, 0);
-    SetShown(shade, true);
-    Fade(shadeImage, 1, 2);
-  } else {
-    SetShown(shade, true);
-  }
+  frontend::BeginEnding(*this);
   SetShown(finalTitle, true);
   Fade(finalLogo, 1, 3);
   FadeAll({specialThanks1, specialThanks2, thankYou}, 0, 0);

@@ -76,19 +76,9 @@ void UIController3::ShowCredits() { StartSequence(ShowLogo().Named("ShowLogo"));
 
 engine::Sequence UIController3::ShowLogo() {
   frontend::TraceSequenceStart(*this, "ShowLogo");
-  engine::Image* shadeImage = ImageOf(shade);
 
   // 1. The shade.
-  if (menuLogic) menuLogic->canPressEsc = false;
-  FadeAll({logo, qeb, qebcredits, finalLogo, marnteam, basedOn, creditstext, quit, cast, dunlark2, startOver2},
-          0, 0);
-  if (onMainMenu) {
-    Fade(shadeImage, 0, 0);
-    SetShown(shade, true);
-    Fade(shadeImage, 1, 2);
-  } else {
-    SetShown(shade, true);
-  }
+  frontend::BeginEnding(*this);
   co_await engine::Seconds(5);
 
   // 2. The final title; the promotional screen waits, invisible.

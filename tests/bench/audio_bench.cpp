@@ -28,7 +28,7 @@ engine::AudioClip Noise(int channels, int rate, uint32_t seed) {
     seed = seed * 1664525u + 1013904223u;
     x = static_cast<float>(seed >> 8) / 16777216.0f * 0.2f - 0.1f;
   }
-  return engine::AudioClip(std::move(s), channels, rate, "");
+  return engine::AudioClip::FromFloats(s, channels, rate);
 }
 
 // Times the benchmark's loop; the counter is its time per iteration (one second of sound)

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -19,8 +20,9 @@
 
 namespace {
 
-// A soft round blob with a tinted rim, 64x64, alpha falling off to the edge.
-std::unique_ptr<engine::Texture> Blob(Uint8 r, Uint8 g, Uint8 b) {
+// A round blob, 64x64, like the game's vector art: crisp with an antialiased rim, or a
+// soft glow whose alpha falls off across the whole radius.
+std::unique_ptr<engine::Texture> Blob(Uint8 r, Uint8 g, Uint8 b, bool soft) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) {
@@ -29,7 +31,8 @@ std::unique_ptr<engine::Texture> Blob(Uint8 r, Uint8 g, Uint8 b) {
       p[0] = r;
       p[1] = g;
       p[2] = b;
-      p[3] = static_cast<Uint8>(d >= 1 ? 0 : 255 * std::min(1.0f, (1 - d) * 3));
+      float a = std::clamp((1 - d) * (soft ? 1.5f : 32.0f), 0.0f, 1.0f);
+      p[3] = static_cast<Uint8>(std::lround(255 * a));
     }
   return std::make_unique<engine::Texture>(s, "blob");
 }
@@ -46,8 +49,8 @@ void SoftwareFrame(benchmark::State& state) {
   auto* grain = t.GetScene().AddComponent<engine::FilmGrain>(&cam->Object());
   grain->grainSize = state.range(2) ? 1 : 0;
 
-  std::unique_ptr<engine::Texture> textures[3] = {Blob(240, 240, 255), Blob(200, 120, 80),
-                                                  Blob(90, 140, 90)};
+  std::unique_ptr<engine::Texture> textures[3] = {
+      Blob(240, 240, 255, true), Blob(200, 120, 80, false), Blob(90, 140, 90, false)};
   unsigned seed = 12345;
   auto random01 = [&] {
     seed = seed * 1664525u + 1013904223u;
@@ -58,7 +61,8 @@ void SoftwareFrame(benchmark::State& state) {
     s->sprite = textures[i % 3].get();
     float size = 0.3f + 0.9f * random01();  // 22 to 86 pixels: together about one window
     s->size = {size, size};
-    s->Object().localPosition = {(random01() - 0.5f) * 18, (random01() - 0.5f) * 10, random01() * 10};
+    s->Object().localPosition = {(random01() - 0.5f) * 18, (random01() - 0.5f) * 10,
+                                 random01() * 10};
     if (i % 10 == 0) s->Object().localRotation = random01() * 360;
     if (i % 7 == 0) s->flipX = true;
     s->sortingOrder = i % 4;

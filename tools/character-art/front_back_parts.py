@@ -100,7 +100,7 @@ def vizer_front(V):
     P["front_arm_upper"] = sleeve("front_arm_upper", 4.0, 1.32, 1.12, coat)
     P["front_arm_lower"] = sleeve("front_arm_lower", 3.4, 1.12, 1.02, coat, cuff=0.25, cuff_col=V["trim"])
     P["front_mitten"] = mitten("front_mitten", knit)
-    P["front_shin"] = sleeve("front_shin", 4.6, 1.15, 0.98, legs)
+    P["front_shin"] = sleeve("front_shin", 4.6, 1.15, 0.98, legs, inset=1.0)
     P["front_boot"] = front_boot("front_boot", boots, fluffy=V["trim"])
     return P
 
@@ -193,7 +193,7 @@ def ridavid_front(R):
     P["front_arm_upper"] = sleeve("front_arm_upper", 5.0, 1.45, 1.25, coat)
     P["front_arm_lower"] = sleeve("front_arm_lower", 4.4, 1.25, 1.12, coat, cuff=0.3, cuff_col=R["coat_dark"])
     P["front_mitten"] = mitten("front_mitten", mit, size=1.1)
-    P["front_shin"] = sleeve("front_shin", 6.2, 1.35, 1.15, legs)
+    P["front_shin"] = sleeve("front_shin", 6.2, 1.35, 1.15, legs, inset=1.2)
     P["front_boot"] = front_boot("front_boot", boots, laces=R["lace"], width=1.7, height=2.2)
     return P
 
@@ -204,15 +204,16 @@ def vizer_back(V):
     P = {}
     coat = {"light": V["coat_light"], "base": V["coat"], "dark": V["coat_dark"], "line": V["coat_line"]}
     knit = {"light": V["knit_light"], "base": V["knit"], "dark": V["knit_dark"], "line": V["knit_line"]}
-    body = Part("back_coat", (-6.4, -5.4, 6.4, 6.2))
-    body.blob([(-3.6, 4.6), (-4.9, 2.0), (-5.6, -1.6), (-5.4, -4.2), (0, -4.6), (5.4, -4.2), (5.6, -1.6), (4.9, 2.0), (3.6, 4.6),
+    body = Part("back_coat", (-6.4, -4.6, 6.4, 6.2))
+    body.blob([(-3.6, 4.6), (-4.9, 2.2), (-5.4, -0.6), (-4.8, -2.9), (0, -3.3), (4.8, -2.9), (5.4, -0.6), (4.9, 2.2), (3.6, 4.6),
                (0, 5.4)], body.linear([(0, V["coat_light"]), (0.5, V["coat"]), (1, V["coat_dark"])], 0, 0, 0.4, 1), V["coat_line"],
               LINE, tension=0.85)
-    body.line([(0, 5.2), (0, -4.4)], V["coat_dark"], 0.22, 0.8)
-    body.line([(-4.2, -0.6), (-1.2, -0.3)], V["coat_dark"], 0.22, 0.6)
-    body.line([(1.2, -0.3), (4.2, -0.6)], V["coat_dark"], 0.22, 0.6)
-    body.blob([(-1.1, 0.0), (1.1, 0.0), (1.1, -0.9), (-1.1, -0.9)], V["coat_dark"], V["coat_line"], 0.16, tension=0.3)  # belt tab
-    trim = scallops((-5.8, -3.9), (5.8, -3.9), 9, 0.22) + list(reversed(scallops((-5.7, -4.9), (5.7, -4.9), 9, -0.25)))
+    body.line([(0, 5.2), (0, -3.1)], V["coat_dark"], 0.22, 0.8)
+    body.line([(-4.2, 0.4), (-1.2, 0.7)], V["coat_dark"], 0.22, 0.6)
+    body.line([(1.2, 0.7), (4.2, 0.4)], V["coat_dark"], 0.22, 0.6)
+    body.blob([(-1.1, 1.0), (1.1, 1.0), (1.1, 0.1), (-1.1, 0.1)], V["coat_dark"], V["coat_line"], 0.16, tension=0.3)  # belt tab
+    body.ellipse(-2.2, 2.6, 1.4, 1.8, WHITE, opacity=0.07)
+    trim = scallops((-5.05, -2.6), (5.05, -2.6), 8, 0.22) + list(reversed(scallops((-4.9, -3.6), (4.9, -3.6), 8, -0.25)))
     body.blob(trim, body.linear([(0, V["trim"]), (1, V["trim_shade"])]), "#b8aecb", LINE * 0.8, tension=0.6)
     scarf = [(-3.4, 3.9), (-3.2, 5.9), (0, 6.3), (3.2, 5.9), (3.4, 3.9), (0, 3.5)]
     body.blob(scarf, body.linear([(0, V["knit_light"]), (0.6, V["knit"]), (1, V["knit_dark"])]), V["knit_line"], LINE)
@@ -228,6 +229,8 @@ def vizer_back(V):
     head.line([(0, 8.5), (0.1, 5.5), (0, 0.6)], V["hair_dark"], 0.22, 0.7)
     for sx in (-1, 1):
         head.line([(sx * 0.7, 8.2), (sx * 2.4, 5.0), (sx * 3.3, 1.8)], V["hair_dark"], 0.2, 0.5)
+        head.line([(sx * 1.4, 7.6), (sx * 2.3, 4.4), (sx * 2.2, 2.2)], V["hair_light"], 0.3, 0.55)
+    head.ellipse(-1.6, 6.6, 1.2, 0.7, V["hair_light"], opacity=0.45)
     P["back_head"] = head
 
     hat = Part("back_hat", (-6.4, -2.4, 6.4, 5.0))
@@ -259,7 +262,7 @@ def vizer_back(V):
     P["back_boot"] = sole
 
     ball = Part("back_ball", (-2.4, -2.4, 2.4, 2.4))
-    ball.blob(ellipse_points(0, 0, 1.9, 1.75, 16), ball.radial([(0, WHITE), (0.7, SNOW), (1, SNOW_SHADE)], 0.4, 0.35, 0.7),
+    ball.blob(ellipse_points(0, 0, 2.1, 1.95, 16), ball.radial([(0, WHITE), (0.7, SNOW), (1, SNOW_SHADE)], 0.4, 0.35, 0.7),
               "#9aa6cf", LINE * 0.8)
     ball.ellipse(-0.5, 0.6, 0.5, 0.3, WHITE, opacity=0.9)
     P["back_ball"] = ball

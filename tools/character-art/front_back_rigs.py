@@ -41,7 +41,7 @@ def swing_rig(name, comment, P, seat_part, rope_part, dims):
         Bone("foot_right", "knee_right", 0, -d["shin"]),
     ]
     if "bobble" in P:
-        bones += [Bone("bobble", "hat", 0, 4.5), Bone("braid_left", "head", -4.4, 2.2), Bone("braid_right", "head", 4.4, 2.2, 0, -1, 1)]
+        bones += [Bone("bobble", "hat", 0, 4.5), Bone("braid_left", "head", -4.5, 1.6, -12), Bone("braid_right", "head", 4.5, 1.6, 12, -1, 1)]
     slots = [
         Slot("rope_left", "rope_left", {"swing_rope": rope_part}),
         Slot("rope_right", "rope_right", {"swing_rope": rope_part}),
@@ -105,7 +105,7 @@ def swing_pose(rig, theta, kick_left, kick_right, sway=0.0, lag=0.0):
     world = rig.world(pose)
     seat = world["seat"]
     inv = _inverse(world["torso"])
-    for side, sx, bend in (("left", -1, -1), ("right", 1, 1)):
+    for side, sx, bend in (("left", -1, 1), ("right", 1, -1)):
         grip = seat.apply((sx * ROPE_X, d["grip"]))
         local = inv.apply(grip)
         sh = (sx * d["shoulder"][0], d["shoulder"][1])
@@ -149,55 +149,55 @@ def sitting_sway(rig, duration, amplitude, kick, blink_at, happy=False):
 def back_rig(name, comment, P):
     bones = [
         Bone("root"),
-        Bone("body", "root", 0, 5.0),
+        Bone("body", "root", 0, 5.6),
         Bone("head", "body", 0, 5.6),
         Bone("hat", "head", 0, 7.9),
         Bone("bobble", "hat", 0, 4.5),
         Bone("braid_left", "head", -4.3, 2.0),
         Bone("braid_right", "head", 4.3, 2.0, 0, -1, 1),
-        Bone("arm_left_upper", "body", -3.9, 3.8),
+        Bone("arm_left_upper", "body", -4.0, 3.2),
         Bone("arm_left_lower", "arm_left_upper", 0, -3.6),
         Bone("hand_left", "arm_left_lower", 0, -3.0),
-        Bone("arm_right_upper", "body", 3.9, 3.8),
+        Bone("arm_right_upper", "body", 4.0, 3.2),
         Bone("arm_right_lower", "arm_right_upper", 0, -3.6),
         Bone("hand_right", "arm_right_lower", 0, -3.0, 0, -1, 1),
-        Bone("boot_left", "root", -2.3, 1.1, 8),
-        Bone("boot_right", "root", 2.3, 1.1, -8),
-        Bone("ball", "root", 0, 1.9),
+        Bone("boot_left", "root", -3.0, 1.2, 10),
+        Bone("boot_right", "root", 3.0, 1.2, -10),
+        Bone("ball", "root", 6.9, 2.0),
     ]
     slots = [
         Slot("snow", "root", {"back_snow": P["back_snow"]}),
         Slot("arm_left_upper", "arm_left_upper", {"back_arm_upper": P["back_arm_upper"]}),
         Slot("arm_left_lower", "arm_left_lower", {"back_arm_lower": P["back_arm_lower"]}),
-        Slot("arm_right_upper", "arm_right_upper", {"back_arm_upper": P["back_arm_upper"]}),
-        Slot("arm_right_lower", "arm_right_lower", {"back_arm_lower": P["back_arm_lower"]}),
         Slot("ball", "ball", {"back_ball": P["back_ball"]}),
         Slot("boot_left", "boot_left", {"back_boot": P["back_boot"]}),
         Slot("boot_right", "boot_right", {"back_boot": P["back_boot"]}),
         Slot("coat", "body", {"back_coat": P["back_coat"]}),
+        Slot("arm_right_upper", "arm_right_upper", {"back_arm_upper": P["back_arm_upper"]}),
+        Slot("arm_right_lower", "arm_right_lower", {"back_arm_lower": P["back_arm_lower"]}),
         Slot("braid_left", "braid_left", {"braid": P["braid"]}),
         Slot("braid_right", "braid_right", {"braid": P["braid"]}),
         Slot("head", "head", {"back_head": P["back_head"]}),
         Slot("hat", "hat", {"back_hat": P["back_hat"]}),
         Slot("bobble", "bobble", {"bobble": P["bobble"]}),
-        Slot("mitten_left", "hand_left", {"back_mitten": P["back_mitten"]}),
         Slot("mitten_right", "hand_right", {"back_mitten": P["back_mitten"]}),
     ]
     rig = Rig(name, comment, bones, slots)
     return rig
 
 
-def _back_pose(rig, bob, tilt, left_up, right_up, squash, lag):
-    pose = {"body": {"translate": (0, -bob), "rotate": tilt, "scale": (1 + 0.02 * bob, 1 - 0.03 * bob)},
-            "head": {"rotate": -tilt * 1.6, "translate": (0, -0.2 * bob)},
-            "bobble": {"rotate": lag * 9}, "braid_left": {"rotate": lag * 6}, "braid_right": {"rotate": -lag * 6},
+def _back_pose(rig, bob, tilt, pat, squash, lag):
+    """She leans a little towards the snowball at her right and pats it with her right
+    hand; her left arm reaches in front of her, out of sight."""
+    pose = {"body": {"translate": (0.2, -bob), "rotate": tilt - 4, "scale": (1 + 0.02 * bob, 1 - 0.03 * bob)},
+            "head": {"rotate": -tilt * 1.4 + 3, "translate": (0, -0.2 * bob)},
+            "bobble": {"rotate": lag * 9}, "braid_left": {"rotate": lag * 6}, "braid_right": {"rotate": -lag * 6 + 8},
             "ball": {"scale": (1 + 0.05 * squash, 1 - 0.05 * squash)}}
     world = rig.world(pose)
     inv = _inverse(world["body"])
-    for side, sx, up, bend in (("left", -1, left_up, 1), ("right", 1, right_up, -1)):
-        target = (sx * 1.9, 2.3 + 1.4 * up)
+    for side, sx, target, bend in (("left", -1, (1.5, 3.4), 1), ("right", 1, (6.5, 4.3 + 1.6 * pat), 1)):
         local = inv.apply(target)
-        sh = (sx * 3.9, 3.8)
+        sh = (sx * 4.0, 3.2)
         a, b = two_bone_ik(3.6, 3.0, (local[0] - sh[0], local[1] - sh[1]), bend=bend)
         pose[f"arm_{side}_upper"] = {"rotate": a}
         pose[f"arm_{side}_lower"] = {"rotate": b}
@@ -207,15 +207,14 @@ def _back_pose(rig, bob, tilt, left_up, right_up, squash, lag):
 def back_patting(rig, duration=1.0):
     def at(t):
         w = 2 * math.pi * t / duration
-        left = max(0.0, math.sin(w))
-        right = max(0.0, -math.sin(w))
-        pat = max(0.0, math.cos(2 * w))
-        return _back_pose(rig, 0.25 * pat, 1.6 * math.sin(w), left, right, pat, math.sin(w - 1.0))
+        up = max(0.0, math.sin(w)) ** 1.5
+        hit = max(0.0, -math.sin(w))
+        return _back_pose(rig, 0.25 * hit, 1.4 * math.sin(w), up, hit, math.sin(w - 1.0))
     return sampled(duration, 12, at), {}
 
 
 def back_idle(rig, duration=3.0):
     def at(t):
         w = 2 * math.pi * t / duration
-        return _back_pose(rig, 0.12 + 0.1 * math.sin(w), 0.8 * math.sin(w - 0.5), 0.1, 0.1, 0.0, 0.4 * math.sin(w - 1.2))
+        return _back_pose(rig, 0.12 + 0.1 * math.sin(w), 0.8 * math.sin(w - 0.5), 0.05, 0.0, 0.4 * math.sin(w - 1.2))
     return sampled(duration, 12, at), {}

@@ -36,7 +36,7 @@ from svgkit import M  # noqa: E402
 # that the two rigs' origins are JOIN_APART and HUG_APART rig units apart.
 JOIN = (6.5, 18.0)
 JOIN_APART = 2 * JOIN[0]
-HUG_APART = 8.0
+HUG_APART = 10.0
 
 SWING_DIMS_VIZER = dict(neck=8.1, hat=8.0, shoulder=(3.0, 7.0), upper_arm=4.0, lower_arm=3.4, knee=(1.75, -2.0), shin=4.6,
                         grip=5.6)
@@ -145,29 +145,32 @@ and 1.2-1.3 s. "Snowball hit" flinches, shakes the snow off and laughs.""", root
     r = side("ridavid", PR, "ridavid_hold_hands", f"""
 Ridavid holding Vizer's hands (the cold hands scene), facing -x towards her: "animation"
 reaches both hands out and they meet hers at 0.7 s, {JOIN[0]} units in front of him and
-{JOIN[1]} up; then he rubs them warm and holds them.""", root_scale_x=-1)
+{JOIN[1]} up; then he rubs them warm and holds them. "Idle" stands waiting for her.""", root_scale_x=-1)
     r.add("animation", 1.8, *A.reach_and_hold(r, JOIN, 1.8, both=True, lean=-6.0))
+    r.add("Idle", 3.6, *A.idle(r, 3.6, 1.5))
     rigs.append(r)
 
     r = side("ridavid", PR, "ridavid_hold_hands2", f"""
 Ridavid offering Vizer his hand at the door, facing -x towards her: at 0.7 s of
 "animation" his near hand waits {JOIN[0]} units in front of him and {JOIN[1]} up (the game
-freezes this pose until she reaches out); from there it takes hers in step with her.""",
-             root_scale_x=-1)
+freezes this pose until she reaches out); from there it takes hers in step with her.
+"Idle" stands waiting for her.""", root_scale_x=-1)
     r.add("animation", 1.8, *A.offer_hand(r, JOIN, 1.8))
+    r.add("Idle", 3.6, *A.idle(r, 3.6, 1.5))
     rigs.append(r)
 
-    near_arm = ("arm_near_upper", "arm_near_lower", "mitten_near")
+    front = ("arm_near_upper", "arm_near_lower", "mitten_near")
     r = side("ridavid", PR, "ridavid_hug1", """
-Ridavid hugging Vizer, facing -x towards her: everything but his near arm, drawn behind
-Vizer's hug rig. ridavid_hug2 draws the near arm in front of her; both play "animation"
-together and stand at the same place.""", root_scale_x=-1, hidden=near_arm)
+Ridavid hugging Vizer, facing -x towards her: all of him but his near arm, drawn behind
+Vizer's hug rig (she nestles her face into his coat, he looks down at her over her hat).
+ridavid_hug2 draws the near arm in front of her, so that she is inside his arms; both
+play "animation" together and stand at the same place.""", root_scale_x=-1, hidden=front)
     r.add("animation", 2.4, *A.hug(r, "ridavid", HUG_APART))
     rigs.append(r)
 
     r = side("ridavid", PR, "ridavid_hug2", """
 Ridavid's near arm in the hug, facing -x: drawn in front of Vizer's hug rig; it plays
-"animation" together with ridavid_hug1 at the same place.""", root_scale_x=-1, only=near_arm)
+"animation" together with ridavid_hug1 at the same place.""", root_scale_x=-1, only=front)
     r.add("animation", 2.4, *A.hug(r, "ridavid", HUG_APART))
     rigs.append(r)
 

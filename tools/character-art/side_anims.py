@@ -30,9 +30,12 @@ def leg_pose(d, side, hip, ankle, foot_angle=0.0):
 
 
 def arm_to(rig, pose, side, target, bend=-1):
-    """Bones of one arm so that the wrist (the hand bone) reaches `target` in rig space,
-    given the pose of the rest of the body (the torso may lean)."""
+    """Bones of one arm so that the wrist (the hand bone) reaches `target`, given the pose
+    of the rest of the body (the torso may lean). The target is in the character's own
+    facing space: the root's place and mirroring are applied to it here."""
     d = rig.dims
+    root = rig.bones[0]
+    target = (root.x + root.sx * target[0], root.y + target[1])
     world = rig.world(pose)
     torso = world["torso"]
     sh = d["shoulder_near"] if side == "near" else d["shoulder_far"]
@@ -299,17 +302,17 @@ def hug(rig, who, partner, duration=2.4):
         settle = min(1.0, max(0.0, t - 0.9) / 0.3)
         sway = math.sin(2 * math.pi * max(0.0, t - 0.9) / 1.5) * settle
         if who == "vizer":
-            b = merged(stance(d, 0.9 * u, -0.25 * u, near_x=0.9, far_x=-0.7),
-                       {"torso": {"rotate": -11 * u + 1.2 * sway}, "head": {"rotate": -5 * u + 2 * sway},
-                        "bobble": {"rotate": 6 * u - 2 * sway}, "braid": {"rotate": 8 * u},
+            b = merged(stance(d, 0.9 * u, -1.6 * u, near_x=0.9, far_x=-0.7),
+                       {"torso": {"rotate": -8 * u + 1.2 * sway}, "head": {"rotate": -23 * u + 2 * sway},
+                        "bobble": {"translate": (-2.6 * u, -0.6 * u), "rotate": -2 * sway}, "braid": {"rotate": 8 * u},
                         "scarf_tail": {"rotate": -4}, "scarf_end": {"rotate": 8 * u}})
-            near = (partner + 1.0, 16.6 + 0.2 * sway)
-            far = (partner + 0.6, 17.6)
+            near = (partner + 1.0, 15.2 + 0.2 * sway)
+            far = (partner + 0.6, 16.2)
         else:
-            b = merged(stance(d, 0.5 * u, -0.3 * u),
-                       {"torso": {"rotate": -7 * u + 1.2 * sway}, "head": {"rotate": -14 * u + 1.5 * sway}})
-            near = (partner + 2.2, 20.2 + 0.2 * sway)
-            far = (partner + 1.2, 22.4)
+            b = merged(stance(d, 0.3 * u, -0.3 * u),
+                       {"torso": {"rotate": -3 * u + 1.0 * sway}, "head": {"rotate": -9 * u + 1.5 * sway}})
+            near = (partner + 2.4, 16.4 + 0.2 * sway)
+            far = (partner + 1.4, 18.8)
         out = b
         for side, target, rest in (("near", near, (4, 8)), ("far", far, (-3, 6))):
             ik = arm_to(rig, b, side, target)

@@ -19,13 +19,14 @@ def _far(c, far):
 
 # --- limbs ------------------------------------------------------------------------------
 
-def sleeve(name, length, r0, r1, col, far=False, cuff=None, cuff_col=None):
-    """An arm or leg piece hanging down from its joint; a fluffy cuff at its end if asked."""
+def sleeve(name, length, r0, r1, col, far=False, cuff=None, cuff_col=None, inset=0.0):
+    """An arm or leg piece hanging down from its joint; a fluffy cuff at its end if asked.
+    inset stops the piece short of the next joint (a shin ends inside its boot)."""
     c = {k: _far(v, far) for k, v in col.items()}
     pad = max(r0, r1) + 0.5
     p = Part(name, (-pad, -length - pad, pad, pad))
     fill = p.linear([(0, c["light"]), (0.55, c["base"]), (1, c["dark"])], 0, 0, 1, 0.2)
-    p.blob(capsule((0, 0), r0, (0, -length), r1), fill, c["line"], LINE)
+    p.poly(capsule((0, 0), r0, (0, -length + inset), r1), fill, c["line"], LINE)
     # a soft crease of shade along the back edge
     p.line([(-r0 * 0.55, -0.2), (-r1 * 0.6, -length * 0.55), (-r1 * 0.45, -length + 0.2)], shade(c["dark"], -0.1), 0.35, 0.35)
     if cuff:
@@ -272,7 +273,7 @@ def vizer_side(V):
         P[f"arm_{side}_lower"] = sleeve(f"arm_{side}_lower", 3.4, 1.12, 1.02, coat, far, cuff=0.25, cuff_col=V["trim"])
         P[f"mitten_{side}"] = mitten(f"mitten_{side}", knit, far)
         P[f"leg_{side}_upper"] = sleeve(f"leg_{side}_upper", 4.9, 1.3, 1.12, legs, far)
-        P[f"leg_{side}_lower"] = sleeve(f"leg_{side}_lower", 4.9, 1.12, 0.95, legs, far)
+        P[f"leg_{side}_lower"] = sleeve(f"leg_{side}_lower", 4.9, 1.12, 0.95, legs, far, inset=1.0)
         P[f"boot_{side}"] = boot(f"boot_{side}", boots, far, fluffy=V["trim"], length=2.7, height=1.9)
 
     ball = Part("snowball", (-1.4, -2.9, 1.9, 0.4))
@@ -375,6 +376,6 @@ def ridavid_side(R):
         P[f"arm_{side}_lower"] = sleeve(f"arm_{side}_lower", 4.4, 1.25, 1.12, coat, far, cuff=0.3, cuff_col=R["coat_dark"])
         P[f"mitten_{side}"] = mitten(f"mitten_{side}", mit, far, size=1.1)
         P[f"leg_{side}_upper"] = sleeve(f"leg_{side}_upper", 7.0, 1.55, 1.35, legs, far)
-        P[f"leg_{side}_lower"] = sleeve(f"leg_{side}_lower", 7.0, 1.35, 1.15, legs, far)
+        P[f"leg_{side}_lower"] = sleeve(f"leg_{side}_lower", 7.0, 1.35, 1.15, legs, far, inset=1.2)
         P[f"boot_{side}"] = boot(f"boot_{side}", boots, far, laces=R["lace"], length=3.1, height=2.1)
     return P

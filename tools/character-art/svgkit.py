@@ -78,7 +78,7 @@ def ellipse_points(cx, cy, rx, ry, n=16, start=0.0):
             for i in range(n)]
 
 
-def capsule(p0, r0, p1, r1, n=10):
+def capsule(p0, r0, p1, r1, n=16):
     """Outline of a tapered limb from p0 (radius r0) to p1 (radius r1), for catmull()."""
     dx, dy = p1[0] - p0[0], p1[1] - p0[1]
     a = math.atan2(dy, dx)
@@ -146,6 +146,12 @@ class Part:
 
     def blob(self, points, fill, stroke=None, width=0.0, opacity=None, tension=1.0):
         self.shape(catmull(points, True, tension), fill, stroke, width, opacity)
+
+    def poly(self, points, fill, stroke=None, width=0.0, opacity=None):
+        """A closed outline through the points with straight pieces (for shapes that are
+        already finely sampled, where a spline would overshoot)."""
+        d = path_d(("M", points[0]), *[("L", q) for q in points[1:]], ("Z",))
+        self.shape(d, fill, stroke, width, opacity)
 
     def line(self, points, stroke, width, opacity=None, smooth=True):
         d = catmull(points, False) if smooth and len(points) > 2 else path_d(("M", points[0]), *[("L", p) for p in points[1:]])

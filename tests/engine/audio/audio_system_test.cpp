@@ -37,9 +37,13 @@ struct Capture : engine::AudioOutput {
   std::vector<int> writes;
 };
 
+// Clips keep 16-bit samples: a level comes back within one step per source mixed.
+constexpr float kStep = 1.0f / AudioClip::kFullScale;
+
 AudioClip Constant(float value, float seconds) {
-  return AudioClip(std::vector<float>(static_cast<size_t>(seconds * engine::kMixRate), value), 1,
-                   engine::kMixRate, "");
+  return AudioClip::FromFloats(
+      std::vector<float>(static_cast<size_t>(seconds * engine::kMixRate), value), 1,
+      engine::kMixRate);
 }
 
 class AudioMix : public ::testing::Test {
@@ -93,7 +97,7 @@ TEST_F(AudioMix, SourcesAreHeardWithTheirOwnTheirChannelsAndTheMasterVolume) {
     config.mute = c.mute;
     for (AudioSource* src : {m, v, s}) src->Play();
     t.Step(3);
-    EXPECT_NEAR(LastLeft(), c.expected, 1e-6)
+    EXPECT_NEAR(LastLeft(), c.expected, 3 * kStep)
         << "master " << c.master << ", music " << c.musicVolume << ", voice " << c.voiceVolume
         << (c.mute ? ", muted" : "");
     EXPECT_EQ(samples[samples.size() - 1], samples[samples.size() - 2]);  // both sides
@@ -137,7 +141,7 @@ TEST_F(AudioMix, ALongFrameSendsOnlyItsNewestPartAndKeepsTheClockExact) {
   const int frames = 4 * engine::kMixRate;
   std::vector<float> rise(frames);
   for (int i = 0; i < frames; ++i) rise[static_cast<size_t>(i)] = 0.5f * i / frames;
-  AudioClip clip(rise, 1, engine::kMixRate, "");
+  AudioClip clip = AudioClip::FromFloats(rise, 1, engine::kMixRate);
   auto out = std::make_unique<Capture>(&samples, 2880);
   Capture* small = out.get();
   system->SetOutput(std::move(out));
@@ -164,7 +168,7 @@ TEST_F(AudioMix, SourcesThatVanishWhilePlayingAreForgotten) {
   t.GetScene().Destroy(&a->Object());
   t.Step(2);  // removed at the end of the first frame
   EXPECT_EQ(system->PlayingCount(), 1);
-  EXPECT_NEAR(LastLeft(), 0.25f, 1e-6);
+  EXPECT_NEAR(LastLeft(), 0.25f, kStep);
   // A new scene takes the old one's sources with it.
   t.NewScene();
   t.Step(2);

@@ -99,7 +99,7 @@ TEST_F(AudioSources, PlayRestartsFromTheStartAndStopRewinds) {
 }
 
 TEST_F(AudioSources, WithoutAClipNothingPlays) {
-  AudioClip empty({}, 1, 48000, "");
+  AudioClip empty(std::vector<int16_t>{}, 1, 48000, "");
   for (AudioClip* clip : {static_cast<AudioClip*>(nullptr), &empty}) {
     AudioSource* s = Source(clip);
     s->Play();
@@ -317,10 +317,46 @@ TEST_F(AudioClips, DecodeWavFlacAndOgg) {
     if (c.tolerance < 0) continue;
     const auto& s = clip->Samples();
     for (int i = 0; i < 4410; i += 441) {
-      EXPECT_NEAR(s[2 * i], 0.5 * i / 4410, c.tolerance) << "frame " << i;
-      EXPECT_NEAR(s[2 * i + 1], -0.5 * i / 4410, c.tolerance) << "frame " << i;
+      EXPECT_NEAR(s[2 * i] / AudioClip::kFullScale, 0.5 * i / 4410, c.tolerance) << "frame " << i;
+      EXPECT_NEAR(s[2 * i + 1] / AudioClip::kFullScale, -0.5 * i / 4410, c.tolerance) << "frame " << i;
     }
   }
+}
+
+TEST_F(AudioClips, SixteenBitFilesKeepEverySampleExactly) {
+  // The decoder hands out floats; the clip must turn them back into the very same integers,
+  // the extremes included.
+  std::string path = (dir_ / "exact.wav").string();
+  SF_INFO info{};
+  info.samplerate = 48000;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+  std::vector<short> written = {0, 1, -1, 12345, -12345, 32767, -32768, 16384, -16384};
+  sf_writef_short(f, written.data(), static_cast<sf_count_t>(written.size()));
+  sf_close(f);
+  AudioClip* clip = t.GetEngine().GetAssets().Load<AudioClip>("exact.wav");
+  ASSERT_EQ(clip->Samples().size(), written.size());
+  for (size_t i = 0; i < written.size(); ++i) EXPECT_EQ(clip->Samples()[i], written[i]) << i;
+}
+
+TEST(AudioClipSamples, FloatsAreStoredRoundedAndClippedToSixteenBits) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float in;
+    int16_t stored;
+  } cases[] = {
+      {0, 0},          {0.5f, 16384},   {-0.5f, -16384}, {-1, -32768},
+      {1, 32767},      {1.5f, 32767},   {-7, -32768},    {inf, 32767},
+      {-inf, -32768},  {nan, 0},        {0.4f / 32768, 0}, {0.6f / 32768, 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AudioClip::ToSample(c.in), c.stored) << "in " << c.in;
+  std::vector<float> two = {0.25f, -0.25f, 0.75f, 2.0f, 0.1f};  // the part frame is dropped
+  AudioClip clip = AudioClip::FromFloats(two, 2, 44100);
+  EXPECT_EQ(clip.Frames(), 2);
+  EXPECT_EQ(clip.Samples(), (std::vector<int16_t>{8192, -8192, 24576, 32767}));
 }
 
 TEST_F(AudioClips, SamplesThatAreNotNumbersBecomeSilence) {
@@ -330,10 +366,10 @@ TEST_F(AudioClips, SamplesThatAreNotNumbersBecomeSilence) {
   AudioClip* clip = t.GetEngine().GetAssets().Load<AudioClip>("broken.wav");
   ASSERT_EQ(clip->Frames(), 12);
   const auto& s = clip->Samples();
-  EXPECT_EQ(s[20], 0.0f);
-  EXPECT_EQ(s[21], 0.0f);
-  EXPECT_EQ(s[22], 0.0f);
-  EXPECT_EQ(s[23], 0.25f);
+  EXPECT_EQ(s[20], 0);
+  EXPECT_EQ(s[21], 0);
+  EXPECT_EQ(s[22], 0);
+  EXPECT_EQ(s[23], 0.25f * AudioClip::kFullScale);
 }
 
 TEST_F(AudioClips, MissingAndGarbageFilesAreLoadErrorsNamingTheFile) {

@@ -15,9 +15,15 @@ namespace {
 using engine::AudioClip;
 using engine::MixVoice;
 
+// Clips keep 16-bit samples: what comes out is within one step of what went in.
+constexpr float kStep = 1.0f / AudioClip::kFullScale;
+
+AudioClip Clip(const std::vector<float>& samples, int channels = 1, int rate = engine::kMixRate) {
+  return AudioClip::FromFloats(samples, channels, rate);
+}
+
 AudioClip Constant(float value, long long frames, int channels = 1, int rate = engine::kMixRate) {
-  return AudioClip(std::vector<float>(static_cast<size_t>(frames * channels), value), channels,
-                   rate, "");
+  return Clip(std::vector<float>(static_cast<size_t>(frames * channels), value), channels, rate);
 }
 
 std::vector<float> Left(const std::vector<float>& stereo) {
@@ -32,16 +38,16 @@ TEST(AudioMixer, VoicesAddUpWithTheirGains) {
   std::vector<MixVoice> voices = {{&a, 0, false, 1, 1}, {&b, 0, false, 0.25f, 0.25f}};
   std::vector<float> out(2 * 64, 0.0f);
   engine::MixInto(out, engine::kMixRate, voices);
-  for (float x : out) ASSERT_FLOAT_EQ(x, 0.25f + 0.125f);
+  for (float x : out) ASSERT_NEAR(x, 0.25f + 0.125f, kStep);
   // Mixing adds to what is there: a second pass doubles the sum.
   engine::MixInto(out, engine::kMixRate, voices);
-  EXPECT_FLOAT_EQ(out[0], 0.75f);
+  EXPECT_NEAR(out[0], 0.75f, 2 * kStep);
 }
 
 TEST(AudioMixer, MonoGoesToBothSidesAndStereoKeepsItsSides) {
   AudioClip mono = Constant(0.3f, 10);
-  AudioClip stereo({0.1f, -0.2f, 0.1f, -0.2f, 0.1f, -0.2f}, 2, engine::kMixRate, "");
-  AudioClip quad({0.1f, 0.2f, 0.7f, 0.7f, 0.1f, 0.2f, 0.7f, 0.7f}, 4, engine::kMixRate, "");
+  AudioClip stereo = Clip({0.1f, -0.2f, 0.1f, -0.2f, 0.1f, -0.2f}, 2);
+  AudioClip quad = Clip({0.1f, 0.2f, 0.7f, 0.7f, 0.1f, 0.2f, 0.7f, 0.7f}, 4);
   struct Case {
     const AudioClip* clip;
     float left, right;
@@ -50,14 +56,14 @@ TEST(AudioMixer, MonoGoesToBothSidesAndStereoKeepsItsSides) {
     std::vector<float> out(4, 0.0f);
     MixVoice v{c.clip, 0, false, 1, 1};
     engine::MixInto(out, engine::kMixRate, {&v, 1});
-    EXPECT_FLOAT_EQ(out[0], c.left) << c.clip->Channels() << " channels";
-    EXPECT_FLOAT_EQ(out[1], c.right) << c.clip->Channels() << " channels";
-    EXPECT_FLOAT_EQ(out[2], c.left) << c.clip->Channels() << " channels";
+    EXPECT_NEAR(out[0], c.left, kStep) << c.clip->Channels() << " channels";
+    EXPECT_NEAR(out[1], c.right, kStep) << c.clip->Channels() << " channels";
+    EXPECT_NEAR(out[2], c.left, kStep) << c.clip->Channels() << " channels";
   }
 }
 
 TEST(AudioMixer, ClipsEndOrWrapAtTheirEnd) {
-  AudioClip ramp({0.1f, 0.2f, 0.3f, 0.4f}, 1, engine::kMixRate, "");
+  AudioClip ramp = Clip({0.1f, 0.2f, 0.3f, 0.4f});
   struct Case {
     double position;
     bool loop;
@@ -75,14 +81,14 @@ TEST(AudioMixer, ClipsEndOrWrapAtTheirEnd) {
     engine::MixInto(out, engine::kMixRate, {&v, 1});
     auto left = Left(out);
     for (size_t i = 0; i < left.size(); ++i)
-      EXPECT_FLOAT_EQ(left[i], c.left[i]) << "from " << c.position << (c.loop ? " looping" : "")
+      EXPECT_NEAR(left[i], c.left[i], kStep) << "from " << c.position << (c.loop ? " looping" : "")
                                           << ", frame " << i;
   }
 }
 
 TEST(AudioMixer, ClipsAtAnotherRateAreResampledLinearly) {
   // 24 kHz into 48 kHz: every other output frame lies between two clip frames.
-  AudioClip slow({0.0f, 0.2f, 0.4f, 0.6f}, 1, 24000, "");
+  AudioClip slow = Clip({0.0f, 0.2f, 0.4f, 0.6f}, 1, 24000);
   struct Case {
     bool loop;
     std::vector<float> left;
@@ -96,7 +102,7 @@ TEST(AudioMixer, ClipsAtAnotherRateAreResampledLinearly) {
     engine::MixInto(out, engine::kMixRate, {&v, 1});
     auto left = Left(out);
     for (size_t i = 0; i < left.size(); ++i)
-      EXPECT_NEAR(left[i], c.left[i], 1e-6) << (c.loop ? "looping" : "once") << ", frame " << i;
+      EXPECT_NEAR(left[i], c.left[i], kStep) << (c.loop ? "looping" : "once") << ", frame " << i;
   }
 }
 
@@ -108,7 +114,7 @@ TEST(AudioMixer, GainRampsAcrossTheBlockInsteadOfJumping) {
     engine::MixInto(out, engine::kMixRate, {&v, 1});
     auto left = Left(out);
     std::vector<float> want = {0, 0.25f, 0.5f, 0.75f};
-    for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(left[i], want[i], 1e-6) << rate << " Hz";
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(left[i], want[i], kStep) << rate << " Hz";
   }
 }
 

@@ -203,11 +203,13 @@ TYPED_TEST(OverlayCommon, LeavingTheCreditsFromTheMainMenuFadesThemOutAndPutsThe
     l->Object().template GetComponent<engine::Button>()->interactable = true;
   }
   ui->creditsMove = true;
+  this->Advance(1);
+  ui->logo->CrossFadeAlpha(1, 0);  // as the ending leaves the makers' logo
   this->ClearTrace();
   ui->CreditsFadeOut();
   for (auto* l : {ui->startOver2, ui->quit, ui->dunlark2}) EXPECT_FALSE(this->Interactable(l));
   EXPECT_EQ(this->NewEvents("sequence-start", "name"), std::vector<std::string>{"CreditsFadeOut2"});
-  this->Run(1);
+  this->Advance(1);
   std::vector<engine::Graphic*> fading{ui->logo,     ui->qebcredits,    ui->finalLogo,      ui->marnteam,
                                        ui->basedOn,  ui->creditstext,   ui->quit,           ui->cast,
                                        ui->dunlark2, ui->startOver2,    ui->specialThanks1, ui->specialThanks2,
@@ -219,7 +221,7 @@ TYPED_TEST(OverlayCommon, LeavingTheCreditsFromTheMainMenuFadesThemOutAndPutsThe
   }
   EXPECT_FLOAT_EQ(ui->qeb->FadeFactor(), 1);  // not in the list
   EXPECT_TRUE(ui->credits->ActiveSelf());
-  this->Run(1 - kDt);
+  this->Advance(1 - kDt);
   EXPECT_TRUE(ui->shade->ActiveSelf());
   this->te.Step();
   EXPECT_FALSE(ui->creditsMove);

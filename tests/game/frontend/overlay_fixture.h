@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -235,7 +236,7 @@ class OverlayWorld {
   }
 
   // Steps frames until `seconds` more have passed (exact at 1/64 s per frame).
-  void Run(double seconds) {
+  void Advance(double seconds) {
     int frames = static_cast<int>(seconds * 64 + 0.5);
     te.Step(frames);
   }
@@ -287,5 +288,25 @@ class OverlayWorld {
  private:
   size_t traceMark_ = 0;
 };
+
+// A moment of a timeline: seconds after a sequence started (on a frame of 1/64 s; a moment
+// between two frames is taken at the earlier), and what holds then.
+template <class World>
+struct Moment {
+  double at;
+  std::function<void(World&)> check;
+};
+
+template <class World>
+void PlayTimeline(World& w, const std::vector<Moment<World>>& timeline) {
+  int done = 0;
+  for (const auto& m : timeline) {
+    int frame = static_cast<int>(m.at * 64 + 1e-6);
+    w.te.Step(frame - done);
+    done = frame;
+    SCOPED_TRACE("at " + std::to_string(m.at) + " s");
+    m.check(w);
+  }
+}
 
 }  // namespace overlay_test

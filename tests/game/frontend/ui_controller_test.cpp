@@ -2,7 +2,6 @@
 // timeline with the music check, and the credits roll under the wheel and touch.
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,23 +13,9 @@ using overlay_test::kDt;
 using overlay_test::Options;
 using World = overlay_test::OverlayWorld<game::UIController>;
 
-// A moment of a timeline: seconds after the sequence started, and what holds then.
-struct Moment {
-  double at;
-  std::function<void(World&)> check;
-};
+using Moment = overlay_test::Moment<World>;
 
-// Seconds land on frames of 1/64 s; a moment between two frames is taken at the earlier.
-void Play(World& w, const std::vector<Moment>& timeline) {
-  int done = 0;
-  for (const auto& m : timeline) {
-    int frame = static_cast<int>(m.at * 64 + 1e-6);
-    w.te.Step(frame - done);
-    done = frame;
-    SCOPED_TRACE("at " + std::to_string(m.at) + " s");
-    m.check(w);
-  }
-}
+void Play(World& w, const std::vector<Moment>& timeline) { overlay_test::PlayTimeline(w, timeline); }
 
 TEST(UIControllerCreation, SetsTheTargetFrameRateTo60) {
   World w;
@@ -145,7 +130,7 @@ std::vector<Moment> EndingTimeline(bool fromMainMenu) {
                   w.ui->specialThanks2, w.ui->thankYou})
            EXPECT_NEAR(g->FadeFactor(), 0.5f, 1e-4) << g->Object().name;
        }},
-      {19 - kDt, [=](World& w) { creditsButtons(w, true, 1, false); }},
+      {19 - kDt, [=](World& w) { creditsButtons(w, true, 1 - kDt / 3, false); }},
       {19,
        [=](World& w) {
          creditsButtons(w, true, 1, true);
@@ -167,7 +152,9 @@ TEST(UIControllerEnding, ShowsTheFinalTitleTheMakersLogoAndThenRollsTheCredits) 
     w.ui->ShowCredits();
     EXPECT_EQ(w.NewEvents("sequence-start", "name"), std::vector<std::string>{"ShowLogo"});
     Play(w, EndingTimeline(fromMainMenu));
-    // The roll has started from the bottom.
+    // The roll starts from the bottom with the next frame.
+    EXPECT_FLOAT_EQ(w.ui->credits->localPosition.y, overlay_test::kCreditsStartY);
+    w.te.Step();
     EXPECT_GT(w.ui->credits->localPosition.y, overlay_test::kCreditsStartY);
   }
 }
@@ -193,7 +180,7 @@ TEST(UIControllerEnding, MusicThatHadFadedOutStartsAgainFromTheFirstPartAtAQuart
     if (c.playing) source->Play();
     source->SetVolume(c.volume);
     w.ui->ShowCredits();
-    w.Run(16 - kDt);
+    w.Advance(16 - kDt);
     EXPECT_EQ(source->clip, w.music->part2);
     w.te.Step();
     if (c.restarted) {
@@ -214,10 +201,10 @@ TEST(UIControllerEnding, AnEndingStartedTwiceRunsBothSideBySide) {
   World w;
   w.BuildAndStart({.debug = true});
   w.ui->ShowCredits();
-  w.Run(2);
+  w.Advance(2);
   w.ui->ShowCredits();
   EXPECT_EQ(w.Events("sequence-start", "name"), (std::vector<std::string>{"ShowLogo", "ShowLogo"}));
-  w.Run(19.3);
+  w.Advance(19.3);
   EXPECT_TRUE(w.ui->creditsMove);
 }
 
@@ -319,11 +306,11 @@ TEST(UIControllerCredits, TheRollStaysStillUntilItStartsAndAfterTheDriftReachesT
   w.BuildAndStart();
   w.ui->credits->SetActive(true);
   w.te.Input().ScrollWheel(-1);
-  w.Run(1);
+  w.Advance(1);
   EXPECT_FLOAT_EQ(w.ui->credits->localPosition.y, -173);  // creditsMove is still false
   w.ui->creditsMove = true;
   w.ui->credits->localPosition.y = 1880;
-  w.Run(3);  // 20 local units a second
+  w.Advance(3);  // 20 local units a second
   EXPECT_FLOAT_EQ(w.ui->credits->localPosition.y, 1900);
 }
 

@@ -85,22 +85,22 @@ TEST(MouseUICircle, FillsAtTheRateWhileHeldAndRaisesItsFlagOnceFull) {
     bool& full = c.kind == 0 ? w.ui->mouseCircleFull : w.ui->bothMouseButtonsHold;
     const char* flagName = c.kind == 0 ? "mouseCircleFull" : "bothMouseButtonsHold";
     Press(w, c.hold);
-    w.Run(c.seconds);
+    w.Advance(c.seconds);
     EXPECT_NEAR(w.mouse->circle->FillAmount(), c.fill, 1e-4);
     if (c.fullAfter < 0) {
-      w.Run(3);
+      w.Advance(3);
       EXPECT_FALSE(full);
       EXPECT_FLOAT_EQ(w.mouse->circle->FillAmount(), 0);
       EXPECT_TRUE(w.Events("gesture", "flag").empty());
       continue;
     }
     // The flag comes up on the frame after the fill reaches 1, not before.
-    w.Run(c.fullAfter - c.seconds - kDt);
+    w.Advance(c.fullAfter - c.seconds - kDt);
     EXPECT_FALSE(full);
     w.te.Step();
     EXPECT_TRUE(full);
     EXPECT_FLOAT_EQ(w.mouse->circle->FillAmount(), 1);
-    w.Run(1);  // it stays up, reported once
+    w.Advance(1);  // it stays up, reported once
     EXPECT_TRUE(full);
     EXPECT_EQ(w.Events("gesture", "flag"), std::vector<std::string>{flagName});
   }
@@ -113,17 +113,17 @@ TEST(MouseUICircle, DrainsAtHalfPerSecondWhenLetGoAndResumesFromThere) {
     Ask(w, 0);
     w.mouse->fillingRate = rate;
     Press(w, Hold::Primary);
-    w.Run(0.25);
+    w.Advance(0.25);
     const float held = 0.25f * rate;
     EXPECT_NEAR(w.mouse->circle->FillAmount(), held, 1e-4);
     Release(w);
-    w.Run(0.25);
+    w.Advance(0.25);
     EXPECT_NEAR(w.mouse->circle->FillAmount(), held - 0.125f, 1e-4);
     Press(w, Hold::Primary);
-    w.Run(0.25);
+    w.Advance(0.25);
     EXPECT_NEAR(w.mouse->circle->FillAmount(), held - 0.125f + held, 1e-4);
     Release(w);
-    w.Run(5);
+    w.Advance(5);
     EXPECT_FLOAT_EQ(w.mouse->circle->FillAmount(), 0);  // stops at empty
     EXPECT_FALSE(w.ui->mouseCircleFull);
   }
@@ -133,10 +133,10 @@ TEST(MouseUICircle, LettingGoAfterTheFlagKeepsItUpUntilTheGestureIsReset) {
   World w;
   Ask(w, 0);
   Press(w, Hold::Primary);
-  w.Run(1.25);
+  w.Advance(1.25);
   ASSERT_TRUE(w.ui->mouseCircleFull);
   Release(w);
-  w.Run(1);
+  w.Advance(1);
   EXPECT_TRUE(w.ui->mouseCircleFull);
   EXPECT_NEAR(w.mouse->circle->FillAmount(), 0.5f, 1e-4);
   w.ui->MouseDisable();
@@ -194,7 +194,7 @@ void Key(World& w, engine::Key k) {
 void SwingOnce(World& w) {
   Key(w, engine::Key::Left);
   ASSERT_TRUE(w.ui->mouseSwingRightEvent);
-  w.Run(1.5 - kDt);
+  w.Advance(1.5 - kDt);
   Key(w, engine::Key::Right);
   ASSERT_TRUE(w.ui->mouseSwingLeftEvent);
   ASSERT_EQ(w.ui->swingsTutorial, 1);
@@ -272,7 +272,7 @@ TEST(MouseUISwipe, AcceptedSwipesAlternateOnTheSwingsWithTheirSounds) {
   EXPECT_EQ(steps->clip, w.vizer->swings1);
   EXPECT_TRUE(steps->IsPlaying());
   EXPECT_EQ(w.mousePicture->sprite, w.gesturePictures[3]);
-  w.Run(2);
+  w.Advance(2);
   Key(w, engine::Key::Right);
   EXPECT_TRUE(w.ui->mouseSwingLeftEvent);
   EXPECT_EQ(steps->clip, w.vizer->swings2);
