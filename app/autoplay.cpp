@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/autoplay_hook.h"
+#include "app/frame_stats.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
@@ -289,7 +290,9 @@ class Player : public AutoplayPlayer {
     e.Input().ReleaseAll();
     if (reload) {
       ++loop_;
-      engine::Log("autoplay: story " + std::to_string(loop_) + " of " + std::to_string(loops_) + " played");
+      // The memory after each story shows whether playing again leaks.
+      engine::Log("autoplay: story " + std::to_string(loop_) + " of " + std::to_string(loops_) +
+                  " played; resident memory " + std::to_string(ResidentKb() / 1024) + " MiB");
       if (loop_ >= loops_) finished_ = true;
     }
     if (!ui_ || !menu_) {
@@ -345,6 +348,7 @@ class Player : public AutoplayPlayer {
 }  // namespace
 
 std::unique_ptr<AutoplayPlayer> MakeAutoplay(const Options& options, engine::Engine& engine) {
+  if (options.monkey) return MakeMonkey(options.monkeySeed);
   if (options.autoplay.empty()) return nullptr;
   engine.GetTrace().KeepInMemory(true);
   engine::Log("autoplay: playing with " + options.autoplay);

@@ -19,7 +19,9 @@ class AutoplayPlayer {
   virtual std::string Failure() const = 0;
 };
 
-// nullptr when options.autoplay is empty.
+// The monkey for --monkey, the story player for --autoplay, else nullptr.
 std::unique_ptr<AutoplayPlayer> MakeAutoplay(const Options& options, engine::Engine& engine);
+// A random player that never finishes (app/monkey.cpp).
+std::unique_ptr<AutoplayPlayer> MakeMonkey(unsigned long long seed);
 
 }  // namespace app

@@ -4,10 +4,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 #include "app/options.h"
 #include "app/autoplay_hook.h"
+#include "app/frame_stats.h"
 #include "engine/core/engine.h"
 #include "engine/core/load_error.h"
 #include "engine/core/log.h"
@@ -16,6 +18,8 @@
 #include "engine/platform/sdl_platform.h"
 
 int main(int argc, char** argv) {
+  using Clock = std::chrono::steady_clock;
+  const auto started = Clock::now();
   app::Options options;
   if (auto error = app::Parse(argc, argv, options)) {
     std::fprintf(stderr, "%s\n%s", error->c_str(), app::Usage().c_str());
@@ -67,8 +71,16 @@ int main(int argc, char** argv) {
 
   auto player = app::MakeAutoplay(options, engine);
 
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
+  std::optional<app::FrameStats> stats;
+  engine::Scene* statsScene = engine.CurrentScene();
+  if (!options.frameStatsPath.empty()) {
+    stats.emplace();
+    stats->SceneLoaded();
+  }
+  double startupSeconds = 0;
+
+  const auto loopStarted = Clock::now();
+  auto last = loopStarted;
   while (!engine.QuitRequested()) {
     if (!platform->PumpEvents(engine.Input())) break;
     float dt;
@@ -82,7 +94,20 @@ int main(int argc, char** argv) {
       if (dt > 0.1f) dt = 0.1f;
     }
     if (player) player->BeforeFrame(engine);
-    engine.Frame(dt);
+    if (stats) {
+      auto frameStart = Clock::now();
+      engine.Frame(dt);
+      auto frameEnd = Clock::now();
+      stats->AddFrame(std::chrono::duration<double>(frameEnd - frameStart).count());
+      if (engine.Time().FrameCount() == 1)
+        startupSeconds = std::chrono::duration<double>(frameEnd - started).count();
+      if (engine.CurrentScene() != statsScene) {
+        statsScene = engine.CurrentScene();
+        stats->SceneLoaded();
+      }
+    } else {
+      engine.Frame(dt);
+    }
     if (player && player->Finished()) break;
     if (options.seconds >= 0 && engine.Time().Now() >= options.seconds) break;
     if (!options.engine.headless) {
@@ -91,6 +116,11 @@ int main(int argc, char** argv) {
       auto now = Clock::now();
       if (now < frameEnd) std::this_thread::sleep_for(frameEnd - now);
     }
+  }
+  if (stats) {
+    double wall = std::chrono::duration<double>(Clock::now() - loopStarted).count();
+    if (!stats->Write(options.frameStatsPath, engine.Time().Now(), wall, startupSeconds))
+      std::fprintf(stderr, "cannot write the frame statistics to %s\n", options.frameStatsPath.c_str());
   }
   if (player && !player->Finished() && player->Failed()) {
     std::fprintf(stderr, "autoplay did not finish: %s\n", player->Failure().c_str());

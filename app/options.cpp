@@ -29,7 +29,9 @@ std::string Usage() {
          "  --debug                 debug mode: story shortcuts (number keys, Space, 0)\n"
          "  --autoplay[=keys|mouse|touch]  a built-in player plays the whole story\n"
          "  --loops N               with --autoplay: play the story N times\n"
+         "  --monkey SEED           a random player presses, clicks and touches anything\n"
          "  --trace FILE            write the story's events, one JSON object per line\n"
+         "  --frame-stats FILE      write frame times (percentiles) and memory use at the end\n"
          "  --screenshot-at T:FILE  save a PNG of the frame at game time T (repeatable)\n"
          "  --window WxH            window size in pixels (default 1280x720)\n"
          "  --fullscreen            start in fullscreen (F11 or Alt+Enter toggles)\n"
@@ -72,6 +74,13 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
       double n;
       if (!value(v) || !ToDouble(v, n) || n < 1 || n != static_cast<int>(n)) return "--loops needs a whole number, 1 or more";
       o.loops = static_cast<int>(n);
+    } else if (name == "--monkey") {
+      if (!value(v) || v.empty() || v.size() > 18 || v.find_first_not_of("0123456789") != std::string::npos)
+        return "--monkey needs a seed, a whole number";
+      o.monkey = true;
+      o.monkeySeed = std::stoull(v);
+    } else if (name == "--frame-stats") {
+      if (!value(o.frameStatsPath) || o.frameStatsPath.empty()) return "--frame-stats needs a file";
     } else if (name == "--trace") {
       if (!value(o.tracePath) || o.tracePath.empty()) return "--trace needs a file";
     } else if (name == "--assets") {
@@ -108,6 +117,7 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
       return "unknown switch " + a;
     }
   }
+  if (o.monkey && !o.autoplay.empty()) return "--monkey and --autoplay cannot play together";
   return std::nullopt;
 }
 

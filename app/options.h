@@ -17,6 +17,11 @@ struct Options {
   std::string scene = "1";
   std::string autoplay;  // "", "keys", "mouse" or "touch"
   int loops = 1;
+  // --monkey SEED: a random player instead of the story player.
+  bool monkey = false;
+  unsigned long long monkeySeed = 0;
+  // --frame-stats FILE: per-frame wall times and memory, written at the end.
+  std::string frameStatsPath;
   // Folders searched before the built-in asset folders (tests put broken files there).
   std::vector<std::string> assetDirs;
   bool showHelp = false;

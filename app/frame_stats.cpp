@@ -1,0 +1,73 @@
+#include "app/frame_stats.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <numeric>
+#include <sstream>
+
+namespace app {
+
+long long ResidentKb() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("VmRSS:", 0) != 0) continue;
+    std::istringstream fields(line.substr(6));
+    long long kb = -1;
+    fields >> kb;
+    return kb;
+  }
+  return -1;
+}
+
+long long PeakResidentKb() {
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) != 0) return -1;
+  return usage.ru_maxrss;  // KiB on Linux
+}
+
+void FrameStats::AddFrame(double seconds) {
+  frameMicros_.push_back(static_cast<float>(seconds * 1e6));
+}
+
+void FrameStats::SceneLoaded() { residentAtLoads_.push_back(ResidentKb()); }
+
+bool FrameStats::Write(const std::string& path, double gameSeconds, double wallSeconds,
+                       double startupSeconds) const {
+  std::vector<float> sorted = frameMicros_;
+  std::sort(sorted.begin(), sorted.end());
+  // Nearest rank: the value below which the share q of the frames lie.
+  auto rank = [&](double q) -> double {
+    if (sorted.empty()) return 0;
+    size_t i = static_cast<size_t>(q * static_cast<double>(sorted.size() - 1) + 0.5);
+    return sorted[std::min(i, sorted.size() - 1)];
+  };
+  double sum = std::accumulate(sorted.begin(), sorted.end(), 0.0);
+  std::ofstream out(path);
+  if (!out) return false;
+  char buffer[64];
+  auto put = [&](const char* name, double v) {
+    std::snprintf(buffer, sizeof buffer, "%.3f", v);
+    out << name << ' ' << buffer << '\n';
+  };
+  out << "frames " << sorted.size() << '\n';
+  put("game_seconds", gameSeconds);
+  put("wall_seconds", wallSeconds);
+  put("startup_ms", startupSeconds * 1e3);
+  put("frame_us_mean", sorted.empty() ? 0 : sum / static_cast<double>(sorted.size()));
+  put("frame_us_median", rank(0.5));
+  put("frame_us_p90", rank(0.9));
+  put("frame_us_p99", rank(0.99));
+  put("frame_us_max", sorted.empty() ? 0 : sorted.back());
+  out << "peak_rss_kb " << PeakResidentKb() << '\n';
+  out << "final_rss_kb " << ResidentKb() << '\n';
+  out << "rss_kb_at_scene_loads";
+  for (long long kb : residentAtLoads_) out << ' ' << kb;
+  out << '\n';
+  return static_cast<bool>(out);
+}
+
+}  // namespace app

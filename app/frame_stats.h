@@ -1,0 +1,31 @@
+#pragma once
+// Behind --frame-stats FILE: the wall time of every engine frame and the process's memory
+// at each scene load, written at the end as "name value" lines that scripts/bench reads.
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Resident memory now, in KiB (VmRSS of /proc/self/status); -1 where that is not known.
+long long ResidentKb();
+// The most resident memory the process has had, in KiB (getrusage); -1 where not known.
+long long PeakResidentKb();
+
+class FrameStats {
+ public:
+  // One frame's wall time in seconds.
+  void AddFrame(double seconds);
+  // Called after a scene has been made current: keeps the resident memory at that moment.
+  void SceneLoaded();
+  // startupSeconds: from the start of main() to the end of the first frame.
+  // Returns false when the file cannot be written.
+  bool Write(const std::string& path, double gameSeconds, double wallSeconds,
+             double startupSeconds) const;
+
+ private:
+  std::vector<float> frameMicros_;
+  std::vector<long long> residentAtLoads_;
+};
+
+}  // namespace app

@@ -1,0 +1,184 @@
+// The random player behind --monkey SEED: it presses and holds keys (Escape among them),
+// clicks and holds mouse buttons anywhere, turns the wheel, and touches with one to three
+// fingers that wander about, all at random but the same for the same seed. It looks at the
+// game for one thing only: a click or tap that would land on a button that quits is moved
+// elsewhere, so that a long run stays in the game.
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/autoplay_hook.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/ui/ui.h"
+
+namespace app {
+namespace {
+
+using engine::Key;
+using engine::Vec2;
+
+class Monkey : public AutoplayPlayer {
+ public:
+  explicit Monkey(unsigned long long seed) : random_(seed) {}
+
+  void BeforeFrame(engine::Engine& e) override {
+    engine::Scene* scene = e.CurrentScene();
+    if (!scene) return;
+    if (scene != scene_) {
+      // A new scene starts with nothing held, as the platform's focus change would leave it.
+      scene_ = scene;
+      keys_.clear();
+      buttons_.clear();
+      fingers_.clear();
+      e.Input().ReleaseAll();
+      ++scenes_;
+      if (scenes_ > 1) engine::Log("monkey: scene \"" + scene->Name() + "\" loaded after " +
+                                   std::to_string(events_) + " events");
+    }
+    const double now = e.Time().Now();
+    ReleaseDue(e, now);
+    MoveFingers(e);
+    if (Chance(0.2)) Act(e, *scene, now);
+  }
+
+  bool Finished() const override { return false; }
+  bool Failed() const override { return false; }
+  std::string Failure() const override { return {}; }
+
+ private:
+  void Act(engine::Engine& e, engine::Scene& scene, double now) {
+    ++events_;
+    engine::InputState& in = e.Input();
+    switch (Pick(7)) {
+      case 0: {  // a key, tapped or held
+        Key k = static_cast<Key>(Pick(static_cast<int>(Key::Count)));
+        if (!Holding(k)) {
+          in.PressKey(k);
+          keys_.push_back({k, now + HoldTime()});
+        }
+        break;
+      }
+      case 1:  // Escape on its own: the menu comes and goes often
+        if (!Holding(Key::Escape)) {
+          in.PressKey(Key::Escape);
+          keys_.push_back({Key::Escape, now + 0.05});
+        }
+        break;
+      case 2:
+        in.MoveMouse(SafePoint(e, scene));
+        break;
+      case 3: {  // a mouse button, clicked or held
+        int b = Pick(3);
+        if (std::none_of(buttons_.begin(), buttons_.end(), [b](const Held& h) { return h.id == b; })) {
+          in.MoveMouse(SafePoint(e, scene));
+          in.PressMouseButton(b);
+          buttons_.push_back({b, now + HoldTime()});
+        }
+        break;
+      }
+      case 4:
+        in.ScrollWheel(static_cast<float>(Pick(7) - 3));
+        break;
+      default: {  // one to three fingers, which then wander and lift
+        int n = 1 + Pick(3);
+        double until = now + HoldTime();
+        for (int i = 0; i < n && fingers_.size() < 3; ++i) {
+          long long id = nextFinger_++;
+          Vec2 p = SafePoint(e, scene);
+          in.TouchDown(id, p);
+          Vec2 drift{Uniform(-40, 40), Uniform(-40, 40)};
+          fingers_.push_back({id, p, drift, until});
+        }
+        break;
+      }
+    }
+  }
+
+  struct Held {
+    int id;
+    double until;
+  };
+  struct HeldKey {
+    Key key;
+    double until;
+  };
+  struct Finger {
+    long long id;
+    Vec2 at, drift;
+    double until;
+  };
+
+  bool Holding(Key k) const {
+    return std::any_of(keys_.begin(), keys_.end(), [k](const HeldKey& h) { return h.key == k; });
+  }
+
+  void ReleaseDue(engine::Engine& e, double now) {
+    engine::InputState& in = e.Input();
+    std::erase_if(keys_, [&](const HeldKey& h) {
+      if (now < h.until) return false;
+      in.ReleaseKey(h.key);
+      return true;
+    });
+    std::erase_if(buttons_, [&](const Held& h) {
+      if (now < h.until) return false;
+      in.ReleaseMouseButton(h.id);
+      return true;
+    });
+    std::erase_if(fingers_, [&](const Finger& f) {
+      if (now < f.until) return false;
+      in.TouchUp(f.id);
+      return true;
+    });
+  }
+
+  void MoveFingers(engine::Engine& e) {
+    Vec2 screen = e.ScreenSize();
+    for (Finger& f : fingers_) {
+      if (!Chance(0.5)) continue;
+      f.at = {std::clamp(f.at.x + f.drift.x, 0.0f, screen.x - 1),
+              std::clamp(f.at.y + f.drift.y, 0.0f, screen.y - 1)};
+      e.Input().TouchMove(f.id, f.at);
+    }
+  }
+
+  // Mostly taps, sometimes a hold of a few seconds (the gestures ask for those).
+  double HoldTime() { return Chance(0.7) ? Uniform(0.02f, 0.3f) : Uniform(0.5f, 5.0f); }
+
+  // A point in the window that is not over a button that quits the game.
+  Vec2 SafePoint(engine::Engine& e, const engine::Scene& scene) {
+    Vec2 screen = e.ScreenSize();
+    Vec2 p;
+    for (int tries = 0; tries < 20; ++tries) {
+      p = {Uniform(0, screen.x - 1), Uniform(0, screen.y - 1)};
+      const engine::Graphic* g = engine::UiSystem::HitTest(scene, engine::UiSystem::WindowToCanvas(p, screen));
+      const engine::Button* b = engine::UiSystem::ButtonOf(g);
+      if (!b || b->onClickAction != "QuitStory") return p;
+    }
+    return {0, 0};
+  }
+
+  bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+  float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random_); }
+
+  std::mt19937_64 random_;
+  engine::Scene* scene_ = nullptr;
+  int scenes_ = 0;
+  long long events_ = 0;
+  long long nextFinger_ = 1;
+  std::vector<HeldKey> keys_;
+  std::vector<Held> buttons_;
+  std::vector<Finger> fingers_;
+};
+
+}  // namespace
+
+std::unique_ptr<AutoplayPlayer> MakeMonkey(unsigned long long seed) {
+  engine::Log("monkey: playing at random with seed " + std::to_string(seed));
+  return std::make_unique<Monkey>(seed);
+}
+
+}  // namespace app
