@@ -1,8 +1,10 @@
 // The random player behind --monkey SEED: it presses and holds keys (Escape among them),
-// clicks and holds mouse buttons anywhere, turns the wheel, and touches with one to three
-// fingers that wander about, all at random but the same for the same seed. It looks at the
-// game for one thing only: a click or tap that would land on a button that quits is moved
-// elsewhere, so that a long run stays in the game.
+// clicks and holds mouse buttons, turns the wheel, and touches with one to three fingers
+// that wander about, all at random but the same for the same seed. Half of its clicks and
+// touches go anywhere in the window, half at something that takes them (a button, an
+// object with a solid collider), or the buttons would hardly ever be hit. A click or tap
+// that would land on a button that quits is moved elsewhere, so that a long run stays in
+// the game.
 
 #include <algorithm>
 #include <random>
@@ -12,6 +14,8 @@
 #include "app/autoplay_hook.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
 #include "engine/ui/ui.h"
 
 namespace app {
@@ -147,18 +151,46 @@ class Monkey : public AutoplayPlayer {
   // Mostly taps, sometimes a hold of a few seconds (the gestures ask for those).
   double HoldTime() { return Chance(0.7) ? Uniform(0.02f, 0.3f) : Uniform(0.5f, 5.0f); }
 
-  // A point in the window that is not over a button that quits the game.
+  // A point in the window, at random or at something that takes clicks, that is not over
+  // a button that quits the game.
   Vec2 SafePoint(engine::Engine& e, const engine::Scene& scene) {
     Vec2 screen = e.ScreenSize();
-    Vec2 p;
     for (int tries = 0; tries < 20; ++tries) {
-      p = {Uniform(0, screen.x - 1), Uniform(0, screen.y - 1)};
+      Vec2 p{Uniform(0, screen.x - 1), Uniform(0, screen.y - 1)};
+      if (Chance(0.5)) Target(e, scene, p);
       const engine::Graphic* g = engine::UiSystem::HitTest(scene, engine::UiSystem::WindowToCanvas(p, screen));
       const engine::Button* b = engine::UiSystem::ButtonOf(g);
-      if (!b || b->onClickAction != "QuitStory") return p;
+      if (!b || b->onClickAction != kQuit) return p;
     }
     return {0, 0};
   }
+
+  // The window pixel of a random button or solid collider that is active; p is left as it
+  // is when there is none.
+  void Target(engine::Engine& e, const engine::Scene& scene, Vec2& p) {
+    Vec2 screen = e.ScreenSize();
+    std::vector<Vec2> targets;
+    for (engine::Button* b : scene.FindAll<engine::Button>()) {
+      if (!b->IsActiveAndEnabled() || b->onClickAction == kQuit) continue;
+      auto* g = b->Object().GetComponent<engine::Graphic>();
+      if (!g || !g->GetCanvas()) continue;
+      float x, y, w, h;
+      g->LocalRect(x, y, w, h);
+      Vec2 canvas = g->SpaceMatrix().Apply({x + w / 2, y + h / 2});
+      Vec2 design = engine::Camera::DesignSize();
+      targets.push_back(engine::Letterbox::For(screen).DesignToWindow({canvas.x + design.x / 2, canvas.y + design.y / 2}));
+    }
+    if (engine::Camera* cam = engine::Camera::Active(scene)) {
+      for (engine::Collider2D* c : scene.FindAll<engine::Collider2D>()) {
+        if (c->isTrigger || !c->IsActiveAndEnabled()) continue;
+        engine::Vec3 w = c->Object().WorldPosition();
+        targets.push_back(cam->WorldToScreen({w.x, w.y}, screen));
+      }
+    }
+    if (!targets.empty()) p = targets[static_cast<size_t>(Pick(static_cast<int>(targets.size())))];
+  }
+
+  static constexpr const char* kQuit = "QuitStory";
 
   bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }

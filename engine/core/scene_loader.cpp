@@ -234,7 +234,10 @@ class Loader {
       for (const auto& f : include) {
         if (!f.IsScalar()) throw LoadError(path, LineOf(f), "include must name files");
         auto p = (dir / f.Scalar()).string();
-        if (!std::filesystem::exists(p)) throw LoadError(path, LineOf(f), "included file not found: " + f.Scalar());
+        // The error-code form: a name too long for the system is "not found", not a throw.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(p, ec))
+          throw LoadError(path, LineOf(f), "included file not found: " + f.Scalar());
         ReadFile(p, depth + 1);
       }
     }
@@ -367,6 +370,10 @@ void* YamlFieldApplier::LoadAsset(const YAML::Node& node, const char* n, const s
     return loader_.GetEngine().GetAssets().LoadAny(type, node.Scalar());
   } catch (const LoadError& e) {
     Fail(node, n, e.what());
+  } catch (const std::exception& e) {
+    // A loader or the file system may throw something else (a path the system refuses);
+    // the scene's line is still the place to look.
+    Fail(node, n, node.Scalar() + ": " + e.what());
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // An orthographic camera. Size is half the view's height in world units; the view is
 // centred on the object's world position. The active camera (enabled, on an active
-// object; the first one if several) draws the world.
+// object; of several, the one with the highest depth, then the first) draws the world.
 
 #include "engine/core/component.h"
 

@@ -403,7 +403,7 @@ namespace {
 
 // The value pair a timeline gives at time t.
 inline void Sample(const std::vector<SkeletonData::Key>& keys, float t, float& a, float& b) {
-  // Keys are few; a linear walk from the end beats a search for the short lists rigs have.
+  // A timeline has a few dozen keys at most: walking them is as quick as a search.
   size_t n = keys.size();
   if (t <= keys[0].time || n == 1) {
     a = keys[0].a;

@@ -1,6 +1,7 @@
 #include "game/audio_camera/music_player.h"
 
 #include "engine/audio/audio.h"
+#include "engine/core/log.h"
 #include "game/frontend/ui_controller.h"
 
 namespace game {
@@ -11,7 +12,10 @@ void MusicPlayer::Fields(engine::FieldVisitor& f) {
   f("audioSource", audioSource);
   f("audioSource2", audioSource2);
   f("audioSource3", audioSource3);
+  f("fadeOut", fadeOut);
   f("fadeOut3", fadeOut3);
+  f("fadeOutFinal", fadeOutFinal);
+  f("fadeOutSwings", fadeOutSwings);
   f("fullTrack", fullTrack);
   f("part1", part1);
   f("part2", part2);
@@ -33,12 +37,25 @@ std::string PartName(const MusicPlayer& m, const engine::AudioClip* a) {
 }
 }  // namespace
 
+// A scene without one of the three sources gets one clear line and silence, not a crash.
+bool MusicPlayer::HasSources() const { return audioSource && audioSource2 && audioSource3; }
+
 void MusicPlayer::Start() {
+  if (!HasSources()) {
+    std::string missing;
+    const std::pair<const void*, const char*> sources[] = {
+        {audioSource, "audioSource"}, {audioSource2, "audioSource2"}, {audioSource3, "audioSource3"}};
+    for (const auto& [ref, name] : sources)
+      if (!ref) missing += (missing.empty() ? "" : ", ") + std::string(name);
+    engine::Log("MusicPlayer on " + Object().Path() + " is missing " + missing +
+                "; the music stays silent");
+  }
   StartSequence(PartPlay(part1));
   uIController = Find<UIController>();
 }
 
 engine::Sequence MusicPlayer::PartPlay(engine::AudioClip* a) {
+  if (!HasSources()) co_return;
   bool isPart7 = a != nullptr && a == part7;
   if (audioSource->clip != nullptr && !isPart7) {
     // Take over at the seam: the running part must be within 0.05 s of the end of its pass.
@@ -66,6 +83,7 @@ engine::Sequence MusicPlayer::PartPlay(engine::AudioClip* a) {
 }
 
 void MusicPlayer::FadeOutOn() {
+  if (!HasSources()) return;
   fadeOut = true;
   audioSource2->clip = sting;
   audioSource2->loop = true;
@@ -73,8 +91,12 @@ void MusicPlayer::FadeOutOn() {
   GetEngine().GetTrace().Write("music", {{"part", "sting"}});
 }
 
-void MusicPlayer::FirstVolumeDown() { audioSource->SetVolume(0.45f); }
-void MusicPlayer::VolumeDown() { audioSource->SetVolume(0.25f); }
+void MusicPlayer::FirstVolumeDown() {
+  if (audioSource) audioSource->SetVolume(0.45f);
+}
+void MusicPlayer::VolumeDown() {
+  if (audioSource) audioSource->SetVolume(0.25f);
+}
 
 void MusicPlayer::SwingsVolumeDown() {
   if (audioSource->Volume() > 0.28f)
@@ -104,6 +126,7 @@ void MusicPlayer::FadeOutFinal() {
 }
 
 void MusicPlayer::Update() {
+  if (!HasSources()) return;
   if (fadeOutSwings) SwingsVolumeDown();
   if (fadeOut) FadeOutandIn();
   if (fadeOut3) FadeOut3();

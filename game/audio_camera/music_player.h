@@ -48,6 +48,7 @@ class MusicPlayer : public engine::Component {
  private:
   void FadeOut3();
   void FadeOutFinal();
+  bool HasSources() const;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/film_grain.h"
 #include "game/characters/vizer.h"
@@ -34,6 +35,8 @@ void MyCamera::Start() {
   vertExtent = vertExtentOriginal;
   horzExtent = horzExtentOriginal;
   grainEffect = Object().GetComponent<engine::FilmGrain>();
+  if (!hero) engine::Log("MyCamera on " + Object().Path() + " has no hero; the camera stays where it is");
+  if (!cam) engine::Log("MyCamera on " + Object().Path() + " has no Camera beside it; nothing zooms");
 }
 
 void MyCamera::FixMainCamera() {
@@ -82,7 +85,8 @@ void MyCamera::Update() {
     ty = 6.23f;
     factor = 0.035f * dt;
   } else if (finalScene2) {
-    if (cam) cam->orthographicSize += (1.5f - cam->orthographicSize) * (0.05f * dt);
+    // A fraction above 1 (a very long frame) would carry the size past 1.5, even below 0.
+    if (cam) cam->orthographicSize += (1.5f - cam->orthographicSize) * std::clamp(0.05f * dt, 0.0f, 1.0f);
     tx = std::clamp(h.x + 2.0f, -1.5f, 150.2f);
     ty = 5.7f;
     factor = 0.055f * dt;

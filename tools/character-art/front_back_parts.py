@@ -4,7 +4,7 @@ left ones through a mirrored bone."""
 
 import math
 
-from palette import OUTLINE, SNOW, SNOW_SHADE, WHITE
+from palette import SNOW, SNOW_SHADE, WHITE, materials
 from side_parts import LINE, boot, eyes, face_base, mitten, mouth, sleeve
 from svgkit import Part, capsule, ellipse_points, scallops, shade
 
@@ -33,15 +33,31 @@ def swing_rope(length):
     return p
 
 
+def knit_hat(name, V):
+    """Vizer's knitted hat seen square on, from the front or from behind."""
+    hat = Part(name, (-6.4, -2.4, 6.4, 5.0))
+    hat.blob([(-5.4, 0.2), (-4.9, 2.4), (-2.9, 3.9), (0, 4.4), (2.9, 3.9), (4.9, 2.4), (5.4, 0.2)],
+             hat.linear([(0, V["knit_light"]), (0.6, V["knit"]), (1, V["knit_dark"])], 0, 0, 0.3, 1), V["knit_line"], LINE)
+    for row in range(3):
+        y = 1.1 + row * 1.05
+        half = 4.7 - row * 1.05
+        for i in range(int(half * 2 / 0.9) + 1):
+            x = -half + 0.2 + i * 0.9
+            hat.line([(x - 0.22, y + 0.25), (x, y - 0.05), (x + 0.22, y + 0.25)], V["knit_dark"], 0.16, 0.7, smooth=False)
+    hat.blob([(-5.8, -0.8), (-5.5, 0.75), (0, 1.05), (5.5, 0.75), (5.8, -0.8), (5.3, -1.6), (0, -1.75), (-5.3, -1.6)],
+             hat.linear([(0, V["knit"]), (1, V["knit_dark"])]), V["knit_line"], LINE, tension=0.8)
+    for i in range(16):
+        x = -5.2 + i * 0.7
+        hat.line([(x, 0.75 - abs(x) * 0.05), (x, -1.4 + abs(x) * 0.02)], V["knit_dark"], 0.16, 0.75, smooth=False)
+    return hat
+
+
 # --- Vizer facing us --------------------------------------------------------------------------
 
 def vizer_front(V):
     P = {}
-    coat = {"light": V["coat_light"], "base": V["coat"], "dark": V["coat_dark"], "line": V["coat_line"]}
-    knit = {"light": V["knit_light"], "base": V["knit"], "dark": V["knit_dark"], "line": V["knit_line"]}
-    legs = {"light": V["legs_light"], "base": V["legs"], "dark": V["legs_dark"], "line": shade(V["legs_dark"], -0.3)}
-    boots = {"light": V["boot_light"], "base": V["boot"], "dark": V["boot_dark"], "line": shade(V["boot_dark"], -0.3),
-             "sole": V["sole"]}
+    m = materials(V)
+    coat, knit, legs, boots = m["coat"], m["hands"], m["legs"], m["boots"]
     C = (0.0, 4.6)
     head = Part("front_head", (-6.4, -0.8, 6.4, 10.4))
     hair = head.linear([(0, V["hair_light"]), (1, V["hair_dark"])], 0, 0, 0, 1)
@@ -58,21 +74,7 @@ def vizer_front(V):
     for kind in ("smile", "laugh"):
         P[f"front_mouth_{kind}"] = mouth(f"front_mouth_{kind}", (0, 2.05), kind, 0.9)
 
-    hat = Part("front_hat", (-6.4, -2.4, 6.4, 5.0))
-    hat.blob([(-5.4, 0.2), (-4.9, 2.4), (-2.9, 3.9), (0, 4.4), (2.9, 3.9), (4.9, 2.4), (5.4, 0.2)],
-             hat.linear([(0, V["knit_light"]), (0.6, V["knit"]), (1, V["knit_dark"])], 0, 0, 0.3, 1), V["knit_line"], LINE)
-    for row in range(3):
-        y = 1.1 + row * 1.05
-        half = 4.7 - row * 1.05
-        for i in range(int(half * 2 / 0.9) + 1):
-            x = -half + 0.2 + i * 0.9
-            hat.line([(x - 0.22, y + 0.25), (x, y - 0.05), (x + 0.22, y + 0.25)], V["knit_dark"], 0.16, 0.7, smooth=False)
-    hat.blob([(-5.8, -0.8), (-5.5, 0.75), (0, 1.05), (5.5, 0.75), (5.8, -0.8), (5.3, -1.6), (0, -1.75), (-5.3, -1.6)],
-             hat.linear([(0, V["knit"]), (1, V["knit_dark"])]), V["knit_line"], LINE, tension=0.8)
-    for i in range(16):
-        x = -5.2 + i * 0.7
-        hat.line([(x, 0.75 - abs(x) * 0.05), (x, -1.4 + abs(x) * 0.02)], V["knit_dark"], 0.16, 0.75, smooth=False)
-    P["front_hat"] = hat
+    P["front_hat"] = knit_hat("front_hat", V)
 
     torso = Part("front_torso", (-4.6, -1.2, 4.6, 10.4))
     torso.blob([(-3.5, -0.6), (-3.8, 3.5), (-3.6, 6.8), (-2.2, 8.4), (2.2, 8.4), (3.6, 6.8), (3.8, 3.5), (3.5, -0.6)],
@@ -128,11 +130,8 @@ def front_boot(name, col, fluffy=None, laces=None, width=1.5, height=2.0):
 
 def ridavid_front(R):
     P = {}
-    coat = {"light": R["coat_light"], "base": R["coat"], "dark": R["coat_dark"], "line": R["coat_line"]}
-    mit = {"light": R["mitten_light"], "base": R["mitten"], "dark": R["mitten_dark"], "line": R["beanie_line"]}
-    legs = {"light": R["legs_light"], "base": R["legs"], "dark": R["legs_dark"], "line": shade(R["legs_dark"], -0.3)}
-    boots = {"light": R["boot_light"], "base": R["boot"], "dark": R["boot_dark"], "line": shade(R["boot_dark"], -0.3),
-             "sole": R["sole"]}
+    m = materials(R)
+    coat, mit, legs, boots = m["coat"], m["hands"], m["legs"], m["boots"]
     C = (0.0, 4.8)
     head = Part("front_head", (-6.0, -0.6, 6.0, 10.4))
     hair = head.linear([(0, R["hair_light"]), (1, R["hair_dark"])], 0, 0, 0, 1)
@@ -202,8 +201,8 @@ def ridavid_front(R):
 
 def vizer_back(V):
     P = {}
-    coat = {"light": V["coat_light"], "base": V["coat"], "dark": V["coat_dark"], "line": V["coat_line"]}
-    knit = {"light": V["knit_light"], "base": V["knit"], "dark": V["knit_dark"], "line": V["knit_line"]}
+    m = materials(V)
+    coat, knit = m["coat"], m["hands"]
     body = Part("back_coat", (-6.4, -4.6, 6.4, 6.2))
     body.blob([(-3.6, 4.6), (-4.9, 2.2), (-5.4, -0.6), (-4.8, -2.9), (0, -3.3), (4.8, -2.9), (5.4, -0.6), (4.9, 2.2), (3.6, 4.6),
                (0, 5.4)], body.linear([(0, V["coat_light"]), (0.5, V["coat"]), (1, V["coat_dark"])], 0, 0, 0.4, 1), V["coat_line"],
@@ -233,21 +232,7 @@ def vizer_back(V):
     head.ellipse(-1.6, 6.6, 1.2, 0.7, V["hair_light"], opacity=0.45)
     P["back_head"] = head
 
-    hat = Part("back_hat", (-6.4, -2.4, 6.4, 5.0))
-    hat.blob([(-5.4, 0.2), (-4.9, 2.4), (-2.9, 3.9), (0, 4.4), (2.9, 3.9), (4.9, 2.4), (5.4, 0.2)],
-             hat.linear([(0, V["knit_light"]), (0.6, V["knit"]), (1, V["knit_dark"])], 0, 0, 0.3, 1), V["knit_line"], LINE)
-    for row in range(3):
-        y = 1.1 + row * 1.05
-        half = 4.7 - row * 1.05
-        for i in range(int(half * 2 / 0.9) + 1):
-            x = -half + 0.2 + i * 0.9
-            hat.line([(x - 0.22, y + 0.25), (x, y - 0.05), (x + 0.22, y + 0.25)], V["knit_dark"], 0.16, 0.7, smooth=False)
-    hat.blob([(-5.8, -0.8), (-5.5, 0.75), (0, 1.05), (5.5, 0.75), (5.8, -0.8), (5.3, -1.6), (0, -1.75), (-5.3, -1.6)],
-             hat.linear([(0, V["knit"]), (1, V["knit_dark"])]), V["knit_line"], LINE, tension=0.8)
-    for i in range(16):
-        x = -5.2 + i * 0.7
-        hat.line([(x, 0.75 - abs(x) * 0.05), (x, -1.4 + abs(x) * 0.02)], V["knit_dark"], 0.16, 0.75, smooth=False)
-    P["back_hat"] = hat
+    P["back_hat"] = knit_hat("back_hat", V)
 
     P["back_arm_upper"] = sleeve("back_arm_upper", 3.6, 1.32, 1.12, coat)
     P["back_arm_lower"] = sleeve("back_arm_lower", 3.0, 1.12, 1.02, coat, cuff=0.25, cuff_col=V["trim"])

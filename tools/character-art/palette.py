@@ -35,3 +35,18 @@ RIDAVID = {
 
 SNOW = "#ffffff"
 SNOW_SHADE = "#cfdaf3"
+
+
+def materials(C):
+    """The colour sets of one character's clothes: light, base, dark and line colours for
+    the coat, the knitwear (mittens), the legs and the boots."""
+    from svgkit import shade
+    hands = "knit" if "knit" in C else "mitten"
+    line = C["knit_line"] if hands == "knit" else C["beanie_line"]
+    return {
+        "coat": {"light": C["coat_light"], "base": C["coat"], "dark": C["coat_dark"], "line": C["coat_line"]},
+        "hands": {"light": C[hands + "_light"], "base": C[hands], "dark": C[hands + "_dark"], "line": line},
+        "legs": {"light": C["legs_light"], "base": C["legs"], "dark": C["legs_dark"], "line": shade(C["legs_dark"], -0.3)},
+        "boots": {"light": C["boot_light"], "base": C["boot"], "dark": C["boot_dark"], "line": shade(C["boot_dark"], -0.3),
+                  "sole": C["sole"]},
+    }

@@ -7,7 +7,7 @@ are separate, darker pictures, so that nothing needs tinting.
 
 import math
 
-from palette import BLUSH, EYE, OUTLINE, SKIN, SKIN_LINE, SKIN_SHADE, SNOW, SNOW_SHADE, WHITE
+from palette import BLUSH, EYE, SKIN, SKIN_LINE, SKIN_SHADE, SNOW, SNOW_SHADE, WHITE, materials
 from svgkit import Part, capsule, ellipse_points, scallops, shade
 
 LINE = 0.26  # outline width in rig units
@@ -168,11 +168,8 @@ def scarf_strip(name, V, dark):
 def vizer_side(V):
     """Vizer's side parts: {name: Part}."""
     P = {}
-    coat = {"light": V["coat_light"], "base": V["coat"], "dark": V["coat_dark"], "line": V["coat_line"]}
-    knit = {"light": V["knit_light"], "base": V["knit"], "dark": V["knit_dark"], "line": V["knit_line"]}
-    legs = {"light": V["legs_light"], "base": V["legs"], "dark": V["legs_dark"], "line": shade(V["legs_dark"], -0.3)}
-    boots = {"light": V["boot_light"], "base": V["boot"], "dark": V["boot_dark"], "line": shade(V["boot_dark"], -0.3),
-             "sole": V["sole"]}
+    m = materials(V)
+    coat, knit, legs, boots = m["coat"], m["hands"], m["legs"], m["boots"]
 
     C = (0.6, 4.6)
     # head: hair at the back, the face, the fringe
@@ -288,11 +285,8 @@ def vizer_side(V):
 
 def ridavid_side(R):
     P = {}
-    coat = {"light": R["coat_light"], "base": R["coat"], "dark": R["coat_dark"], "line": R["coat_line"]}
-    mit = {"light": R["mitten_light"], "base": R["mitten"], "dark": R["mitten_dark"], "line": R["beanie_line"]}
-    legs = {"light": R["legs_light"], "base": R["legs"], "dark": R["legs_dark"], "line": shade(R["legs_dark"], -0.3)}
-    boots = {"light": R["boot_light"], "base": R["boot"], "dark": R["boot_dark"], "line": shade(R["boot_dark"], -0.3),
-             "sole": R["sole"]}
+    m = materials(R)
+    coat, mit, legs, boots = m["coat"], m["hands"], m["legs"], m["boots"]
 
     C = (0.6, 4.8)
     head = Part("head", (-5.8, -0.6, 6.2, 10.2))

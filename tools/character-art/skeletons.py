@@ -32,6 +32,24 @@ def _limbs(d):
     ]
 
 
+def _slot(name, bone, P):
+    return Slot(name, bone, {name: P[name]})
+
+
+def _back_slots(P):
+    """Behind the body, back to front: the far arm, the legs, the coat."""
+    return [_slot("arm_far_upper", "arm_far_upper", P), _slot("arm_far_lower", "arm_far_lower", P),
+            _slot("mitten_far", "hand_far", P), _slot("leg_far_upper", "leg_far_upper", P),
+            _slot("leg_far_lower", "leg_far_lower", P), _slot("boot_far", "foot_far", P),
+            _slot("leg_near_upper", "leg_near_upper", P), _slot("leg_near_lower", "leg_near_lower", P),
+            _slot("boot_near", "foot_near", P), _slot("coat_skirt", "coat_skirt", P), _slot("torso", "torso", P)]
+
+
+def _near_arm_slots(P):
+    return [_slot("arm_near_upper", "arm_near_upper", P), _slot("arm_near_lower", "arm_near_lower", P),
+            _slot("mitten_near", "hand_near", P)]
+
+
 def vizer_side_rig(P, root_x=0.0, root_scale_x=1.0, extra_slots=(), hidden=()):
     d = VIZER_DIMS
     bones = [
@@ -45,19 +63,7 @@ def vizer_side_rig(P, root_x=0.0, root_scale_x=1.0, extra_slots=(), hidden=()):
         Bone("scarf_end", "torso", 3.1, 7.7),
         Bone("scarf_tail", "torso", -1.9, 8.3),
     ] + _limbs(d)
-    slots = [
-        Slot("scarf_tail", "scarf_tail", {"scarf_tail": P["scarf_tail"]}),
-        Slot("arm_far_upper", "arm_far_upper", {"arm_far_upper": P["arm_far_upper"]}),
-        Slot("arm_far_lower", "arm_far_lower", {"arm_far_lower": P["arm_far_lower"]}),
-        Slot("mitten_far", "hand_far", {"mitten_far": P["mitten_far"]}),
-        Slot("leg_far_upper", "leg_far_upper", {"leg_far_upper": P["leg_far_upper"]}),
-        Slot("leg_far_lower", "leg_far_lower", {"leg_far_lower": P["leg_far_lower"]}),
-        Slot("boot_far", "foot_far", {"boot_far": P["boot_far"]}),
-        Slot("leg_near_upper", "leg_near_upper", {"leg_near_upper": P["leg_near_upper"]}),
-        Slot("leg_near_lower", "leg_near_lower", {"leg_near_lower": P["leg_near_lower"]}),
-        Slot("boot_near", "foot_near", {"boot_near": P["boot_near"]}),
-        Slot("coat_skirt", "coat_skirt", {"coat_skirt": P["coat_skirt"]}),
-        Slot("torso", "torso", {"torso": P["torso"]}),
+    slots = [_slot("scarf_tail", "scarf_tail", P)] + _back_slots(P) + [
         Slot("braid", "braid", {"braid": P["braid"]}),
         Slot("head", "head", {"head": P["head"]}),
         Slot("eyes", "head", {k: P[f"eyes_{k}"] for k in ("open", "shut", "happy", "squeeze")}),
@@ -66,10 +72,7 @@ def vizer_side_rig(P, root_x=0.0, root_scale_x=1.0, extra_slots=(), hidden=()):
         Slot("bobble", "bobble", {"bobble": P["bobble"]}),
         Slot("scarf", "torso", {"scarf": P["scarf"]}),
         Slot("scarf_end", "scarf_end", {"scarf_end": P["scarf_end"]}),
-        Slot("arm_near_upper", "arm_near_upper", {"arm_near_upper": P["arm_near_upper"]}),
-        Slot("arm_near_lower", "arm_near_lower", {"arm_near_lower": P["arm_near_lower"]}),
-        Slot("mitten_near", "hand_near", {"mitten_near": P["mitten_near"]}),
-    ] + list(extra_slots)
+    ] + _near_arm_slots(P) + list(extra_slots)
     return bones, [s for s in slots if s.name not in hidden]
 
 
@@ -82,27 +85,13 @@ def ridavid_side_rig(P, root_x=0.0, root_scale_x=1.0, hidden=(), only=None):
         Bone("head", "torso", *d["neck"]),
         Bone("beanie", "head", 0.6, 7.5),
     ] + _limbs(d)
-    slots = [
-        Slot("arm_far_upper", "arm_far_upper", {"arm_far_upper": P["arm_far_upper"]}),
-        Slot("arm_far_lower", "arm_far_lower", {"arm_far_lower": P["arm_far_lower"]}),
-        Slot("mitten_far", "hand_far", {"mitten_far": P["mitten_far"]}),
-        Slot("leg_far_upper", "leg_far_upper", {"leg_far_upper": P["leg_far_upper"]}),
-        Slot("leg_far_lower", "leg_far_lower", {"leg_far_lower": P["leg_far_lower"]}),
-        Slot("boot_far", "foot_far", {"boot_far": P["boot_far"]}),
-        Slot("leg_near_upper", "leg_near_upper", {"leg_near_upper": P["leg_near_upper"]}),
-        Slot("leg_near_lower", "leg_near_lower", {"leg_near_lower": P["leg_near_lower"]}),
-        Slot("boot_near", "foot_near", {"boot_near": P["boot_near"]}),
-        Slot("coat_skirt", "coat_skirt", {"coat_skirt": P["coat_skirt"]}),
-        Slot("torso", "torso", {"torso": P["torso"]}),
+    slots = _back_slots(P) + [
         Slot("splat", "torso", {"splat": P["splat"]}, attachment=""),
         Slot("head", "head", {"head": P["head"]}),
         Slot("eyes", "head", {k: P[f"eyes_{k}"] for k in ("open", "shut", "happy", "squeeze")}),
         Slot("mouth", "head", {k: P[f"mouth_{k}"] for k in ("smile", "o", "laugh", "grin")}),
         Slot("beanie", "beanie", {"beanie": P["beanie"]}),
         Slot("collar", "torso", {"collar": P["collar"]}),
-        Slot("arm_near_upper", "arm_near_upper", {"arm_near_upper": P["arm_near_upper"]}),
-        Slot("arm_near_lower", "arm_near_lower", {"arm_near_lower": P["arm_near_lower"]}),
-        Slot("mitten_near", "hand_near", {"mitten_near": P["mitten_near"]}),
-    ]
+    ] + _near_arm_slots(P)
     slots = [s for s in slots if s.name not in hidden and (only is None or s.name in only)]
     return bones, slots
