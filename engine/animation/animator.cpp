@@ -3,6 +3,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -101,7 +102,7 @@ class AnimatorParser {
 
   AnimatorController::State ParseState(const YAML::Node& s, AnimatorController& c) {
     if (!s.IsMap()) Fail(s, "a state is a mapping with a name and frames");
-    CheckKeys(s, {"name", "loop", "frames", "tween", "loopOffset"}, "a state");
+    CheckKeys(s, {"name", "loop", "frames", "tween", "loopOffset", "loopUv"}, "a state");
     AnimatorController::State state;
     state.name = Text(s, "name", "a state");
     if (c.FindState(state.name)) Fail(s["name"], "state \"" + state.name + "\" is defined twice");
@@ -113,7 +114,7 @@ class AnimatorParser {
     if (!frames.IsSequence() || frames.size() == 0) Fail(frames, what + " frames must be a list of at least one frame");
     for (const auto& f : frames) {
       if (!f.IsMap()) Fail(f, what + ": a frame is a mapping with a texture and a duration");
-      CheckKeys(f, {"texture", "duration", "offset"}, "a frame of " + what);
+      CheckKeys(f, {"texture", "duration", "offset", "uv"}, "a frame of " + what);
       AnimatorController::Frame frame;
       frame.image = Text(f, "texture", "a frame of " + what);
       if (auto d = f["duration"]) {
@@ -123,6 +124,10 @@ class AnimatorParser {
       if (auto o = f["offset"]) {
         frame.offset = Pair(o, what + " frame offset");
         c.usesOffsets = true;
+      }
+      if (auto uv = f["uv"]) {
+        frame.uv = Pair(uv, what + " frame uv");
+        c.usesUv = true;
       }
       if (assets_) {
         YAML::Node at = f["texture"];
@@ -142,6 +147,11 @@ class AnimatorParser {
     if (auto lo = s["loopOffset"]) {
       state.loopOffset = Pair(lo, what + " loopOffset");
       c.usesOffsets = true;
+    }
+    state.loopUv = state.frames.front().uv;
+    if (auto lu = s["loopUv"]) {
+      state.loopUv = Pair(lu, what + " loopUv");
+      c.usesUv = true;
     }
     return state;
   }
@@ -267,17 +277,25 @@ void Animator::Advance(float seconds) {
   }
 }
 
-Vec2 Animator::CurrentOffset() const {
+Vec2 Animator::Tweened(Vec2 AnimatorController::Frame::*value, Vec2 loopTo) const {
   if (!state_) return {};
   const auto& frames = state_->frames;
   const auto& f = frames[frame_];
-  if (!state_->tween) return f.offset;
+  if (!state_->tween) return f.*value;
   Vec2 next;
-  if (frame_ + 1 < static_cast<int>(frames.size())) next = frames[frame_ + 1].offset;
-  else if (state_->loop) next = state_->loopOffset;
-  else return f.offset;
+  if (frame_ + 1 < static_cast<int>(frames.size())) next = frames[frame_ + 1].*value;
+  else if (state_->loop) next = loopTo;
+  else return f.*value;
   float u = std::clamp(frameTime_ / f.duration, 0.0f, 1.0f);
-  return f.offset + (next - f.offset) * u;
+  return f.*value + (next - f.*value) * u;
+}
+
+Vec2 Animator::CurrentOffset() const {
+  return state_ ? Tweened(&AnimatorController::Frame::offset, state_->loopOffset) : Vec2{};
+}
+
+Vec2 Animator::CurrentUv() const {
+  return state_ ? Tweened(&AnimatorController::Frame::uv, state_->loopUv) : Vec2{};
 }
 
 void Animator::ShowFrame() {
@@ -285,6 +303,10 @@ void Animator::ShowFrame() {
   SpriteRenderer* sprite = target ? target : Object().GetComponent<SpriteRenderer>();
   if (!sprite) return;
   sprite->sprite = state_->frames[frame_].texture;
+  if (controller->usesUv) {
+    Vec2 uv = CurrentUv();
+    sprite->uvOffset = {uv.x - std::floor(uv.x), uv.y - std::floor(uv.y)};
+  }
   if (!controller->usesOffsets) return;
   // Offsets move the sprite by shifting its pivot from the one the scene gave it.
   if (pivotOwner_ != sprite) {

@@ -14,14 +14,21 @@
 //       frames:
 //         - {texture: art/characters/vizer/walk2_1.svg, duration: 0.15}
 //         - {texture: art/characters/vizer/walk2_2.svg, duration: 0.15, offset: [0, 0.1]}
+//     - name: Scroll
+//       tween: true
+//       loopUv: [1, 0]
+//       frames:
+//         - {texture: art/side/side_fence.svg, duration: 0.5, uv: [0, 0]}
+//         - {texture: art/side/side_fence.svg, duration: 0.5, uv: [0.5, 0]}
 //   transitions:                 # tried in order each frame; the first that holds is taken
 //     - {from: Idle, to: Walk, parameter: isWalking, value: true}
 //     - {from: any, to: Idle, parameter: isWalking, value: false}
 //
-// A frame's offset moves the sprite within its object, in the sprite's own units. With
-// `tween: true` a state glides from one frame's offset to the next one's; a looping state
-// glides from its last frame to `loopOffset` (the first frame's offset if left out) before
-// it starts over, which lets a tileable strip scroll seamlessly.
+// A frame's offset moves the sprite within its object, in the sprite's own units; its uv
+// shifts the picture within the sprite, in picture widths and heights, wrapping round (a
+// tileable strip scrolls by it without a seam). With `tween: true` a state glides from one
+// frame's offset and uv to the next one's; a looping state glides from its last frame to
+// `loopOffset` and `loopUv` (the first frame's if left out) before it starts over.
 
 #include <map>
 #include <memory>
@@ -43,14 +50,16 @@ class AnimatorController {
     Texture* texture = nullptr;  // null until a texture loader exists (headless tests)
     float duration = 0.1f;
     Vec2 offset;  // moves the sprite within the object (local units), for scenery
+    Vec2 uv;      // shifts the picture within the sprite (picture sizes, wrapping)
     std::string image;  // the texture's asset path
   };
   struct State {
     std::string name;
     std::vector<Frame> frames;
     bool loop = true;
-    bool tween = false;  // glide between the frames' offsets
+    bool tween = false;  // glide between the frames' offsets and uvs
     Vec2 loopOffset;     // where a tweened loop glides to from its last frame
+    Vec2 loopUv;
   };
   struct Transition {
     std::string from;  // "" = any state
@@ -65,6 +74,7 @@ class AnimatorController {
   std::vector<Transition> transitions;
   std::map<std::string, bool> parameters;  // declared with their defaults
   bool usesOffsets = false;  // some frame moves the sprite
+  bool usesUv = false;       // some frame shifts the picture
   const State* FindState(const std::string& name) const;
 };
 
@@ -99,14 +109,16 @@ class Animator : public Component {
   const std::string& CurrentStateName(int layer = 0) const;
   // Index of the shown frame within the current state.
   int CurrentFrame() const { return frame_; }
-  // The sprite's current offset (tweened when the state says so).
+  // The sprite's current offset and picture shift (tweened when the state says so).
   Vec2 CurrentOffset() const;
+  Vec2 CurrentUv() const;
 
  private:
   void Prepare();
   void Enter(int state);
   void Advance(float seconds);
   void ShowFrame();
+  Vec2 Tweened(Vec2 AnimatorController::Frame::*value, Vec2 loopTo) const;
 
   std::map<std::string, bool> values_;
   const AnimatorController::State* state_ = nullptr;

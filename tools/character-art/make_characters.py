@@ -223,19 +223,18 @@ transitions:
 """
 
 
-# Scenery strips beside the path on the fixed camera: 3840 x 700 pictures that tile side
-# by side. Shown 38.4 x 7 units to a tile, the "Walking" state glides the sprite one tile
-# to the left over its loop, then starts over where the next tile lines up. Nearer strips
-# pass faster. With uvRepeat (2, 1) over a 76.8-unit sprite, a tile always covers the view.
+# Scenery strips beside the path on the fixed camera: pictures that tile side by side.
+# The "Walking" state glides the picture one width to the left within its sprite in eight
+# steps and starts over where it lines up again, whatever size the scene gives the
+# sprite. Nearer strips pass faster.
 SIDE_STRIPS = [("houses", 0.2), ("trees", 0.15), ("lamps", 0.12), ("fence", 0.1), ("park", 0.15), ("shops", 0.2)]
-TILE = 38.4
 
 
 def side_animator(name, frame_time):
-    frames = "\n".join(f"      - {{texture: art/side/side_{name}.svg, duration: {frame_time}, offset: [{-TILE * i / 8:g}, 0]}}"
+    frames = "\n".join(f"      - {{texture: art/side/side_{name}.svg, duration: {frame_time}, uv: [{i / 8:g}, 0]}}"
                        for i in range(8))
     return f"""# The {name} strip beside the path on the fixed camera. "Still" stands; "Walking" glides the
-# strip one tile ({TILE:g} units) to the left in eight steps and starts over seamlessly.
+# picture one width to the left in eight steps and starts over seamlessly.
 # Made by tools/character-art/make_characters.py.
 parameters:
   Walking: false
@@ -245,7 +244,7 @@ states:
       - {{texture: art/side/side_{name}.svg, duration: 1}}
   - name: Walking
     tween: true
-    loopOffset: [{-TILE:g}, 0]
+    loopUv: [1, 0]
     frames:
 {frames}
 transitions:

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/load_error.h"
@@ -134,6 +135,9 @@ TEST(Animator, TweenedOffsetsGlideAndLoopSeamlessly) {
     EXPECT_NEAR(w.animator->CurrentOffset().x, s.offsetX, 0.2) << "at " << s.at;
     // The sprite (2 units wide) moves by the offset: its pivot moves the other way.
     EXPECT_NEAR(w.sprite->pivot.x, 0.5f - w.animator->CurrentOffset().x / 2, 1e-5);
+    // The picture shifts a quarter width for each unit, wrapping round at a whole width.
+    float uv = -s.offsetX / 4;
+    EXPECT_NEAR(w.sprite->uvOffset.x, uv - std::floor(uv), 0.05) << "at " << s.at;
   }
 }
 

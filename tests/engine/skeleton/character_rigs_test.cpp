@@ -112,7 +112,7 @@ TEST(CharacterRigs, VizersWalkIsAboutAsLongAsRidavids) {
   EXPECT_NEAR(rig->animations[rig->FindAnimation("Walk")].duration, 1.5f, 0.15f);
 }
 
-TEST(CharacterAnimators, WalkingPicturesAndSceneryStripsLoad) {
+TEST(CharacterAnimators, WalkingPicturesAndSceneryStripsLoadWithTheirPictures) {
   struct Case {
     const char* file;
     const char* parameter;
@@ -131,10 +131,8 @@ TEST(CharacterAnimators, WalkingPicturesAndSceneryStripsLoad) {
     SCOPED_TRACE(c.file);
     std::string path = GameAssets().Resolve(std::string("animators/") + c.file + ".anim.yaml");
     ASSERT_FALSE(path.empty());
-    // The scenery strips are drawn by the town's art; check the file's shape without them.
-    bool strips = std::string(c.file).rfind("side_", 0) == 0;
     std::unique_ptr<engine::AnimatorController> ctl;
-    ASSERT_NO_THROW(ctl = engine::LoadAnimatorController(path, strips ? nullptr : &GameAssets()));
+    ASSERT_NO_THROW(ctl = engine::LoadAnimatorController(path, &GameAssets()));
     EXPECT_TRUE(ctl->parameters.count(c.parameter));
     EXPECT_EQ(ctl->states.front().name, c.states.front());
     for (const auto& s : c.states) EXPECT_NE(ctl->FindState(s), nullptr) << s;

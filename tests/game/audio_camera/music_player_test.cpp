@@ -133,6 +133,7 @@ TEST(MusicSeam, APartAskedForStartsOnlyInTheLast50MsOfThePass) {
     bool loop;
     int askAfter;         // frames run before the request
     long long switchAt;   // frame count when part 2 is on the main source
+    float length = 1.0f;  // of part 1
   } cases[] = {
       // Part 1 is 1 s: before frame 62 the position is 61/64 s, 0.046875 s from the end;
       // one frame earlier 0.0625 s are left.
@@ -141,11 +142,15 @@ TEST(MusicSeam, APartAskedForStartsOnlyInTheLast50MsOfThePass) {
       {"inside the window", true, 61, 61},
       {"early in the second pass", true, 70, 126},
       {"after a pass that played out", false, 80, 80},
+      // 0.051 s left before frame 62 is not yet the window; 0.035 s before frame 63 is.
+      {"just outside the window", true, 10, 63, 61.0f / 64 + 0.051f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MusicWorld w;
     w.main->loop = c.loop;
+    w.clips[0] = std::make_unique<AudioClip>(AudioClip::Silence(c.length, kRate));
+    w.player->part1 = w.clips[0].get();
     w.te.Step(c.askAfter);
     ASSERT_EQ(w.main->clip, w.player->part1);
     w.Ask(w.player->part2);
@@ -351,7 +356,7 @@ TEST(MusicVolume, EachFadeRunsAtItsRateToItsEnd) {
     w.te.Step(64);
     EXPECT_NEAR(s->Volume() - c.from, c.rate, 1e-4) << "change over one second";
 
-    auto reached = [&] { return c.rate < 0 ? s->Volume() <= c.end + 1e-5f : s->Volume() >= c.end - 1e-5f; };
+    auto reached = [&] { return c.rate < 0 ? s->Volume() <= c.end : s->Volume() >= c.end; };
     int frames = 64;
     while (!reached() && frames < 64 * 60) {
       w.te.Step();
@@ -369,6 +374,32 @@ TEST(MusicVolume, EachFadeRunsAtItsRateToItsEnd) {
     const float held = s->Volume();
     w.te.Step(64);
     EXPECT_EQ(s->Volume(), held);
+    EXPECT_EQ(w.player->*c.flag, !c.clears);
+  }
+}
+
+TEST(MusicVolume, AFadeStartedAtItsEndOnlyClearsItsFlag) {
+  struct Case {
+    const char* what;
+    bool MusicPlayer::*flag;
+    float main, sting;  // both exactly at the fade's ends
+    bool clears;
+  } cases[] = {
+      {"swings at 0.28", &MusicPlayer::fadeOutSwings, 0.28f, 0.5f, true},
+      {"final at 0.1", &MusicPlayer::fadeOutFinal, 0.1f, 0.5f, true},
+      {"sting out at 0", &MusicPlayer::fadeOut3, 0.5f, 0.0f, true},
+      {"cross-fade at its ends", &MusicPlayer::fadeOut, 0.0f, 1.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MusicWorld w;
+    w.te.Step();
+    w.main->SetVolume(c.main);
+    w.sting->SetVolume(c.sting);
+    w.player->*c.flag = true;
+    w.te.Step();
+    EXPECT_EQ(w.main->Volume(), c.main);
+    EXPECT_EQ(w.sting->Volume(), c.sting);
     EXPECT_EQ(w.player->*c.flag, !c.clears);
   }
 }

@@ -1,0 +1,290 @@
+// The game started on broken data: a folder given with --assets, searched before the
+// game's own, holds one broken or missing file per case. Every case must end start-up with
+// a non-zero exit code and a line that names the file, the place in it and the fault; never
+// a crash (an exit by a signal) or a hang. Also: no display for a windowed start, and an
+// empty voice slot, which is allowed and plays nothing.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kTimeoutSeconds = 120;
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Write(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+// A folder of data for one run, removed afterwards.
+class DataFolder {
+ public:
+  DataFolder() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->name());
+    for (char& c : name)
+      if (c == '/') c = '_';
+    dir_ = fs::temp_directory_path() / ("broken_data_" + std::to_string(::getpid()) + "_" + name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  ~DataFolder() { fs::remove_all(dir_); }
+  const fs::path& Dir() const { return dir_; }
+
+  void Put(const std::string& rel, const std::string& text) const { Write(dir_ / rel, text); }
+  // The game's scene files, copied: a scene's includes are read beside it, so a broken
+  // include only counts with the scene that includes it in the same folder.
+  void CopyScenes() const {
+    fs::create_directories(dir_ / "scenes");
+    for (const auto& e : fs::directory_iterator(fs::path(SOURCE_ASSETS_DIR) / "scenes"))
+      fs::copy_file(e.path(), dir_ / "scenes" / e.path().filename(), fs::copy_options::overwrite_existing);
+  }
+  // Replaces the first `from` in a copied file; the case fails if the file no longer has it.
+  void Edit(const std::string& rel, const std::string& from, const std::string& to) const {
+    std::string text = Read(dir_ / rel);
+    auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << rel << " no longer holds \"" << from << "\"";
+    text.replace(at, from.size(), to);
+    Write(dir_ / rel, text);
+  }
+
+ private:
+  fs::path dir_;
+};
+
+struct GameRun {
+  bool timedOut = false;
+  bool signalled = false;
+  int signal = 0;
+  int exitCode = -1;
+  std::string err;
+};
+
+// Runs the game with args; env holds "NAME=value" to set and "-NAME" to unset.
+GameRun RunGame(const fs::path& scratch, const std::vector<std::string>& args,
+            const std::vector<std::string>& env = {}) {
+  const fs::path errFile = scratch / "stderr.txt";
+  const fs::path outFile = scratch / "stdout.txt";
+  pid_t pid = fork();
+  if (pid == 0) {
+    for (const std::string& e : env) {
+      if (e[0] == '-') unsetenv(e.c_str() + 1);
+      else putenv(const_cast<char*>(e.c_str()));
+    }
+    if (!freopen(errFile.c_str(), "w", stderr) || !freopen(outFile.c_str(), "w", stdout)) _exit(127);
+    std::vector<char*> argv;
+    std::string game = GAME_BINARY;
+    argv.push_back(game.data());
+    std::vector<std::string> copy = args;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(game.c_str(), argv.data());
+    _exit(127);
+  }
+  GameRun r;
+  int status = 0;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTimeoutSeconds);
+  for (;;) {
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      r.timedOut = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!r.timedOut) {
+    if (WIFSIGNALED(status)) {
+      r.signalled = true;
+      r.signal = WTERMSIG(status);
+    } else if (WIFEXITED(status)) {
+      r.exitCode = WEXITSTATUS(status);
+    }
+  }
+  r.err = Read(errFile);
+  return r;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+// --- the broken files ---
+
+struct BrokenCase {
+  const char* name;
+  std::function<void(const DataFolder&)> prepare;
+  std::vector<std::string> extraArgs;
+  // The one line the player gets: file, place, fault.
+  const char* line;
+};
+
+const BrokenCase kCases[] = {
+    {"graph_link_to_nowhere",
+     [](const DataFolder& d) {
+       d.Put("dialogue/Vizer_and_Ridavid.graph",
+             "dialogue Vizer_and_Ridavid\n\nnode 0 Ridavid\n  say: Hello.\n  next: 77777\n");
+     },
+     {},
+     R"(dialogue/Vizer_and_Ridavid\.graph:5: .*there is no node 77777)"},
+    {"graph_empty",
+     [](const DataFolder& d) { d.Put("dialogue/Vizer_and_Ridavid.graph", ""); },
+     {},
+     R"(dialogue/Vizer_and_Ridavid\.graph: no "dialogue NAME" header)"},
+    {"scene_not_yaml",
+     [](const DataFolder& d) {
+       d.CopyScenes();
+       d.Put("scenes/1.town.yaml", "objects:\n  - name: Bench\n    position: [1, 2\n  - name: Swings\n");
+     },
+     {},
+     R"(scenes/1\.town\.yaml:[0-9]+: )"},
+    {"scene_unknown_component",
+     [](const DataFolder& d) {
+       d.CopyScenes();
+       d.Edit("scenes/1.town.yaml", "objects:\n", "objects:\n  - name: Puddle\n    components:\n      - type: Puddle\n");
+     },
+     {},
+     R"(scenes/1\.town\.yaml:[0-9]+: object 'Puddle': unknown component type 'Puddle')"},
+    {"scene_missing",
+     [](const DataFolder&) {},
+     {"--scene", "Nowhere"},
+     R"(scenes/Nowhere\.yaml: scene "Nowhere" not found)"},
+    {"rig_bone_without_parent",
+     [](const DataFolder& d) {
+       d.Put("rigs/vizer_normal.rig.yaml", "bones:\n  - {name: root}\n  - {name: hip, parent: ghost}\n");
+     },
+     {},
+     R"(1\.characters\.yaml:[0-9]+: .*field 'skeletonData': .*rigs/vizer_normal\.rig\.yaml:3: .*ghost)"},
+    {"animator_unknown_state",
+     [](const DataFolder& d) {
+       d.Put("animators/vizer_walk.anim.yaml",
+             "states:\n  - name: Idle\n    frames:\n      - {texture: art/characters/vizer/walk2_idle.svg, duration: 1}\n"
+             "transitions:\n  - {from: Idle, to: Run, parameter: isWalking, value: true}\n");
+     },
+     {},
+     R"(animators/vizer_walk\.anim\.yaml:6: .*Run)"},
+    {"audio_clip_not_sound",
+     [](const DataFolder& d) { d.Put("music/part1.ogg", "OggS but not really a sound at all\n"); },
+     {},
+     R"(field 'part1': .*music/part1\.ogg: cannot read the sound)"},
+    {"voice_clip_missing",
+     [](const DataFolder& d) {
+       d.CopyScenes();
+       d.Edit("scenes/1.story.yaml", "voices/line_1.wav", "voices/line_1_lost.wav");
+     },
+     {},
+     R"(scenes/1\.story\.yaml:[0-9]+: .*field 'voLines': voices/line_1_lost\.wav: file not found)"},
+    {"picture_not_svg",
+     [](const DataFolder& d) { d.Put("art/ui/gesture_hold.svg", "<svg this is not"); },
+     {},
+     R"(\.yaml:[0-9]+: .*art/ui/gesture_hold\.svg)"},
+    {"picture_missing",
+     [](const DataFolder& d) {
+       d.CopyScenes();
+       d.Edit("scenes/1.ui.yaml", "art/ui/gesture_hold.svg", "art/ui/gesture_lost.svg");
+     },
+     {},
+     R"(scenes/1\.ui\.yaml:[0-9]+: .*art/ui/gesture_lost\.svg: file not found)"},
+    {"font_missing",
+     [](const DataFolder& d) {
+       d.CopyScenes();
+       d.Edit("scenes/1.ui.yaml", "            fontSize: 64\n",
+              "            fontSize: 64\n            font: fonts/lost.ttf\n");
+     },
+     {},
+     R"(scenes/1\.ui\.yaml:[0-9]+: .*field 'font': fonts/lost\.ttf: file not found)"},
+    {"font_not_a_font",
+     [](const DataFolder& d) {
+       d.CopyScenes();
+       d.Edit("scenes/1.ui.yaml", "            fontSize: 64\n",
+              "            fontSize: 64\n            font: fonts/broken.ttf\n");
+       d.Put("fonts/broken.ttf", "no glyphs here");
+     },
+     {},
+     R"(scenes/1\.ui\.yaml:[0-9]+: .*field 'font': .*fonts/broken\.ttf: not a readable font)"},
+};
+
+class BrokenData : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenData, StartUpEndsWithOneLineNamingTheFileThePlaceAndTheFault) {
+  const BrokenCase& c = GetParam();
+  DataFolder data;
+  c.prepare(data);
+  if (::testing::Test::HasFatalFailure()) return;
+  std::vector<std::string> args = {"--headless", "--no-draw", "--mute", "--seconds", "5",
+                                   "--assets", data.Dir().string()};
+  args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
+  GameRun r = RunGame(data.Dir(), args);
+  ASSERT_FALSE(r.timedOut) << "the game still ran after " << kTimeoutSeconds << " s\n" << r.err;
+  ASSERT_FALSE(r.signalled) << "the game crashed with signal " << r.signal << "\n" << r.err;
+  EXPECT_NE(r.exitCode, 0) << "the game started on broken data\n" << r.err;
+  const std::regex want(c.line);
+  int matching = 0;
+  for (const std::string& l : Lines(r.err))
+    if (std::regex_search(l, want)) ++matching;
+  EXPECT_EQ(matching, 1) << "wanted one line like /" << c.line << "/; the game said:\n" << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(OneBrokenFile, BrokenData, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- the platform and the voices ---
+
+TEST(GameStart, WithoutADisplayAWindowedStartSuggestsHeadless) {
+  DataFolder scratch;
+  GameRun r = RunGame(scratch.Dir(), {"--seconds", "1"},
+                  {"-DISPLAY", "-WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11"});
+  ASSERT_FALSE(r.timedOut);
+  ASSERT_FALSE(r.signalled) << "signal " << r.signal << "\n" << r.err;
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+  EXPECT_LE(Lines(r.err).size(), 2u) << r.err;
+}
+
+TEST(GameStart, AnEmptyVoiceSlotPlaysNothingAndTheStoryGoesOn) {
+  // Node 1's voice slot emptied: its line is still shown, and the story goes on past it.
+  DataFolder data;
+  data.CopyScenes();
+  data.Edit("scenes/1.story.yaml", "voices/line_1.wav", "null");
+  if (HasFatalFailure()) return;
+  const std::string trace = (data.Dir() / "trace.jsonl").string();
+  GameRun r = RunGame(data.Dir(), {"--headless", "--no-draw", "--mute", "--autoplay", "--seconds", "90",
+                               "--trace", trace, "--assets", data.Dir().string()});
+  ASSERT_FALSE(r.timedOut);
+  ASSERT_FALSE(r.signalled) << "signal " << r.signal << "\n" << r.err;
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  std::string events = Read(trace);
+  auto line1 = events.find(R"("event":"line","node":1,)");
+  ASSERT_NE(line1, std::string::npos) << "node 1's line was not shown";
+  EXPECT_NE(events.find(R"("event":"line","node":3,)", line1), std::string::npos)
+      << "the story stopped after the line without a voice";
+}
+
+}  // namespace
