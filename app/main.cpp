@@ -16,6 +16,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/system_registry.h"
 #include "engine/platform/sdl_platform.h"
+#include "engine/render/render_system.h"
 
 int main(int argc, char** argv) {
   using Clock = std::chrono::steady_clock;
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
 
   try {
     engine::SystemRegistry::Instance().CreateAll(engine, engine.Config());
+    if (auto* render = engine.GetSystem<engine::RenderSystem>()) render->PresentBlank({0.06f, 0.1f, 0.2f, 1});
     engine.LoadSceneNow(options.scene);
   } catch (const engine::LoadError& e) {
     std::fprintf(stderr, "%s\n", e.what());

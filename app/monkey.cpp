@@ -32,12 +32,8 @@ class Monkey : public AutoplayPlayer {
     engine::Scene* scene = e.CurrentScene();
     if (!scene) return;
     if (scene != scene_) {
-      // A new scene starts with nothing held, as the platform's focus change would leave it.
+      // What is held stays held into the new scene, as a player's finger would.
       scene_ = scene;
-      keys_.clear();
-      buttons_.clear();
-      fingers_.clear();
-      e.Input().ReleaseAll();
       ++scenes_;
       if (scenes_ > 1) engine::Log("monkey: scene \"" + scene->Name() + "\" loaded after " +
                                    std::to_string(events_) + " events");

@@ -211,7 +211,8 @@ std::unique_ptr<AnimatorController> ParseAnimatorController(const std::string& y
 void RegisterAnimatorLoader(Assets& assets) {
   Assets* a = &assets;
   assets.RegisterLoader<AnimatorController>(
-      [a](const std::string& fullPath) { return LoadAnimatorController(fullPath, a); });
+      [a](const std::string& fullPath) { return LoadAnimatorController(fullPath, a); },
+      /*threadSafe=*/true);
 }
 
 // --- the component ---

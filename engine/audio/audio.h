@@ -10,6 +10,7 @@
 // active or the component enabled: switching an object off does not pause or silence it.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -40,20 +41,41 @@ class AudioClip {
   // Decodes a WAV, OGG or FLAC file. Throws LoadError naming the file and libsndfile's
   // message when it is missing or unreadable. Samples that are not finite become silence.
   static std::unique_ptr<AudioClip> Load(const std::string& fullPath);
+  // The same, with the decoding handed to run (which runs the job it is given, on another
+  // thread as a rule): the file is opened and its header checked here, so a missing file
+  // or one that is no sound still throws at once. Length(), Frames() and Samples() wait for
+  // the samples; they and WaitDecoded() throw the decoding's LoadError, if any.
+  using JobRunner = std::function<void(std::function<void()>)>;
+  static std::unique_ptr<AudioClip> LoadInBackground(const std::string& fullPath,
+                                                     const JobRunner& run);
 
   float Length() const;  // seconds
   int Channels() const { return channels_; }
   int SampleRate() const { return sampleRate_; }
   long long Frames() const;
   // Interleaved; divide by kFullScale for -1..1.
-  const std::vector<int16_t>& Samples() const { return samples_; }
+  const std::vector<int16_t>& Samples() const {
+    WaitDecoded();
+    return samples_;
+  }
   const std::string& Path() const { return path_; }
+  // Returns once the samples are there; throws the LoadError of a decoding that failed.
+  void WaitDecoded() const {
+    if (decoding_) TakeDecoded();
+  }
 
  private:
-  std::vector<int16_t> samples_;
+  struct Decoding;
+  AudioClip(int channels, int sampleRate, std::string path, std::shared_ptr<Decoding> decoding);
+  void TakeDecoded() const;
+
+  // Filled by a background decoding when decoding_ is set; only the frame loop's thread
+  // reads or takes them.
+  mutable std::vector<int16_t> samples_;
   int channels_;
   int sampleRate_;
   std::string path_;
+  mutable std::shared_ptr<Decoding> decoding_;
 };
 
 class AudioSource : public Component {

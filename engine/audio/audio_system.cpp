@@ -84,16 +84,74 @@ std::unique_ptr<AudioOutput> OpenOutput(const EngineConfig& config) {
   return std::make_unique<NullOutput>();
 }
 
+// --- decoding on the side ---
+
+JobPool::JobPool(int threads) : size_(std::max(1, threads)) {}
+
+JobPool::~JobPool() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+void JobPool::Run(std::function<void()> job) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    jobs_.push_back(std::move(job));
+    if (static_cast<int>(threads_.size()) < size_)
+      threads_.emplace_back([this] { Work(); });
+  }
+  wake_.notify_one();
+}
+
+void JobPool::Work() {
+  for (;;) {
+    std::function<void()> job;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (jobs_.empty()) return;  // stopping, and nothing left to do
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    job();
+  }
+}
+
 // --- the system ---
 
+namespace {
+// Decoding is what start-up waits for longest; a few threads are enough to hide most of it
+// behind the pictures and leave the machine something.
+int DecoderThreads() {
+  unsigned cores = std::thread::hardware_concurrency();
+  return static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 6u));
+}
+}  // namespace
+
 AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioOutput> output)
-    : engine_(engine), output_(output ? std::move(output) : std::make_unique<NullOutput>()) {
-  engine.GetAssets().RegisterLoader<AudioClip>(
-      [](const std::string& path) { return AudioClip::Load(path); });
+    : engine_(engine), output_(output ? std::move(output) : std::make_unique<NullOutput>()),
+      decoder_(std::make_unique<JobPool>(DecoderThreads())) {
+  engine.GetAssets().RegisterLoader<AudioClip>([this](const std::string& path) {
+    auto clip = AudioClip::LoadInBackground(
+        path, [this](std::function<void()> job) { decoder_->Run(std::move(job)); });
+    decoding_.push_back(clip.get());
+    return clip;
+  });
 }
 
 AudioSystem::~AudioSystem() {
   for (AudioSource* s : playing_) s->system_ = nullptr;
+}
+
+void AudioSystem::OnSceneLoaded(Scene&) {
+  // Clips stay in the assets for the engine's life, so the pointers are good here.
+  std::vector<AudioClip*> waiting = std::move(decoding_);
+  decoding_.clear();
+  for (AudioClip* clip : waiting) clip->WaitDecoded();
 }
 
 void AudioSystem::SetOutput(std::unique_ptr<AudioOutput> output) {

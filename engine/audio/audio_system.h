@@ -7,8 +7,13 @@
 // Outputs: the SDL sound device (float stereo at kMixRate, fed through a DeviceBuffer), or
 // the null output (tests, --headless, --mute, no device), which mixes nothing.
 
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio.h"
@@ -49,12 +54,35 @@ std::unique_ptr<AudioOutput> OpenSdlOutput(std::string& error);
 // the null output.
 std::unique_ptr<AudioOutput> OpenOutput(const EngineConfig& config);
 
+// A few threads that run jobs in the order given; started with the first job. Destroying it
+// runs what is queued to the end.
+class JobPool {
+ public:
+  explicit JobPool(int threads);
+  ~JobPool();
+  void Run(std::function<void()> job);
+
+ private:
+  void Work();
+
+  int size_;
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> jobs_;
+  bool stopping_ = false;
+};
+
 class AudioSystem : public EngineSystem {
  public:
-  // Registers the AudioClip loader with the engine's assets.
+  // Registers the AudioClip loader with the engine's assets. Clips decode side by side on
+  // a few threads while the rest of the scene loads; the scene is not made current before
+  // they are all there (a fault in one ends the load as any bad file does).
   AudioSystem(Engine& engine, std::unique_ptr<AudioOutput> output);
   ~AudioSystem() override;
 
+  // Waits for the clips the scene's load started; throws the first decoding's LoadError.
+  void OnSceneLoaded(Scene& scene) override;
   void AfterUpdate(Scene& scene, float dt) override;
 
   AudioOutput& Output() { return *output_; }
@@ -79,6 +107,8 @@ class AudioSystem : public EngineSystem {
   std::vector<MixVoice> voices_;
   std::vector<float> block_;
   double pendingFrames_ = 0;  // fraction of a frame carried to the next block
+  std::vector<AudioClip*> decoding_;  // clips whose samples may still be on their way
+  std::unique_ptr<JobPool> decoder_;  // last: its destructor finishes the clips' jobs
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "engine/core/assets.h"
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/load_error.h"
 
@@ -20,22 +23,80 @@ std::string Assets::Resolve(const std::string& path) const {
 }
 
 void* Assets::LoadAny(const std::type_info& type, const std::string& path) {
-  auto key = std::make_pair(std::type_index(type), path);
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second.get();
-  auto loader = loaders_.find(type);
-  if (loader == loaders_.end())
-    throw LoadError(path, 0, std::string("no loader for assets of type ") + type.name());
-  std::string full = Resolve(path);
-  if (full.empty()) throw LoadError(path, 0, "file not found in the asset folders");
-  std::shared_ptr<void> asset = loader->second(full);
-  if (!asset) throw LoadError(full, 0, "could not be loaded");
+  Key key(std::type_index(type), path);
+  std::promise<std::shared_ptr<void>> promise;
+  Loader loader;
+  {
+    std::unique_lock<std::recursive_mutex> lock(mutex_);
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second.get();
+    if (auto it = inFlight_.find(key); it != inFlight_.end()) {
+      auto future = it->second;
+      lock.unlock();
+      // Another thread is loading it: take its result, or load it here if it failed.
+      try {
+        if (auto asset = future.get()) return asset.get();
+      } catch (...) {
+      }
+      return LoadAny(type, path);
+    }
+    auto l = loaders_.find(type);
+    if (l == loaders_.end())
+      throw LoadError(path, 0, std::string("no loader for assets of type ") + type.name());
+    loader = l->second;
+    inFlight_[key] = promise.get_future().share();
+  }
+  std::shared_ptr<void> asset;
+  try {
+    std::string full = Resolve(path);
+    if (full.empty()) throw LoadError(path, 0, "file not found in the asset folders");
+    asset = loader.load(full);
+    if (!asset) throw LoadError(full, 0, "could not be loaded");
+  } catch (...) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    inFlight_.erase(key);
+    promise.set_value(nullptr);
+    throw;
+  }
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   void* raw = asset.get();
-  cache_[key] = std::move(asset);
+  cache_[key] = asset;
   paths_[raw] = path;
+  inFlight_.erase(key);
+  promise.set_value(asset);
   return raw;
 }
 
+void Assets::Prefetch(const std::vector<Wanted>& wanted) {
+  std::vector<const Wanted*> work;
+  {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    for (const auto& w : wanted) {
+      auto l = loaders_.find(*w.type);
+      if (l == loaders_.end() || !l->second.threadSafe) continue;
+      if (cache_.count(Key(*w.type, w.path))) continue;
+      work.push_back(&w);
+    }
+  }
+  if (work.empty()) return;
+  std::atomic<size_t> next{0};
+  auto run = [&] {
+    for (size_t i = next++; i < work.size(); i = next++) {
+      try {
+        LoadAny(*work[i]->type, work[i]->path);
+      } catch (...) {
+        // Reported when the scene asks for it.
+      }
+    }
+  };
+  unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::vector<std::thread> threads;
+  for (unsigned t = 1; t < n && t < work.size(); ++t) threads.emplace_back(run);
+  run();
+  for (auto& t : threads) t.join();
+}
+
 std::string Assets::PathOf(const void* asset) const {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   auto it = paths_.find(asset);
   return it == paths_.end() ? "" : it->second;
 }

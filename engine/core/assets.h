@@ -6,8 +6,10 @@
 //   AudioClip* clip = assets.Load<AudioClip>("sfx/step_snow_left.wav");
 
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -24,14 +26,22 @@ class Assets {
   // The full path of the first root that holds path; "" if none does.
   std::string Resolve(const std::string& path) const;
 
-  // A loader gets the full path and returns the asset, or throws LoadError.
+  // A loader gets the full path and returns the asset, or throws LoadError. A loader that
+  // may run on several threads at once (it touches nothing shared but other assets) says
+  // so with threadSafe; Prefetch loads only those ahead of time.
   template <class T>
-  void RegisterLoader(std::function<std::unique_ptr<T>(const std::string& fullPath)> load) {
-    loaders_[typeid(T)] = [load](const std::string& p) -> std::shared_ptr<void> {
-      return std::shared_ptr<T>(load(p).release());
-    };
+  void RegisterLoader(std::function<std::unique_ptr<T>(const std::string& fullPath)> load,
+                      bool threadSafe = false) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    loaders_[typeid(T)] = {[load](const std::string& p) -> std::shared_ptr<void> {
+                             return std::shared_ptr<T>(load(p).release());
+                           },
+                           threadSafe};
   }
-  bool HasLoader(const std::type_info& t) const { return loaders_.count(t) != 0; }
+  bool HasLoader(const std::type_info& t) const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return loaders_.count(t) != 0;
+  }
 
   // Throws LoadError naming the path if the file is missing or the loader fails.
   template <class T>
@@ -39,14 +49,29 @@ class Assets {
     return static_cast<T*>(LoadAny(typeid(T), path));
   }
   void* LoadAny(const std::type_info& type, const std::string& path);
+  // Loads these assets on worker threads, for loaders registered as thread-safe; the
+  // others, and any that fail, are left to LoadAny (which reports the failure).
+  struct Wanted {
+    const std::type_info* type;
+    std::string path;
+  };
+  void Prefetch(const std::vector<Wanted>& wanted);
   // The path an asset was loaded from ("" if unknown).
   std::string PathOf(const void* asset) const;
 
  private:
+  struct Loader {
+    std::function<std::shared_ptr<void>(const std::string&)> load;
+    bool threadSafe = false;
+  };
+  using Key = std::pair<std::type_index, std::string>;
   std::vector<std::string> roots_;
-  std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>> loaders_;
-  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
+  std::map<std::type_index, Loader> loaders_;
+  std::map<Key, std::shared_ptr<void>> cache_;
+  // Loads under way on some thread; others wanting the same asset wait for it.
+  std::map<Key, std::shared_future<std::shared_ptr<void>>> inFlight_;
   std::map<const void*, std::string> paths_;
+  mutable std::recursive_mutex mutex_;
 };
 
 }  // namespace engine

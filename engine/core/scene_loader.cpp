@@ -27,7 +27,9 @@ class Loader;
 // Applies one component's YAML mapping to its fields.
 class YamlFieldApplier : public FieldVisitor {
  public:
-  YamlFieldApplier(Loader& loader, const PendingComponent& p) : loader_(loader), p_(p) {}
+  YamlFieldApplier(Loader& loader, const PendingComponent& p,
+                   std::vector<Assets::Wanted>* prefetch = nullptr)
+      : loader_(loader), p_(p), prefetch_(prefetch) {}
 
   void Value(const char* n, bool& v) override { Scalar(n, v); }
   void Value(const char* n, int& v) override { Scalar(n, v); }
@@ -177,6 +179,8 @@ class YamlFieldApplier : public FieldVisitor {
   Loader& loader_;
   const PendingComponent& p_;
   std::set<std::string> used_;
+  // When set, asset paths are only collected here (the first of the loader's two passes).
+  std::vector<Assets::Wanted>* prefetch_;
 };
 
 class Loader {
@@ -187,6 +191,18 @@ class Loader {
 
   std::unique_ptr<Scene> Load(const std::string& path) {
     ReadFile(path, 0);
+    // Pictures and rigs are loaded on all cores first; the pass below then finds them
+    // loaded, and reports in order whatever is wrong.
+    std::vector<Assets::Wanted> wanted;
+    for (auto& p : pending_) {
+      try {
+        YamlFieldApplier collector(*this, p, &wanted);
+        p.component->Fields(collector);
+      } catch (const LoadError&) {
+        // Reported by the pass below.
+      }
+    }
+    engine_.GetAssets().Prefetch(wanted);
     for (auto& p : pending_) {
       YamlFieldApplier applier(*this, p);
       p.component->Fields(applier);
@@ -366,6 +382,10 @@ void YamlFieldApplier::AssignComponentFrom(const YAML::Node& node, const char* n
 void* YamlFieldApplier::LoadAsset(const YAML::Node& node, const char* n, const std::type_info& type) {
   if (node.IsNull() || (node.IsScalar() && node.Scalar().empty())) return nullptr;
   if (!node.IsScalar()) Fail(node, n, "expected an asset path");
+  if (prefetch_) {
+    prefetch_->push_back({&type, node.Scalar()});
+    return nullptr;
+  }
   try {
     return loader_.GetEngine().GetAssets().LoadAny(type, node.Scalar());
   } catch (const LoadError& e) {

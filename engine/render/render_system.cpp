@@ -590,6 +590,15 @@ void RenderSystem::Render(Scene& scene) {
   m.copies.EndFrame();
 }
 
+void RenderSystem::PresentBlank(Color c) {
+  SDL_Renderer* r = impl_->renderer;
+  if (!r) return;
+  auto byte = [](float v) { return static_cast<Uint8>(Clamp01(v) * 255 + 0.5f); };
+  SDL_SetRenderDrawColor(r, byte(c.r), byte(c.g), byte(c.b), 255);
+  SDL_RenderClear(r);
+  SDL_RenderPresent(r);
+}
+
 RenderSystem::Pixels RenderSystem::ReadPixels() {
   Pixels p;
   SDL_Renderer* r = impl_->renderer;

@@ -36,6 +36,10 @@ class RenderSystem : public EngineSystem {
   // Draws and presents, unless a headless run without drawFrames has no screenshot due.
   void Render(Scene& scene) override;
 
+  // Presents one frame of a plain colour at once: the window shows the game's night blue
+  // while the first scene loads, instead of whatever was behind it.
+  void PresentBlank(Color color);
+
   // Draws a frame of scene into the back buffer without presenting it.
   void Draw(Scene& scene);
   // Writes the last drawn frame as a PNG (parent folders are made). Logs

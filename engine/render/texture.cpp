@@ -1,3 +1,4 @@
+#include <atomic>
 #include "engine/render/texture.h"
 
 #include <SDL.h>
@@ -31,7 +32,8 @@ std::unordered_map<SDL_Renderer*, std::unordered_set<Texture*>>& Holders() {
 }
 
 unsigned long long NextVersion() {
-  static unsigned long long next = 0;
+  // Pictures may be loaded on several threads at once while a scene loads.
+  static std::atomic<unsigned long long> next{0};
   return ++next;
 }
 
@@ -224,7 +226,7 @@ std::unique_ptr<Texture> Texture::Load(const std::string& fullPath, float svgSca
 void RegisterTextureLoader(Assets& assets, std::function<float()> svgScale) {
   assets.RegisterLoader<Texture>([svgScale](const std::string& fullPath) {
     return Texture::Load(fullPath, svgScale ? svgScale() : 1.0f);
-  });
+  }, /*threadSafe=*/true);
 }
 
 }  // namespace engine

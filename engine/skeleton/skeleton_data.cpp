@@ -394,7 +394,7 @@ void RegisterSkeletonLoader(Assets& assets) {
   assets.RegisterLoader<SkeletonData>([a](const std::string& fullPath) {
     auto data = LoadSkeletonData(fullPath, a);
     return data;
-  });
+  }, /*threadSafe=*/true);
 }
 
 // --- Skeleton ---

@@ -204,7 +204,7 @@ const BrokenCase kCases[] = {
     {"picture_not_svg",
      [](const DataFolder& d) { d.Put("art/ui/gesture_hold.svg", "<svg this is not"); },
      {},
-     R"(\.yaml:[0-9]+: .*art/ui/gesture_hold\.svg)"},
+     R"(\.yaml:[0-9]+: .*art/ui/gesture_hold\.svg: cannot read)"},
     {"picture_missing",
      [](const DataFolder& d) {
        d.CopyScenes();
@@ -231,9 +231,13 @@ const BrokenCase kCases[] = {
      R"(scenes/1\.ui\.yaml:[0-9]+: .*field 'font': .*fonts/broken\.ttf: not a readable font)"},
 };
 
+// Names the case in test listings instead of its bytes.
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+
 class BrokenData : public ::testing::TestWithParam<BrokenCase> {};
 
-TEST_P(BrokenData, StartUpEndsWithOneLineNamingTheFileThePlaceAndTheFault) {
+// The line must name the file, the place and the fault.
+TEST_P(BrokenData, StartUpEndsWithOneClearLine) {
   const BrokenCase& c = GetParam();
   DataFolder data;
   c.prepare(data);
@@ -252,7 +256,7 @@ TEST_P(BrokenData, StartUpEndsWithOneLineNamingTheFileThePlaceAndTheFault) {
   EXPECT_EQ(matching, 1) << "wanted one line like /" << c.line << "/; the game said:\n" << r.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(OneBrokenFile, BrokenData, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(OneFile, BrokenData, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- the platform and the voices ---

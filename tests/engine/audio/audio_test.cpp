@@ -8,8 +8,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio.h"
@@ -339,6 +341,28 @@ TEST_F(AudioClips, SixteenBitFilesKeepEverySampleExactly) {
   AudioClip* clip = t.GetEngine().GetAssets().Load<AudioClip>("exact.wav");
   ASSERT_EQ(clip->Samples().size(), written.size());
   for (size_t i = 0; i < written.size(); ++i) EXPECT_EQ(clip->Samples()[i], written[i]) << i;
+}
+
+TEST_F(AudioClips, ABackgroundDecodingIsWaitedForAndGivesTheSameSamples) {
+  std::string path = Write("tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 22050);
+  auto direct = AudioClip::Load(path);
+  std::vector<std::function<void()>> jobs;
+  auto clip = AudioClip::LoadInBackground(path, [&](std::function<void()> job) { jobs.push_back(std::move(job)); });
+  ASSERT_EQ(jobs.size(), 1u);
+  // What the header says is there at once; the samples come from the job, here on a thread.
+  EXPECT_EQ(clip->Channels(), 2);
+  EXPECT_EQ(clip->SampleRate(), 44100);
+  std::thread worker(jobs.front());
+  EXPECT_EQ(clip->Frames(), direct->Frames());
+  EXPECT_EQ(clip->Samples(), direct->Samples());
+  worker.join();
+  // A file that is no sound is refused before any job is handed out.
+  std::ofstream(dir_ / "text.wav") << "not a sound";
+  jobs.clear();
+  EXPECT_THROW(AudioClip::LoadInBackground((dir_ / "text.wav").string(),
+                                           [&](std::function<void()> job) { jobs.push_back(std::move(job)); }),
+               engine::LoadError);
+  EXPECT_TRUE(jobs.empty());
 }
 
 TEST(AudioClipSamples, FloatsAreStoredRoundedAndClippedToSixteenBits) {
