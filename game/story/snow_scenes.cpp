@@ -39,7 +39,10 @@ engine::Sequence StoryLogic::OffBench() {
 
   dialogue->SwitchCamera(1);
   introStuff->SetActive(false);
-  FadeImages(alternateButtonsUI, 0, 0);
+  // The group is still off here, and a group's fade finds only active images; hide its
+  // pictures all the same, so that they fade in with the prompt instead of popping up.
+  for (engine::Image* image : alternateButtonsUI->GetComponentsInChildren<engine::Image>(true))
+    image->CrossFadeAlpha(0, 0);
   // The gaps of five and six blanks hold the two shoe pictures of alternateButtonsUI.
   SetPromptText("Alternate between     and      to step");
   alternateButtonsUI->SetActive(true);

@@ -272,6 +272,21 @@ TEST_F(StoryTest, OffBenchGetsVizerUpAndHandsOverToTheStepInput) {
   for (auto* image : alternateImages) EXPECT_FLOAT_EQ(image->FadeFactor(), 1);
 }
 
+TEST_F(StoryTest, TheTutorialShoesFadeInWithThePromptThoughTheirGroupStartsOff) {
+  BuildAndStart();
+  ASSERT_FALSE(story->alternateButtonsUI->ActiveSelf());
+  StartScene(&StoryLogic::OffBench);
+  ui->mouseCircleFull = true;
+  te.Step();
+  te.Run(0.5);
+  ASSERT_TRUE(story->alternateButtonsUI->ActiveSelf());
+  te.Run(0.5);
+  for (auto* image : alternateImages) {
+    EXPECT_GT(image->FadeFactor(), 0.2f) << "fading in";
+    EXPECT_LT(image->FadeFactor(), 0.8f) << "not there at once";
+  }
+}
+
 TEST_F(StoryTest, ILoveSnowLetsTheLinesRunAndChangesTheHintBesideThem) {
   BuildAndStart();
   story->alternateButtonsUI->SetActive(true);
