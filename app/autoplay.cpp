@@ -302,9 +302,9 @@ class Player : public AutoplayPlayer {
   }
 
   void CheckStall(engine::Engine& e, double now) {
-    const auto& lines = e.GetTrace().Lines();
-    if (lines.size() != seenLines_) {
-      seenLines_ = lines.size();
+    const engine::Trace& trace = e.GetTrace();
+    if (trace.Count() != seenLines_) {
+      seenLines_ = trace.Count();
       lastProgress_ = now;
       return;
     }
@@ -313,7 +313,7 @@ class Player : public AutoplayPlayer {
     if (now - lastProgress_ > kStallSeconds) {
       failed_ = true;
       failure_ = "nothing happened for " + std::to_string(static_cast<int>(kStallSeconds)) +
-                 " s of game time; the last beat was " + (lines.empty() ? std::string("none") : lines.back());
+                 " s of game time; the last beat was " + (trace.Count() == 0 ? std::string("none") : trace.Last());
     }
   }
 
@@ -338,7 +338,7 @@ class Player : public AutoplayPlayer {
   bool nudged_ = false;
   int holdFingers_ = 0;
   long long nextFinger_ = 1;
-  size_t seenLines_ = 0;
+  long long seenLines_ = 0;
   std::vector<PendingKey> pendingKeys_;
   std::vector<PendingButton> pendingButtons_;
   std::vector<PendingTouch> pendingTouches_;
@@ -350,7 +350,7 @@ class Player : public AutoplayPlayer {
 std::unique_ptr<AutoplayPlayer> MakeAutoplay(const Options& options, engine::Engine& engine) {
   if (options.monkey) return MakeMonkey(options.monkeySeed);
   if (options.autoplay.empty()) return nullptr;
-  engine.GetTrace().KeepInMemory(true);
+  engine.GetTrace().Watch(true);
   engine::Log("autoplay: playing with " + options.autoplay);
   return std::make_unique<Player>(options.autoplay, options.loops);
 }

@@ -1,6 +1,9 @@
 #include "app/frame_stats.h"
 
 #include <sys/resource.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -29,11 +32,23 @@ long long PeakResidentKb() {
   return usage.ru_maxrss;  // KiB on Linux
 }
 
+long long HeapInUseKb() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+  struct mallinfo2 m = mallinfo2();
+  return static_cast<long long>((m.uordblks + m.hblkhd) / 1024);
+#else
+  return -1;
+#endif
+}
+
 void FrameStats::AddFrame(double seconds) {
   frameMicros_.push_back(static_cast<float>(seconds * 1e6));
 }
 
-void FrameStats::SceneLoaded() { residentAtLoads_.push_back(ResidentKb()); }
+void FrameStats::SceneLoaded() {
+  residentAtLoads_.push_back(ResidentKb());
+  heapAtLoads_.push_back(HeapInUseKb());
+}
 
 bool FrameStats::Write(const std::string& path, double gameSeconds, double wallSeconds,
                        double startupSeconds) const {
@@ -66,6 +81,11 @@ bool FrameStats::Write(const std::string& path, double gameSeconds, double wallS
   out << "final_rss_kb " << ResidentKb() << '\n';
   out << "rss_kb_at_scene_loads";
   for (long long kb : residentAtLoads_) out << ' ' << kb;
+  out << '\n';
+  // The heap's own count, which the frame times kept here add to: resident memory also
+  // holds what the allocator has not handed back.
+  out << "heap_kb_at_scene_loads";
+  for (long long kb : heapAtLoads_) out << ' ' << kb;
   out << '\n';
   return static_cast<bool>(out);
 }

@@ -11,6 +11,8 @@ namespace app {
 long long ResidentKb();
 // The most resident memory the process has had, in KiB (getrusage); -1 where not known.
 long long PeakResidentKb();
+// Bytes the allocator has handed out and not been given back, in KiB; -1 where not known.
+long long HeapInUseKb();
 
 class FrameStats {
  public:
@@ -26,6 +28,7 @@ class FrameStats {
  private:
   std::vector<float> frameMicros_;
   std::vector<long long> residentAtLoads_;
+  std::vector<long long> heapAtLoads_;
 };
 
 }  // namespace app

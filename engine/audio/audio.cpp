@@ -6,6 +6,8 @@
 #include <cmath>
 #include <exception>
 #include <future>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -24,7 +26,8 @@ AudioClip::AudioClip(std::vector<int16_t> samples, int channels, int sampleRate,
       path_(std::move(path)) {
   if (channels < 1 || sampleRate < 1)
     throw std::invalid_argument("AudioClip needs at least one channel and a positive sample rate");
-  samples_.resize(static_cast<size_t>(Frames()) * static_cast<size_t>(channels_));
+  frames_ = static_cast<long long>(samples_.size() / static_cast<size_t>(channels_));
+  samples_.resize(static_cast<size_t>(frames_) * static_cast<size_t>(channels_));
 }
 
 int16_t AudioClip::ToSample(float x) {
@@ -48,9 +51,10 @@ AudioClip AudioClip::Silence(float seconds, int sampleRate) {
   return AudioClip(std::vector<int16_t>(frames, 0), 1, sampleRate, "");
 }
 
-long long AudioClip::Frames() const {
+const std::vector<int16_t>& AudioClip::Samples() const {
+  if (stream_) throw std::logic_error("AudioClip " + path_ + " streams: its samples are read by RunAt");
   WaitDecoded();
-  return static_cast<long long>(samples_.size() / static_cast<size_t>(channels_));
+  return samples_;
 }
 
 float AudioClip::Length() const {
@@ -80,30 +84,50 @@ SndFile Open(const std::string& fullPath) {
   return s;
 }
 
+// Reads up to frames frames into out (interleaved) and gives how many came. Decoded as
+// floats and converted here rather than by libsndfile, so that float files are scaled like
+// integer ones and NaN or infinities (which would reach the speakers at full scale) become
+// silence.
+sf_count_t ReadSamples(SndFile& file, int16_t* out, sf_count_t frames, std::vector<float>& scratch) {
+  const size_t ch = static_cast<size_t>(file.info.channels);
+  constexpr sf_count_t kChunk = 16384;
+  if (scratch.size() < static_cast<size_t>(kChunk) * ch) scratch.resize(static_cast<size_t>(kChunk) * ch);
+  sf_count_t done = 0;
+  while (done < frames) {
+    sf_count_t got = sf_readf_float(file.f, scratch.data(), std::min(kChunk, frames - done));
+    if (got <= 0) break;
+    const size_t n = static_cast<size_t>(got) * ch;
+    int16_t* to = out + static_cast<size_t>(done) * ch;
+    for (size_t i = 0; i < n; ++i) {
+      float x = scratch[i];
+      to[i] = std::isfinite(x) ? AudioClip::ToSample(x) : int16_t{0};
+    }
+    done += got;
+  }
+  return done;
+}
+
+void CheckDecoded(SndFile& file, const std::string& fullPath) {
+  if (sf_error(file.f) != SF_ERR_NO_ERROR)
+    throw LoadError(fullPath, 0, std::string("cannot decode the sound: ") + sf_strerror(file.f));
+}
+
 std::vector<int16_t> Decode(SndFile& file, const std::string& fullPath) {
   const size_t ch = static_cast<size_t>(file.info.channels);
   std::vector<int16_t> samples;
   // The header's frame count is a hint: some encoders get it wrong, so read to the end.
   if (file.info.frames > 0 && file.info.frames < (sf_count_t(1) << 28))
     samples.reserve(static_cast<size_t>(file.info.frames) * ch);
-  // Decoded as floats and converted here rather than by libsndfile, so that float files
-  // are scaled like integer ones and NaN or infinities (which would reach the speakers at
-  // full scale) become silence.
-  constexpr sf_count_t kChunk = 16384;
-  std::vector<float> chunk(static_cast<size_t>(kChunk) * ch);
+  constexpr sf_count_t kBlock = 16384;
+  std::vector<float> scratch;
   for (;;) {
-    sf_count_t got = sf_readf_float(file.f, chunk.data(), kChunk);
-    if (got <= 0) break;
-    const size_t n = static_cast<size_t>(got) * ch;
     const size_t at = samples.size();
-    samples.resize(at + n);
-    for (size_t i = 0; i < n; ++i) {
-      float x = chunk[i];
-      samples[at + i] = std::isfinite(x) ? AudioClip::ToSample(x) : int16_t{0};
-    }
+    samples.resize(at + static_cast<size_t>(kBlock) * ch);
+    sf_count_t got = ReadSamples(file, samples.data() + at, kBlock, scratch);
+    samples.resize(at + static_cast<size_t>(got) * ch);
+    if (got < kBlock) break;
   }
-  if (sf_error(file.f) != SF_ERR_NO_ERROR)
-    throw LoadError(fullPath, 0, std::string("cannot decode the sound: ") + sf_strerror(file.f));
+  CheckDecoded(file, fullPath);
   // A header that promised far more than came leaves capacity nobody uses.
   if (samples.capacity() > samples.size() + samples.size() / 8) samples.shrink_to_fit();
   return samples;
@@ -117,21 +141,183 @@ struct AudioClip::Decoding {
   std::promise<void> done;
   std::shared_future<void> ready = done.get_future().share();
   std::vector<int16_t> samples;
+  long long frames = 0;
   std::exception_ptr error;
 };
 
+// A streamed clip's second-long pieces ("chunks"; chunk k starts at frame k × chunkFrames
+// and holds one frame more, the next chunk's first, so that resampling can interpolate
+// across the seam) and the file they come from. Jobs co-own it.
+struct AudioClip::Stream {
+  Stream(SndFile f, std::string p)
+      : file(std::move(f)), channels(file.info.channels),
+        chunkFrames(std::max(1, file.info.samplerate)), path(std::move(p)) {}
+
+  using Chunk = std::shared_ptr<const std::vector<int16_t>>;
+
+  // One decoding at a time: the file, filePos and the carried frame.
+  std::mutex fileMutex;
+  SndFile file;
+  long long filePos = 0;  // the frame the next read gives
+  long long carryAt = -1;  // the frame held in carry (the one just before filePos)
+  std::vector<int16_t> carry;
+  std::vector<float> scratch;
+
+  // What the frame loop and the jobs share.
+  std::mutex mutex;
+  std::map<long long, Chunk> chunks;
+  std::vector<long long> pending;  // asked of a job and not there yet
+  std::string fault;               // a decoding that went wrong while playing, not yet told
+  bool faultTold = false;
+
+  const int channels;
+  const long long chunkFrames;
+  long long frames = 0;  // set by the load's decoding, before the clip hands the stream out
+  const std::string path;
+
+  // Chunk k, decoded from the file. fileMutex must be held.
+  Chunk Decode(long long k) {
+    const size_t ch = static_cast<size_t>(channels);
+    const long long first = k * chunkFrames;
+    const long long count = std::clamp(frames - first, 0LL, chunkFrames + 1);
+    auto out = std::make_shared<std::vector<int16_t>>(static_cast<size_t>(count) * ch, int16_t{0});
+    long long got = 0;
+    if (count > 0 && carryAt == first && filePos == first + 1) {
+      // Chunks in order follow each other without a seek, which is slow for some formats.
+      std::copy(carry.begin(), carry.end(), out->begin());
+      got = 1;
+    } else if (count > 0 && filePos != first) {
+      if (sf_seek(file.f, first, SEEK_SET) < 0) {
+        filePos = -1;
+        Fault("cannot seek to frame " + std::to_string(first) + ": " + sf_strerror(file.f));
+        return out;
+      }
+      filePos = first;
+    }
+    got += ReadSamples(file, out->data() + static_cast<size_t>(got) * ch, count - got, scratch);
+    filePos = first + got;
+    if (got > 0) {
+      carry.assign(out->begin() + static_cast<std::ptrdiff_t>((got - 1) * static_cast<long long>(ch)),
+                   out->begin() + static_cast<std::ptrdiff_t>(got * static_cast<long long>(ch)));
+      carryAt = first + got - 1;
+    }
+    if (got < count) Fault("the sound ended early, at frame " + std::to_string(first + got));
+    return out;
+  }
+
+  void Fault(std::string what) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (fault.empty()) fault = std::move(what);
+  }
+
+  Chunk Find(long long k) {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = chunks.find(k);
+    return it == chunks.end() ? nullptr : it->second;
+  }
+
+  // Decodes chunk k unless it is there; emplace, never assign: a chunk handed out stays
+  // until the frame loop lets it go.
+  Chunk Fetch(long long k) {
+    std::lock_guard<std::mutex> file(fileMutex);
+    if (Chunk c = Find(k)) return c;
+    Chunk c = Decode(k);
+    std::lock_guard<std::mutex> lock(mutex);
+    return chunks.emplace(k, std::move(c)).first->second;
+  }
+};
+
 AudioClip::AudioClip(int channels, int sampleRate, std::string path,
-                     std::shared_ptr<Decoding> decoding)
+                     std::shared_ptr<Decoding> decoding, std::shared_ptr<Stream> stream)
     : channels_(channels), sampleRate_(sampleRate), path_(std::move(path)),
-      decoding_(std::move(decoding)) {}
+      decoding_(std::move(decoding)), stream_(std::move(stream)) {}
 
 void AudioClip::TakeDecoded() const {
   decoding_->ready.wait();
   if (decoding_->error) std::rethrow_exception(decoding_->error);
-  samples_ = std::move(decoding_->samples);
-  samples_.resize(static_cast<size_t>(samples_.size() / static_cast<size_t>(channels_)) *
-                  static_cast<size_t>(channels_));
+  if (stream_) {
+    frames_ = decoding_->frames;
+  } else {
+    samples_ = std::move(decoding_->samples);
+    frames_ = static_cast<long long>(samples_.size() / static_cast<size_t>(channels_));
+    samples_.resize(static_cast<size_t>(frames_) * static_cast<size_t>(channels_));
+  }
   decoding_.reset();
+}
+
+AudioClip::Run AudioClip::RunAt(long long first) const {
+  WaitDecoded();
+  const size_t ch = static_cast<size_t>(channels_);
+  if (!stream_) return {samples_.data() + static_cast<size_t>(first) * ch, frames_ - first};
+  Stream& s = *stream_;
+  const long long k = first / s.chunkFrames;
+  Stream::Chunk c = s.Find(k);
+  if (!c) c = s.Fetch(k);  // the decoding ahead fell behind, or the position jumped
+  const long long offset = first - k * s.chunkFrames;
+  const long long held = static_cast<long long>(c->size() / ch);
+  // A chunk cut short by a fault is silence from there on; the mixer still needs a frame.
+  static const std::vector<int16_t> kSilentFrame(8, 0);
+  if (offset >= held) return {kSilentFrame.data(), 1};
+  return {c->data() + static_cast<size_t>(offset) * ch, held - offset};
+}
+
+void AudioClip::Want(std::span<const double> positions, bool loop, const JobRunner& run) const {
+  if (!stream_) return;
+  WaitDecoded();
+  Stream& s = *stream_;
+  if (frames_ == 0) return;
+  // Three seconds ahead: a job decodes a second in a few milliseconds, so even a busy
+  // machine stays well ahead of the music.
+  constexpr int kAhead = 3;
+  const long long last = (frames_ - 1) / s.chunkFrames;
+  wanted_.clear();
+  for (double p : positions) {
+    long long k = p > 0 ? std::min(static_cast<long long>(p) / s.chunkFrames, last) : 0;
+    for (int j = 0; j < kAhead; ++j, ++k) {
+      if (k > last) {
+        if (!loop) break;
+        k = 0;
+      }
+      wanted_.push_back(k);
+    }
+  }
+  auto isWanted = [&](long long k) {
+    return k == 0 || std::find(wanted_.begin(), wanted_.end(), k) != wanted_.end();
+  };
+  asked_.clear();
+  std::string fault;
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    for (auto it = s.chunks.begin(); it != s.chunks.end();)
+      it = isWanted(it->first) ? std::next(it) : s.chunks.erase(it);
+    for (long long k : wanted_) {
+      if (s.chunks.count(k) || std::find(s.pending.begin(), s.pending.end(), k) != s.pending.end())
+        continue;
+      s.pending.push_back(k);
+      asked_.push_back(k);
+    }
+    if (!s.fault.empty() && !s.faultTold) {
+      s.faultTold = true;
+      fault = s.fault;
+    }
+  }
+  if (!fault.empty()) Log("audio: " + path_ + ": " + fault + "; it plays silence there");
+  for (long long k : asked_) {
+    run([stream = stream_, k] {
+      stream->Fetch(k);
+      std::lock_guard<std::mutex> lock(stream->mutex);
+      stream->pending.erase(std::remove(stream->pending.begin(), stream->pending.end(), k),
+                            stream->pending.end());
+    });
+  }
+}
+
+size_t AudioClip::HeldBytes() const {
+  if (!stream_) return samples_.capacity() * sizeof(int16_t);
+  std::lock_guard<std::mutex> lock(stream_->mutex);
+  size_t bytes = 0;
+  for (const auto& [k, c] : stream_->chunks) bytes += c->capacity() * sizeof(int16_t);
+  return bytes;
 }
 
 std::unique_ptr<AudioClip> AudioClip::Load(const std::string& fullPath) {
@@ -142,11 +328,46 @@ std::unique_ptr<AudioClip> AudioClip::Load(const std::string& fullPath) {
 }
 
 std::unique_ptr<AudioClip> AudioClip::LoadInBackground(const std::string& fullPath,
-                                                       const JobRunner& run) {
-  auto file = std::make_shared<SndFile>(Open(fullPath));
+                                                       const JobRunner& run, double streamAbove) {
+  SndFile opened = Open(fullPath);
   auto decoding = std::make_shared<Decoding>();
-  std::unique_ptr<AudioClip> clip(
-      new AudioClip(file->info.channels, file->info.samplerate, fullPath, decoding));
+  const int channels = opened.info.channels, rate = opened.info.samplerate;
+  if (static_cast<double>(opened.info.frames) > streamAbove * rate) {
+    auto stream = std::make_shared<Stream>(std::move(opened), fullPath);
+    std::unique_ptr<AudioClip> clip(new AudioClip(channels, rate, fullPath, decoding, stream));
+    run([stream, decoding, fullPath] {
+      // The whole file is read once, so that a fault in it is a load error like any other
+      // and the frame count is what comes rather than what the header says; only the first
+      // chunk is kept.
+      try {
+        std::lock_guard<std::mutex> file(stream->fileMutex);
+        const size_t ch = static_cast<size_t>(stream->channels);
+        auto first = std::make_shared<std::vector<int16_t>>(
+            static_cast<size_t>(stream->chunkFrames + 1) * ch);
+        long long total = ReadSamples(stream->file, first->data(), stream->chunkFrames + 1,
+                                      stream->scratch);
+        first->resize(static_cast<size_t>(total) * ch);
+        std::vector<int16_t> rest(16384 * ch);
+        for (;;) {
+          sf_count_t got = ReadSamples(stream->file, rest.data(), 16384, stream->scratch);
+          total += got;
+          if (got < 16384) break;
+        }
+        CheckDecoded(stream->file, fullPath);
+        stream->frames = total;
+        stream->filePos = total;
+        decoding->frames = total;
+        std::lock_guard<std::mutex> lock(stream->mutex);
+        if (total > 0) stream->chunks.emplace(0, std::move(first));
+      } catch (...) {
+        decoding->error = std::current_exception();
+      }
+      decoding->done.set_value();
+    });
+    return clip;
+  }
+  auto file = std::make_shared<SndFile>(std::move(opened));
+  std::unique_ptr<AudioClip> clip(new AudioClip(channels, rate, fullPath, decoding, nullptr));
   run([file, decoding, fullPath] {
     try {
       decoding->samples = Decode(*file, fullPath);

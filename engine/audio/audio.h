@@ -2,7 +2,8 @@
 // Sound: clips decoded into memory with libsndfile (WAV, OGG, FLAC), audio sources that play
 // them, and a mixer that sums the sources. Clips keep 16-bit samples: the game's music and
 // voices are several minutes of sound, and floats would take twice the memory for nothing
-// the ear can tell. The mixer's clock is game time: with the null
+// the ear can tell. Long clips (the music's parts) are not held whole at all: they stream,
+// a second at a time, decoded on the side just ahead of where they play. The mixer's clock is game time: with the null
 // output (tests, headless) play positions and "is it still playing" are exact; with the
 // SDL device the same positions drive what is heard.
 //
@@ -46,18 +47,42 @@ class AudioClip {
   // or one that is no sound still throws at once. Length(), Frames() and Samples() wait for
   // the samples; they and WaitDecoded() throw the decoding's LoadError, if any.
   using JobRunner = std::function<void(std::function<void()>)>;
+  // A sound longer than streamAbove seconds streams: the decoding at load checks the whole
+  // file and counts its frames but keeps only its first second; the rest is decoded while
+  // it plays (see Want). Samples() is not there for such a clip; RunAt is.
   static std::unique_ptr<AudioClip> LoadInBackground(const std::string& fullPath,
-                                                     const JobRunner& run);
+                                                     const JobRunner& run,
+                                                     double streamAbove = 1e300);
 
   float Length() const;  // seconds
   int Channels() const { return channels_; }
   int SampleRate() const { return sampleRate_; }
-  long long Frames() const;
-  // Interleaved; divide by kFullScale for -1..1.
-  const std::vector<int16_t>& Samples() const {
+  long long Frames() const {
     WaitDecoded();
-    return samples_;
+    return frames_;
   }
+  // Interleaved; divide by kFullScale for -1..1. Throws std::logic_error for a streamed
+  // clip, which never holds them all.
+  const std::vector<int16_t>& Samples() const;
+  bool Streamed() const { return stream_ != nullptr; }
+
+  // Frames that lie next to each other in memory, from frame `first` on.
+  struct Run {
+    const int16_t* samples;  // interleaved, starting at frame `first`
+    long long frames;        // at least 1
+  };
+  // The run at 0 <= first < Frames(). For a clip held whole it reaches the clip's end; for a
+  // streamed one, the end of the decoded second it lies in plus one frame (so neighbours
+  // can be interpolated across). A second not decoded yet is decoded here and now. The
+  // pointer stays good until the next Want(). The frame loop's thread only.
+  Run RunAt(long long first) const;
+  // Streamed clips: keep the seconds decoded that play from these positions (in frames)
+  // over the next few seconds, have those not there yet decoded by run, and let go of the
+  // rest (the first second stays). Does nothing for a clip held whole. The frame loop's
+  // thread only.
+  void Want(std::span<const double> positions, bool loop, const JobRunner& run) const;
+  // Bytes of samples held now (for the memory figures).
+  size_t HeldBytes() const;
   const std::string& Path() const { return path_; }
   // Returns once the samples are there; throws the LoadError of a decoding that failed.
   void WaitDecoded() const {
@@ -66,16 +91,21 @@ class AudioClip {
 
  private:
   struct Decoding;
-  AudioClip(int channels, int sampleRate, std::string path, std::shared_ptr<Decoding> decoding);
+  struct Stream;
+  AudioClip(int channels, int sampleRate, std::string path, std::shared_ptr<Decoding> decoding,
+            std::shared_ptr<Stream> stream);
   void TakeDecoded() const;
 
   // Filled by a background decoding when decoding_ is set; only the frame loop's thread
   // reads or takes them.
   mutable std::vector<int16_t> samples_;
+  mutable long long frames_ = 0;
   int channels_;
   int sampleRate_;
   std::string path_;
   mutable std::shared_ptr<Decoding> decoding_;
+  std::shared_ptr<Stream> stream_;  // set for a streamed clip
+  mutable std::vector<long long> wanted_, asked_;  // Want()'s scratch, kept to spare allocations
 };
 
 class AudioSource : public Component {

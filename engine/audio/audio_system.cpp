@@ -137,8 +137,10 @@ AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioOutput> output)
       decoder_(std::make_unique<JobPool>(DecoderThreads())) {
   engine.GetAssets().RegisterLoader<AudioClip>([this](const std::string& path) {
     auto clip = AudioClip::LoadInBackground(
-        path, [this](std::function<void()> job) { decoder_->Run(std::move(job)); });
+        path, [this](std::function<void()> job) { decoder_->Run(std::move(job)); },
+        kStreamAboveSeconds);
     decoding_.push_back(clip.get());
+    if (clip->Streamed()) streamed_.push_back(clip.get());
     return clip;
   });
 }
@@ -212,6 +214,7 @@ void AudioSystem::AfterUpdate(Scene&, float dt) {
       double pos = s->PositionFrames() + skipSeconds * s->clip->SampleRate();
       voices_.push_back({s->clip, pos, s->loop, from, gain});
     }
+    KeepStreamsAhead();
     block_.assign(static_cast<size_t>(keep) * 2, 0.0f);
     MixInto(block_, outRate, voices_);
     SoftClip(block_);
@@ -219,6 +222,20 @@ void AudioSystem::AfterUpdate(Scene&, float dt) {
   }
 
   for (AudioSource* s : playing_) s->Advance(dt);
+}
+
+void AudioSystem::KeepStreamsAhead() {
+  const AudioClip::JobRunner run = [this](std::function<void()> job) { decoder_->Run(std::move(job)); };
+  for (const AudioClip* clip : streamed_) {
+    positions_.clear();
+    bool loop = false;
+    for (const MixVoice& v : voices_) {
+      if (v.clip != clip) continue;
+      positions_.push_back(v.position);
+      loop = loop || v.loop;
+    }
+    clip->Want(positions_, loop, run);
+  }
 }
 
 }  // namespace engine

@@ -75,6 +75,9 @@ class JobPool {
 
 class AudioSystem : public EngineSystem {
  public:
+  // Clips longer than this stream rather than being held whole.
+  static constexpr double kStreamAboveSeconds = 20;
+
   // Registers the AudioClip loader with the engine's assets. Clips decode side by side on
   // a few threads while the rest of the scene loads; the scene is not made current before
   // they are all there (a fault in one ends the load as any bad file does).
@@ -100,6 +103,8 @@ class AudioSystem : public EngineSystem {
   friend class AudioSource;
   void Register(AudioSource* s);
   void Unregister(AudioSource* s);
+  // Has the streamed clips decode what the voices about to be mixed need, and drop the rest.
+  void KeepStreamsAhead();
 
   Engine& engine_;
   std::unique_ptr<AudioOutput> output_;
@@ -108,6 +113,8 @@ class AudioSystem : public EngineSystem {
   std::vector<float> block_;
   double pendingFrames_ = 0;  // fraction of a frame carried to the next block
   std::vector<AudioClip*> decoding_;  // clips whose samples may still be on their way
+  std::vector<const AudioClip*> streamed_;  // held by the assets for the engine's life
+  std::vector<double> positions_;
   std::unique_ptr<JobPool> decoder_;  // last: its destructor finishes the clips' jobs
 };
 

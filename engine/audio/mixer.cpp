@@ -49,7 +49,6 @@ void MixStraight(float* out, long long frames, const MixVoice& v, float gain, fl
   const AudioClip& c = *v.clip;
   const long long n = c.Frames();
   const int ch = c.Channels();
-  const int16_t* s = c.Samples().data();
   long long p = static_cast<long long>(v.position);  // a fraction of a frame is inaudible
   long long i = 0;
   while (i < frames) {
@@ -57,8 +56,9 @@ void MixStraight(float* out, long long frames, const MixVoice& v, float gain, fl
       if (!v.loop) return;
       p = 0;
     }
-    long long run = std::min(frames - i, n - p);
-    AddRun(out + 2 * i, s + p * ch, ch, run, gain, step);
+    AudioClip::Run r = c.RunAt(p);
+    long long run = std::min({frames - i, n - p, r.frames});
+    AddRun(out + 2 * i, r.samples, ch, run, gain, step);
     i += run;
     p += run;
   }
@@ -71,7 +71,9 @@ void MixResampled(float* out, long long frames, const MixVoice& v, double ratio,
   const long long n = c.Frames();
   const int ch = c.Channels();
   const int right = ch >= 2 ? 1 : 0;
-  const int16_t* s = c.Samples().data();
+  // The run that frame a is read from: [runFirst, runFirst + runFrames).
+  long long runFirst = 0, runFrames = 0;
+  const int16_t* run = nullptr;
   double pos = v.position;
   float g = gain;
   for (long long i = 0; i < frames; ++i) {
@@ -85,8 +87,18 @@ void MixResampled(float* out, long long frames, const MixVoice& v, double ratio,
     long long b = a + 1;
     // Past the last frame a looping clip continues at its start; another one holds.
     if (b >= n) b = v.loop ? 0 : a;
-    const int16_t* fa = s + a * ch;
-    const int16_t* fb = s + b * ch;
+    if (a < runFirst || a >= runFirst + runFrames) {
+      AudioClip::Run r = c.RunAt(a);
+      runFirst = a;
+      runFrames = r.frames;
+      run = r.samples;
+    }
+    const int16_t* fa = run + (a - runFirst) * ch;
+    const int16_t* fb = fa;
+    if (b == a + 1 && b < runFirst + runFrames)
+      fb = fa + ch;
+    else if (b != a)
+      fb = c.RunAt(b).samples;  // the loop's start, or across a seam of a streamed clip
     const float la = fa[0], lb = fb[0], ra = fa[right], rb = fb[right];
     float l = la + (lb - la) * f;
     float r = ra + (rb - ra) * f;

@@ -88,9 +88,18 @@ void Assets::Prefetch(const std::vector<Wanted>& wanted) {
       }
     }
   };
+  std::vector<std::function<void()>> atExit;
+  {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    atExit = workerExit_;
+  }
+  auto worker = [&] {
+    run();
+    for (const auto& f : atExit) f();
+  };
   unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
   std::vector<std::thread> threads;
-  for (unsigned t = 1; t < n && t < work.size(); ++t) threads.emplace_back(run);
+  for (unsigned t = 1; t < n && t < work.size(); ++t) threads.emplace_back(worker);
   run();
   for (auto& t : threads) t.join();
 }

@@ -56,6 +56,12 @@ class Assets {
     std::string path;
   };
   void Prefetch(const std::vector<Wanted>& wanted);
+  // Runs on each of Prefetch's worker threads as it ends: libraries that keep state per
+  // thread (SDL's error text) free it there, or it outlives the thread.
+  void OnWorkerExit(std::function<void()> f) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    workerExit_.push_back(std::move(f));
+  }
   // The path an asset was loaded from ("" if unknown).
   std::string PathOf(const void* asset) const;
 
@@ -67,6 +73,7 @@ class Assets {
   using Key = std::pair<std::type_index, std::string>;
   std::vector<std::string> roots_;
   std::map<std::type_index, Loader> loaders_;
+  std::vector<std::function<void()>> workerExit_;
   std::map<Key, std::shared_ptr<void>> cache_;
   // Loads under way on some thread; others wanting the same asset wait for it.
   std::map<Key, std::shared_future<std::shared_ptr<void>>> inFlight_;

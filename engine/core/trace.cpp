@@ -74,6 +74,8 @@ void Trace::Write(const std::string& event, const std::vector<TraceField>& field
   std::string line = std::string("{\"t\":") + t + ",\"event\":\"" + Escape(event) + "\"";
   for (const auto& f : fields) line += ",\"" + Escape(f.key) + "\":" + ToJson(f.value);
   line += "}";
+  ++count_;
+  if (watched_) last_ = line;
   if (keepInMemory_) lines_.push_back(line);
   if (file_) {
     std::fputs(line.c_str(), file_);

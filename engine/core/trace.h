@@ -35,10 +35,15 @@ class Trace {
 
   // Returns false if the file cannot be written.
   bool Open(const std::string& path);
-  bool Enabled() const { return file_ != nullptr || keepInMemory_; }
+  bool Enabled() const { return file_ != nullptr || keepInMemory_ || watched_; }
   // Tests read the lines back instead of a file.
   void KeepInMemory(bool on) { keepInMemory_ = on; }
   const std::vector<std::string>& Lines() const { return lines_; }
+  // Lines are made for a reader that only needs to see that the story moves (the autoplay
+  // player): Count() and Last() follow them, nothing piles up over long runs.
+  void Watch(bool on) { watched_ = on; }
+  long long Count() const { return count_; }
+  const std::string& Last() const { return last_; }
 
   void SetTime(double t) { now_ = t; }
   void Write(const std::string& event, std::initializer_list<TraceField> fields = {});
@@ -49,7 +54,10 @@ class Trace {
  private:
   std::FILE* file_ = nullptr;
   bool keepInMemory_ = false;
+  bool watched_ = false;
   std::vector<std::string> lines_;
+  long long count_ = 0;
+  std::string last_;
   double now_ = 0;
 };
 

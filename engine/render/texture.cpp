@@ -227,6 +227,7 @@ void RegisterTextureLoader(Assets& assets, std::function<float()> svgScale) {
   assets.RegisterLoader<Texture>([svgScale](const std::string& fullPath) {
     return Texture::Load(fullPath, svgScale ? svgScale() : 1.0f);
   }, /*threadSafe=*/true);
+  assets.OnWorkerExit([] { SDL_TLSCleanup(); });
 }
 
 }  // namespace engine

@@ -10,12 +10,14 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/mixer.h"
 #include "engine/core/load_error.h"
 #include "tests/support/test_engine.h"
 
@@ -363,6 +365,95 @@ TEST_F(AudioClips, ABackgroundDecodingIsWaitedForAndGivesTheSameSamples) {
                                            [&](std::function<void()> job) { jobs.push_back(std::move(job)); }),
                engine::LoadError);
   EXPECT_TRUE(jobs.empty());
+}
+
+// The frame i of a clip as the mixer would read it.
+std::pair<int16_t, int16_t> FrameOf(const AudioClip& clip, long long i) {
+  AudioClip::Run r = clip.RunAt(i);
+  return {r.samples[0], r.samples[1]};
+}
+
+TEST_F(AudioClips, AStreamedClipGivesTheSameSamplesInAnyOrderWhileHoldingOneSecond) {
+  const int rate = 8000, frames = 28000;  // three and a half seconds: four chunks
+  for (int format : {SF_FORMAT_WAV | SF_FORMAT_PCM_16, SF_FORMAT_OGG | SF_FORMAT_VORBIS}) {
+    SCOPED_TRACE(format);
+    std::string path = Write("long.sound", format, rate, frames);
+    auto whole = AudioClip::Load(path);
+    auto at_once = [](std::function<void()> job) { job(); };
+    auto clip = AudioClip::LoadInBackground(path, at_once, /*streamAbove=*/1.0);
+    ASSERT_TRUE(clip->Streamed());
+    EXPECT_EQ(clip->Frames(), whole->Frames());
+    EXPECT_THROW(clip->Samples(), std::logic_error);
+    const size_t oneChunk = (rate + 1) * 2 * sizeof(int16_t);
+    EXPECT_LE(clip->HeldBytes(), oneChunk);
+
+    // In order, run by run, the way the mixer reads a source that plays.
+    long long i = 0;
+    int mismatches = 0;
+    while (i < clip->Frames()) {
+      AudioClip::Run r = clip->RunAt(i);
+      ASSERT_GE(r.frames, 1);
+      for (long long k = 0; k < r.frames && i + k < clip->Frames(); ++k)
+        mismatches += r.samples[2 * k] != whole->Samples()[2 * (i + k)] ||
+                      r.samples[2 * k + 1] != whole->Samples()[2 * (i + k) + 1];
+      i += r.frames;
+    }
+    EXPECT_EQ(mismatches, 0);
+    // Jumping about (a seek in the music), backwards across every seam.
+    for (long long f : {27999LL, 24001LL, 24000LL, 23999LL, 16000LL, 8001LL, 8000LL, 7999LL, 3LL}) {
+      auto [l, r] = FrameOf(*clip, f);
+      EXPECT_EQ(l, whole->Samples()[2 * f]) << "frame " << f;
+      EXPECT_EQ(r, whole->Samples()[2 * f + 1]) << "frame " << f;
+    }
+
+    // Want keeps what plays next and lets go of the rest, the first second aside.
+    std::vector<std::function<void()>> jobs;
+    auto later = [&](std::function<void()> job) { jobs.push_back(std::move(job)); };
+    std::vector<double> at = {1.5 * rate};
+    clip->Want({}, false, later);
+    EXPECT_LE(clip->HeldBytes(), oneChunk);
+    clip->Want(at, false, later);
+    EXPECT_EQ(jobs.size(), 3u);  // seconds 1, 2 and 3
+    clip->Want(at, false, later);
+    EXPECT_EQ(jobs.size(), 3u) << "asked twice for what is on its way";
+    for (auto& job : jobs) job();
+    EXPECT_GT(clip->HeldBytes(), 3 * oneChunk);
+    jobs.clear();
+    clip->Want({}, false, later);
+    EXPECT_TRUE(jobs.empty());
+    EXPECT_LE(clip->HeldBytes(), oneChunk);
+      // A looping source near the end wants the start again.
+    at = {3.2 * rate};
+    clip->Want(at, true, later);
+    EXPECT_EQ(jobs.size(), 2u);  // seconds 3 and 1; second 0 is always there
+    for (auto& job : jobs) job();
+  }
+}
+
+TEST_F(AudioClips, AStreamedClipMixesExactlyLikeTheWholeOne) {
+  struct Case {
+    int rate;  // 48000 is mixed straight, others resampled
+    double from;
+    bool loop;
+  } cases[] = {{48000, 0, false}, {48000, 100000, true}, {44100, 30000, false},
+               {8000, 25000, true}, {8000, 7990, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("rate " + std::to_string(c.rate) + " from " + std::to_string(c.from));
+    const int frames = static_cast<int>(2.6 * c.rate);
+    std::string path = Write("mix.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, c.rate, frames);
+    auto whole = AudioClip::Load(path);
+    auto clip = AudioClip::LoadInBackground(path, [](std::function<void()> job) { job(); }, 1.0);
+    ASSERT_TRUE(clip->Streamed());
+    // A second and a half of mix, gain gliding, so that every seam and the end fall inside.
+    std::vector<float> expected(2 * 72000, 0.0f), got(2 * 72000, 0.0f);
+    engine::MixVoice a{whole.get(), c.from, c.loop, 0.2f, 0.9f};
+    engine::MixVoice b{clip.get(), c.from, c.loop, 0.2f, 0.9f};
+    engine::MixInto(expected, engine::kMixRate, std::span(&a, 1));
+    engine::MixInto(got, engine::kMixRate, std::span(&b, 1));
+    int differ = 0;
+    for (size_t i = 0; i < got.size(); ++i) differ += got[i] != expected[i];
+    EXPECT_EQ(differ, 0);
+  }
 }
 
 TEST(AudioClipSamples, FloatsAreStoredRoundedAndClippedToSixteenBits) {
