@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
     if (!stats->Write(options.frameStatsPath, engine.Time().Now(), wall, startupSeconds))
       std::fprintf(stderr, "cannot write the frame statistics to %s\n", options.frameStatsPath.c_str());
   }
+  if (!engine.Failure().empty()) return 1;  // already said in the log
   if (player && !player->Finished() && player->Failed()) {
     std::fprintf(stderr, "autoplay did not finish: %s\n", player->Failure().c_str());
     return 4;

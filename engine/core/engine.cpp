@@ -50,6 +50,7 @@ void Engine::ApplyPendingScene() {
   } catch (const LoadError& e) {
     // The data was good at start-up; a failure now is still reported and ends the game.
     Log(e.what());
+    failure_ = e.what();
     quit_ = true;
   }
 }

@@ -103,6 +103,9 @@ class Engine {
   // --- services ---
   void Quit() { quit_ = true; }
   bool QuitRequested() const { return quit_; }
+  // Why the game ended on its own ("" unless a scene failed to load during play); the
+  // application exits with an error for it.
+  const std::string& Failure() const { return failure_; }
   // Opens a web address in the system's browser. Only http and https addresses are
   // opened; anything else is refused with a log line. Returns whether it was opened.
   bool OpenUrl(const std::string& url);
@@ -129,6 +132,7 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   std::string pendingScene_;
   bool quit_ = false;
+  std::string failure_;
   bool pointerVisible_ = true;
 };
 

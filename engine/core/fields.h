@@ -55,6 +55,9 @@ class FieldVisitor {
                              const std::type_info& type) = 0;
   virtual void AssetRef(const char* name, const std::type_info& type, void*& slot) = 0;
   virtual void AssetRefs(const char* name, const std::type_info& type, std::vector<void*>& slots) = 0;
+  // A component found the value of one of its fields unusable. Readers of scene files
+  // throw a LoadError naming the file and the line; others ignore it.
+  virtual void Reject(const char* /*name*/, const std::string& /*what*/) {}
 
   void operator()(const char* n, bool& v) { Value(n, v); }
   void operator()(const char* n, int& v) { Value(n, v); }

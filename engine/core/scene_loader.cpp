@@ -31,6 +31,10 @@ class YamlFieldApplier : public FieldVisitor {
                    std::vector<Assets::Wanted>* prefetch = nullptr)
       : loader_(loader), p_(p), prefetch_(prefetch) {}
 
+  void Reject(const char* n, const std::string& what) override {
+    YAML::Node node = p_.node[n];
+    Fail(node ? node : p_.node, n, what);
+  }
   void Value(const char* n, bool& v) override { Scalar(n, v); }
   void Value(const char* n, int& v) override { Scalar(n, v); }
   void Value(const char* n, float& v) override { Scalar(n, v); }

@@ -41,12 +41,6 @@ bool IsSpace(char32_t c) { return c == ' ' || c == '\t'; }
 // Characters that take no room and are never drawn.
 bool IsControl(char32_t c) { return c < 0x20 && c != '\t'; }
 
-[[noreturn]] void BadField(const Component& c, const char* field, const std::string& expected,
-                           const std::string& found) {
-  throw LoadError("scene '" + c.GetScene().Name() + "'", 0,
-                  "object '" + c.Object().Path() + "', component TextLabel, field '" + field +
-                      "': expected " + expected + ", found \"" + found + "\"");
-}
 
 }  // namespace
 
@@ -73,10 +67,10 @@ void TextLabel::Fields(FieldVisitor& f) {
   f("wordWrap", wordWrap);
   f("font", font);
   if (horizontalAlignment != "left" && horizontalAlignment != "center" && horizontalAlignment != "right")
-    BadField(*this, "horizontalAlignment", "left, center or right", horizontalAlignment);
+    f.Reject("horizontalAlignment", "expected left, center or right, found \"" + horizontalAlignment + "\"");
   if (verticalAlignment != "top" && verticalAlignment != "middle" && verticalAlignment != "bottom")
-    BadField(*this, "verticalAlignment", "top, middle or bottom", verticalAlignment);
-  if (!(fontSize > 0)) BadField(*this, "fontSize", "a size above 0", std::to_string(fontSize));
+    f.Reject("verticalAlignment", "expected top, middle or bottom, found \"" + verticalAlignment + "\"");
+  if (!(fontSize > 0)) f.Reject("fontSize", "expected a size above 0, found " + std::to_string(fontSize));
 }
 
 void TextLabel::Awake() {

@@ -138,9 +138,7 @@ void Image::Fields(FieldVisitor& f) {
   f("fillAmount", fillAmount_);
   SetFillAmount(fillAmount_);
   if (fillMethod != "none" && fillMethod != "radial" && fillMethod != "horizontal")
-    throw LoadError("scene '" + GetScene().Name() + "'", 0,
-                    "object '" + Object().Path() + "', component Image, field 'fillMethod': "
-                    "expected none, radial or horizontal, found \"" + fillMethod + "\"");
+    f.Reject("fillMethod", "expected none, radial or horizontal, found \"" + fillMethod + "\"");
 }
 
 void Image::Draw(DrawContext& ctx) {

@@ -164,6 +164,16 @@ TEST_F(SceneLoader, MissingSceneNamesItself) {
   }
 }
 
+TEST_F(SceneLoader, ASceneThatFailsToLoadDuringPlayEndsTheGameAsAFailure) {
+  auto& s = t.LoadYaml("objects:\n  - name: A\n");
+  t.GetEngine().LoadScene("Nowhere");
+  t.Step();
+  EXPECT_TRUE(t.GetEngine().QuitRequested());
+  EXPECT_NE(t.GetEngine().Failure().find("scene \"Nowhere\" not found"), std::string::npos)
+      << t.GetEngine().Failure();
+  EXPECT_EQ(t.GetEngine().CurrentScene(), &s) << "the scene that played stays until the end";
+}
+
 TEST_F(SceneLoader, OverridesSetAFieldOfEveryComponentOfAType) {
   t.GetEngine().Overrides().push_back({"Fielded", "flag", "true"});
   auto& s = t.LoadYaml("objects:\n  - name: A\n    components:\n      - type: Fielded\n");

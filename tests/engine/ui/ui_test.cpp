@@ -155,6 +155,8 @@ objects:
     EXPECT_NE(std::string(e.what()).find("fillMethod"), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("circle"), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("diagonal"), std::string::npos) << e.what();
+    EXPECT_EQ(e.Line(), 5) << "the line of the field, in the scene's own file: " << e.what();
+    EXPECT_NE(e.File().find(".yaml"), std::string::npos) << e.File();
   }
 }
 
