@@ -13,7 +13,7 @@ class Camera : public Component {
  public:
   float orthographicSize = 5.0f;
   Color backgroundColor{0.05f, 0.08f, 0.16f, 1};
-  // Lower draws first when several cameras are active.
+  // Of several active cameras, the one with the highest depth draws the world.
   int depth = 0;
 
   void Fields(FieldVisitor& f) override;
