@@ -1,9 +1,10 @@
 // graph-check FILE [--dot OUT.dot]
 //
 // Loads a dialogue graph the way the game does. A graph with faults gets every fault printed as
-// FILE:LINE: message and exit status 1. A sound graph gets a summary, warnings about what the
-// game's code and line display expect of it (warnings never fail the check) and, with --dot, a
-// Graphviz drawing. Exit status 2 is a wrong command line.
+// FILE:LINE: message and exit status 1; so does one that lacks a node the game's code names, or
+// has it in the wrong shape (the story would stall there). Otherwise it gets a summary,
+// warnings about what the line display expects of it (warnings never fail the check) and,
+// with --dot, a Graphviz drawing. Exit status 2 is a wrong command line.
 
 #include <filesystem>
 #include <fstream>
@@ -117,8 +118,11 @@ class Checker {
         << threeButtons << " three-button)\n"
         << "  lines:         Vizer " << vizerLines << ", Ridavid " << ridavidLines << "\n"
         << "  longest line:  " << longest << " characters (node " << longestNode << ")\n"
-        << "  warnings:      " << warnings_ << "\n";
+        << "  warnings:      " << warnings_ << "\n"
+        << "  faults:        " << faults_ << "\n";
   }
+
+  int Faults() const { return faults_; }
 
   void WriteDot(std::ostream& out) const {
     out << "digraph " << Quoted(graph_.Name()) << " {\n"
@@ -169,6 +173,12 @@ class Checker {
     std::cerr << ": warning: " << message << "\n";
     ++warnings_;
   }
+  void Fault(int line, const std::string& message) {
+    std::cerr << graph_.FileName();
+    if (line > 0) std::cerr << ":" << line;
+    std::cerr << ": " << message << "\n";
+    ++faults_;
+  }
 
   // The game finds a dialogue by its file name and refuses a header that names another.
   void CheckName() {
@@ -208,15 +218,15 @@ class Checker {
       }
       const DialogueNode& node = graph_.Node(index);
       if (named.shape == Shape::kVizerTwoButtons && !(node.isPlayer && node.ButtonCount() == 2)) {
-        Warn(graph_.SourceLine(index), id + " should be a Vizer two-button question but is " + Describe(node));
+        Fault(graph_.SourceLine(index), id + " should be a Vizer two-button question but is " + Describe(node));
       } else if (named.shape == Shape::kThreeButtons && node.ButtonCount() != 3) {
-        Warn(graph_.SourceLine(index), id + " should be a three-button question but is " + Describe(node));
+        Fault(graph_.SourceLine(index), id + " should be a three-button question but is " + Describe(node));
       } else if (named.shape == Shape::kThreeButtons && !node.isPlayer) {
-        Warn(graph_.SourceLine(index),
+        Fault(graph_.SourceLine(index),
              id + " is a Ridavid question: its answers cannot lead into branches of their own");
       }
     }
-    if (!missing.empty()) Warn(0, "the game's code uses nodes that are missing: " + missing);
+    if (!missing.empty()) Fault(0, "the game's code uses nodes that are missing: " + missing);
   }
 
   // A branch plays until an end node; one that can loop for ever never hands back to the story.
@@ -254,11 +264,11 @@ class Checker {
       if (!begun[start]) continue;
       const std::string id = "node " + std::to_string(graph_.Node(start).number);
       if (!canEnd[start]) {
-        Warn(graph_.SourceLine(start), "the branch begun at " + id + " never reaches an end node");
+        Fault(graph_.SourceLine(start), "the branch begun at " + id + " never reaches an end node: the story would wait there for ever");
         continue;
       }
       if (const int stuck = FirstReachable(start, canEnd, false); stuck >= 0) {
-        Warn(graph_.SourceLine(start), "the branch begun at " + id + " can reach node " +
+        Fault(graph_.SourceLine(start), "the branch begun at " + id + " can reach node " +
                                            std::to_string(graph_.Node(stuck).number) +
                                            ", from which no end node is reachable");
       }
@@ -314,11 +324,12 @@ class Checker {
   std::vector<std::vector<int>> successors_;
   std::vector<bool> hasPredecessor_;
   int warnings_ = 0;
+  int faults_ = 0;
 };
 
 int Usage(std::ostream& out, int status) {
   out << "usage: graph-check FILE [--dot OUT.dot]\n"
-         "  Checks a dialogue graph: prints its faults (exit 1) or a summary and warnings (exit 0).\n"
+         "  Checks a dialogue graph: prints its faults and what would stall the story (exit 1), or a\n  summary and warnings (exit 0).\n"
          "  --dot OUT.dot  also writes the graph for Graphviz\n";
   return status;
 }
@@ -353,6 +364,7 @@ int main(int argc, char** argv) {
   Checker checker(graph);
   checker.Run();
   checker.PrintSummary(std::cout);
+  if (checker.Faults() > 0) return 1;
   if (!dotFile.empty()) {
     std::ofstream dot(dotFile);
     checker.WriteDot(dot);
