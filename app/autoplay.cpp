@@ -193,13 +193,24 @@ class Player : public AutoplayPlayer {
     Vec2 canvas = root->WorldMatrix().Inverse().Apply(world);
     Vec2 design = engine::Camera::DesignSize();
     Vec2 pixel = engine::Letterbox::For(e.ScreenSize()).DesignToWindow({canvas.x + design.x / 2, canvas.y + design.y / 2});
-    Press(e, pixel, now);
+    if (OnScreen(e, pixel, g->Object())) Press(e, pixel, now);
+  }
+  // A player can only press what is on the screen: a button placed outside it is a fault
+  // of the scene, and the run says so instead of pressing where nobody could.
+  bool OnScreen(engine::Engine& e, Vec2 pixel, const engine::SceneObject& o) {
+    Vec2 size = e.ScreenSize();
+    if (pixel.x >= 0 && pixel.y >= 0 && pixel.x < size.x && pixel.y < size.y) return true;
+    failed_ = true;
+    failure_ = "\"" + o.name + "\" is off the screen (at pixel " + std::to_string(static_cast<int>(pixel.x)) +
+               ", " + std::to_string(static_cast<int>(pixel.y)) + "); no player could press it";
+    return false;
   }
   void ClickWorld(engine::Engine& e, engine::SceneObject& o, double now) {
     engine::Camera* cam = engine::Camera::Active(*scene_);
     if (!cam) return;
     engine::Vec3 w = o.WorldPosition();
-    Press(e, cam->WorldToScreen({w.x, w.y}, e.ScreenSize()), now);
+    Vec2 pixel = cam->WorldToScreen({w.x, w.y}, e.ScreenSize());
+    if (OnScreen(e, pixel, o)) Press(e, pixel, now);
   }
   void HoldPrimary(engine::Engine& e, double) {
     if (device_ == "touch") {
