@@ -80,8 +80,10 @@ void Engine::Frame(float dt) {
 
 bool Engine::OpenUrl(const std::string& url) {
   auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
-  if (!starts("https://") && !starts("http://")) {
-    Log("refused to open \"" + url + "\": only http and https addresses are opened");
+  // Only https: the page is the studio's own, and a plain address could be read or changed
+  // on its way.
+  if (!starts("https://")) {
+    Log("refused to open \"" + url + "\": only https addresses are opened");
     return false;
   }
   for (unsigned char c : url)

@@ -106,8 +106,8 @@ class Engine {
   // Why the game ended on its own ("" unless a scene failed to load during play); the
   // application exits with an error for it.
   const std::string& Failure() const { return failure_; }
-  // Opens a web address in the system's browser. Only http and https addresses are
-  // opened; anything else is refused with a log line. Returns whether it was opened.
+  // Opens a web address in the system's browser. Only https addresses are opened;
+  // anything else is refused with a log line. Returns whether it was opened.
   bool OpenUrl(const std::string& url);
   void SetPointerVisible(bool on);
   bool PointerVisible() const { return pointerVisible_; }

@@ -70,6 +70,11 @@ void MyCamera::CameraGrainWork(int grainStatus) {
 void MyCamera::Update() {
   if (grainOn != -1) CameraGrainWork(grainOn);
   if (!hero) return;
+  const char* framing = finalScene1 ? "finalScene1" : finalScene11 ? "finalScene11" : finalScene2 ? "finalScene2" : "";
+  if (tracedFraming_ != framing) {
+    tracedFraming_ = framing;
+    if (*framing) GetEngine().GetTrace().Write("camera", {{"framing", framing}});
+  }
   float dt = Time().DeltaTime();
   engine::Camera* cam = MainCamera(Object());
   engine::Vec3 h = hero->Object().WorldPosition();

@@ -2,6 +2,7 @@
 // The follower on camera 1: glides after Vizer within the town's bounds, frames the last
 // scenes with slow zooms, and drives the film grain.
 
+#include <string>
 #include "engine/core/component.h"
 
 namespace engine {
@@ -39,6 +40,8 @@ class MyCamera : public engine::Component {
 
  private:
   void CameraGrainWork(int grainStatus);
+
+  std::string tracedFraming_;  // the final framing the trace last named
 };
 
 }  // namespace game

@@ -60,6 +60,9 @@ template <class C>
 void EndSwitchboardCall(C& c, WidgetTrace& w) {
   if (--w.depth > 0) return;
   bool shoesOn = c.shoes && c.shoes->Object().ActiveSelf();
+  if (w.tracedShoes == static_cast<int>(shoesOn) && w.tracedMouse == w.mouseKind) return;
+  w.tracedShoes = shoesOn;
+  w.tracedMouse = w.mouseKind;
   c.GetEngine().GetTrace().Write("widget", {{"shoes", shoesOn}, {"mouse", w.mouseKind}});
 }
 

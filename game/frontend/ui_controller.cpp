@@ -151,6 +151,7 @@ engine::Sequence UIController::ShowLogo() {
     source->loop = true;
     source->SetVolume(kCreditsMusicVolume);
     source->Play();
+    GetEngine().GetTrace().Write("music", {{"part", 1}});
   }
   SetShown(credits, true);
   for (engine::TextLabel* label : {dunlark2, quit, startOver2}) {

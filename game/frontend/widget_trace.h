@@ -8,6 +8,9 @@ namespace game {
 struct WidgetTrace {
   int mouseKind = -1;  // gesture kind asked for, -1 while the gesture indicator is off
   int depth = 0;       // switchboard calls in progress
+  // What the trace last said, so that a call that changes nothing says nothing.
+  int tracedShoes = -1;  // -1 before the first line
+  int tracedMouse = -2;
 };
 
 }  // namespace game

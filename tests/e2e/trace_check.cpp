@@ -1,5 +1,5 @@
 // Checks the trace of a played story: every scene in story order, every node the director
-// begins, the music parts in order, the ending and the reload of scene "1".
+// begins, the music parts in order, the last framings, the ending and the reload of scene "1".
 //
 //   trace_check TRACE [--debug]
 //
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot read %s\n", argv[1]);
     return 2;
   }
-  std::vector<std::string> scenes, nodes, music, loads;
+  std::vector<std::string> scenes, nodes, music, loads, framings;
   std::string line, last;
   while (std::getline(in, line)) {
     if (line.empty()) continue;
@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     else if (ev == "node-begin") nodes.push_back(Field(line, "node"));
     else if (ev == "music") music.push_back(Field(line, "part"));
     else if (ev == "scene-load") loads.push_back(Field(line, "name"));
+    else if (ev == "camera") framings.push_back(Field(line, "framing"));
   }
   int failures = 0;
   auto expect = [&](const char* what, const std::vector<std::string>& got, std::vector<std::string> want) {
@@ -88,11 +89,12 @@ int main(int argc, char** argv) {
   expect("director's nodes in order", nodes, director);
   expect("script areas in order", nodes, areas);
   expect("music parts 1 to 7 in order", music, {"1", "2", "3", "4", "5", "6", "sting", "7"});
+  expect("the last scenes' framings in order", framings, {"finalScene1", "finalScene11", "finalScene2"});
   expect("scene \"1\" loaded, then loaded again after the credits", loads, {"1", "1"});
   if (failures) {
     std::fprintf(stderr, "last trace line: %s\n", last.c_str());
     return 1;
   }
-  std::printf("%zu passed, 0 failed\n", static_cast<size_t>(5));
+  std::printf("%zu passed, 0 failed\n", static_cast<size_t>(6));
   return 0;
 }

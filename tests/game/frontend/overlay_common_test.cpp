@@ -49,7 +49,8 @@ TYPED_TEST(OverlayCommon, FirstFrameSwitchesBothWidgetsOffAndPlaysTheOpeningOuts
     EXPECT_EQ(w.Shown(w.ui->introLogo), c.opening);
     // In debug mode onMainMenu keeps the scene's value.
     EXPECT_EQ(w.ui->onMainMenu, c.opening || c.onMainMenu);
-    EXPECT_EQ(w.WidgetEvents(), (std::vector<std::string>{"false/-1", "false/-1"}));
+    // Both widgets go off in two calls; only the first changes anything, so one line.
+    EXPECT_EQ(w.WidgetEvents(), (std::vector<std::string>{"false/-1"}));
   }
 }
 
@@ -296,7 +297,7 @@ TYPED_TEST(OverlayCommon, TwitterOpensTheScenesWebAddressAndNothingElse) {
     const char* logged;
   } cases[] = {
       {"https://example.org/ourstudio", true, "opening https://example.org/ourstudio"},
-      {"http://example.org/ourstudio", true, "opening http://example.org/ourstudio"},
+      {"http://example.org/ourstudio", false, "refused"},
       {"file:///etc/passwd", false, "refused"},
       {"javascript:alert(1)", false, "refused"},
       {"https://example.org/a b", false, "refused"},
