@@ -182,11 +182,14 @@ class SdlDrawContext final : public DrawContext {
       if (x1 <= x0 || y1 <= y0) return true;
       mirrorX ^= e1x < 0;
       mirrorY ^= e2y > 0;
+      bool opaque = false;
       SDL_Texture* from = copies_->Get(renderer_, texture, sx, sy, sx1 - sx, sy1 - sy, x1 - x0,
-                                       y1 - y0, mirrorX, mirrorY);
+                                       y1 - y0, mirrorX, mirrorY, &opaque);
       if (!from) return false;
       SDL_SetTextureColorMod(from, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(from, c.a);
+      // A solid picture at full strength covers what is under it: a plain copy will do.
+      SDL_SetTextureBlendMode(from, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
       SDL_RenderCopy(renderer_, from, nullptr, &dst);
       return true;

@@ -31,6 +31,17 @@ void MirrorColumns(SDL_Surface* s) {
   }
 }
 
+bool Opaque(const SDL_Surface* s) {
+  const Uint32 a = s->format->Amask;
+  if (a == 0 || s->format->BytesPerPixel != 4) return false;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const unsigned char*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & a) != a) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 size_t ScaledCopies::KeyHash::operator()(const Key& k) const {
@@ -48,12 +59,13 @@ void ScaledCopies::SetFormat(unsigned pixelFormat) {
 }
 
 SDL_Texture* ScaledCopies::Get(SDL_Renderer* r, Texture& t, int sx, int sy, int sw, int sh, int w,
-                               int h, bool mirrorX, bool mirrorY) {
+                               int h, bool mirrorX, bool mirrorY, bool* opaque) {
   SDL_Surface* src = t.Surface();
   if (!src || sw <= 0 || sh <= 0 || w <= 0 || h <= 0) return nullptr;
   Key key{t.Version(), sx, sy, sw, sh, w, h, mirrorX, mirrorY};
   if (auto it = entries_.find(key); it != entries_.end()) {
     it->second.lastUsed = frame_;
+    if (opaque) *opaque = it->second.opaque;
     return it->second.texture;
   }
   SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, src->format->format);
@@ -64,6 +76,7 @@ SDL_Texture* ScaledCopies::Get(SDL_Renderer* r, Texture& t, int sx, int sy, int 
     SDL_FreeSurface(scaled);
     return nullptr;
   }
+  const bool solid = Opaque(scaled);
   // In the renderer's own format the copy takes SDL's fastest blending path.
   if (format_ != 0 && format_ != scaled->format->format) {
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(scaled, format_, 0);
@@ -78,7 +91,8 @@ SDL_Texture* ScaledCopies::Get(SDL_Renderer* r, Texture& t, int sx, int sy, int 
   if (!tex) return nullptr;
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   size_t bytes = static_cast<size_t>(w) * h * 4;
-  entries_.emplace(key, Entry{tex, frame_, bytes});
+  entries_.emplace(key, Entry{tex, frame_, bytes, solid});
+  if (opaque) *opaque = solid;
   bytes_ += bytes;
   return tex;
 }

@@ -27,9 +27,10 @@ class ScaledCopies {
   // The pixel format copies are made in (SDL_PIXELFORMAT_*; 0: the texture's own).
   void SetFormat(unsigned pixelFormat);
   // The texels [sx, sx+sw) x [sy, sy+sh) of t at w x h pixels, mirrored as asked, for r.
-  // nullptr if it could not be made.
+  // nullptr if it could not be made. opaque, when given, tells whether every pixel of the
+  // copy is fully opaque (then it can be drawn without blending, several times faster).
   SDL_Texture* Get(SDL_Renderer* r, Texture& t, int sx, int sy, int sw, int sh, int w, int h,
-                   bool mirrorX, bool mirrorY);
+                   bool mirrorX, bool mirrorY, bool* opaque = nullptr);
   // Ages the copies; those unused for a while, or the oldest past the budget, go.
   void EndFrame();
   // Drops every copy (the renderer is going, or lost its textures).
@@ -51,6 +52,7 @@ class ScaledCopies {
     SDL_Texture* texture;
     long long lastUsed;
     size_t bytes;
+    bool opaque;
   };
   std::unordered_map<Key, Entry, KeyHash> entries_;
   size_t bytes_ = 0;

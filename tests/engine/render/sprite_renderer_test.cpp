@@ -138,6 +138,37 @@ TEST_F(SpriteRendererTest, SpriteTilesAndScrollsAcrossTheWrap) {
   EXPECT_TRUE(Near(At(p, {1, -1}), kBlue));
 }
 
+TEST_F(SpriteRendererTest, SolidAndSeeThroughPicturesCoverWhatIsUnderThemAsTheyShould) {
+  // Left half see-through, right half solid red. Solid copies are drawn without blending;
+  // the see-through half and a faded sprite must still show what lies under them.
+  SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(half, nullptr);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      static_cast<Uint32*>(half->pixels)[y * half->pitch / 4 + x] =
+          SDL_MapRGBA(half->format, 255, 0, 0, x < 4 ? 0 : 255);
+  Texture halfTex(half, "half");
+  SDL_Surface* solid = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(solid, nullptr, SDL_MapRGBA(solid->format, 0, 255, 0, 255));
+  Texture solidTex(solid, "solid");
+  Sprite("under", &solidTex, {0, 0}, {6, 6}, 1);
+  auto* over = Sprite("over", &halfTex, {0, 0}, {4, 4}, 0);
+  for (bool copies : {true, false}) {
+    SCOPED_TRACE(copies ? "scaled copies" : "triangles");
+    sys->UseScaledCopies(copies);
+    over->color = {1, 1, 1, 1};
+    t.Step();
+    auto p = sys->ReadPixels();
+    EXPECT_TRUE(Near(At(p, {-1, 0}), kGreen)) << "through the see-through half";
+    EXPECT_TRUE(Near(At(p, {1, 0}), kRed)) << "the solid half covers";
+    EXPECT_TRUE(Near(At(p, {2.5f, 0}), kGreen)) << "beside the sprite";
+    over->color = {1, 1, 1, 0.5f};
+    t.Step();
+    p = sys->ReadPixels();
+    EXPECT_TRUE(Near(At(p, {1, 0}), Rgba{128, 128, 0, 255}, 4)) << "a faded solid picture blends";
+  }
+}
+
 TEST_F(SpriteRendererTest, SpriteFieldsLoadFromASceneFile) {
   t.LoadYaml(R"(
 objects:
