@@ -47,7 +47,10 @@ void FrameStats::AddFrame(double seconds) {
 
 void FrameStats::SceneLoaded() {
   residentAtLoads_.push_back(ResidentKb());
-  heapAtLoads_.push_back(HeapInUseKb());
+  // Less the frame times kept here, which grow with every frame by design.
+  long long heap = HeapInUseKb();
+  long long own = static_cast<long long>(frameMicros_.capacity() * sizeof(float) / 1024);
+  heapAtLoads_.push_back(heap < 0 ? heap : heap - own);
 }
 
 bool FrameStats::Write(const std::string& path, double gameSeconds, double wallSeconds,
@@ -82,8 +85,8 @@ bool FrameStats::Write(const std::string& path, double gameSeconds, double wallS
   out << "rss_kb_at_scene_loads";
   for (long long kb : residentAtLoads_) out << ' ' << kb;
   out << '\n';
-  // The heap's own count, which the frame times kept here add to: resident memory also
-  // holds what the allocator has not handed back.
+  // The heap's own count (the game's, without these statistics): resident memory also holds
+  // what the allocator has not handed back.
   out << "heap_kb_at_scene_loads";
   for (long long kb : heapAtLoads_) out << ' ' << kb;
   out << '\n';

@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
 """Makes Vizer's and Ridavid's art and rigs from the drawings and poses in this folder.
 
-    tools/character-art/make_characters.py [--repo DIR]
+    tools/character-art/make_characters.py --out DIR
 
-Writes, below the repository's assets/:
+Writes, below DIR (the build's generated-assets/, which the game searches after assets/):
   art/characters/vizer/*.svg, art/characters/ridavid/*.svg   the rigs' part pictures and
                                                              the fixed camera's walking pictures
   rigs/*.rig.yaml                                            the skeletal rigs
   animators/vizer_walk.anim.yaml, ridavid_walk.anim.yaml     the walking pictures' animators
   animators/side_*.anim.yaml                                 the scenery strips' animators
 
-The outputs are committed; run this after changing a drawing or a pose. Rig units are
+The build runs this whenever a file of this folder changes; nothing it writes is committed.
+Only files whose text changes are written again. Rig units are
 about 20 to a world unit; the characters stand with their feet at y 0 and face +x.
 """
 
@@ -255,16 +256,24 @@ transitions:
 
 def write(path, text, written):
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
+    try:
+        with open(path) as f:
+            if f.read() == text:
+                return
+    except OSError:
+        pass
+    tmp = path + ".tmp"
+    with open(tmp, "w") as f:
         f.write(text)
+    os.replace(tmp, path)
     written.append(path)
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--repo", default=os.path.abspath(os.path.join(HERE, "..", "..")))
+    ap.add_argument("--out", required=True, help="the folder to write into")
     args = ap.parse_args()
-    assets = os.path.join(args.repo, "assets")
+    assets = os.path.abspath(args.out)
     rigs, PV, PR = build()
     written = []
 
@@ -301,7 +310,7 @@ def main():
     write(os.path.join(assets, "animators", "ridavid_walk.anim.yaml"), walk_animator("ridavid", 0.16), written)
     for name, t in SIDE_STRIPS:
         write(os.path.join(assets, "animators", f"side_{name}.anim.yaml"), side_animator(name, t), written)
-    print(f"wrote {len(written)} files")
+    print(f"make-characters: {len(written)} files written in {assets}")
 
 
 if __name__ == "__main__":

@@ -23,7 +23,7 @@ using testing_support::TestEngine;
 
 struct Walker {
   explicit Walker(const char* file = "animators/walker.anim.yaml") : t({"AnimationSystem"}) {
-    t.GetEngine().GetAssets().SetRoots({TEST_FIXTURES_DIR, GAME_ASSETS_DIR});
+    t.GetEngine().GetAssets().SetRoots({TEST_FIXTURES_DIR, GAME_ASSETS_DIR, GAME_GENERATED_ASSETS_DIR});
     t.NewScene();
     auto* o = t.GetScene().CreateObject("walker");
     o->SetActive(false);

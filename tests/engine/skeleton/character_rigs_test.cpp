@@ -39,7 +39,7 @@ const RigCase kRigs[] = {
 };
 
 engine::Assets& GameAssets() {
-  static engine::Assets assets({GAME_ASSETS_DIR});
+  static engine::Assets assets({GAME_ASSETS_DIR, GAME_GENERATED_ASSETS_DIR});
   return assets;
 }
 
@@ -66,7 +66,7 @@ TEST(CharacterRigs, EveryRigLoadsWithTheAnimationsTheScenesAskFor) {
 TEST(CharacterRigs, EveryRigFileUnderRigsIsListed) {
   std::set<std::string> listed;
   for (const auto& c : kRigs) listed.insert(c.file);
-  for (const auto& e : std::filesystem::directory_iterator(std::string(GAME_ASSETS_DIR) + "/rigs")) {
+  for (const auto& e : std::filesystem::directory_iterator(std::string(GAME_GENERATED_ASSETS_DIR) + "/rigs")) {
     std::string name = e.path().filename().string();
     if (name.size() < 9 || name.substr(name.size() - 9) != ".rig.yaml") continue;
     std::string stem = name.substr(0, name.size() - 9);

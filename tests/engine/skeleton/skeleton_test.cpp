@@ -27,7 +27,7 @@ constexpr int kHandSlot = 1;
 // An engine whose assets find the fixtures, with one rig object.
 struct Rig {
   Rig() : t({"SkeletonSystem"}) {
-    t.GetEngine().GetAssets().SetRoots({TEST_FIXTURES_DIR, GAME_ASSETS_DIR});
+    t.GetEngine().GetAssets().SetRoots({TEST_FIXTURES_DIR, GAME_ASSETS_DIR, GAME_GENERATED_ASSETS_DIR});
     t.NewScene();
     data = t.GetEngine().GetAssets().Load<SkeletonData>("rigs/test.rig.yaml");
     auto* o = t.GetScene().CreateObject("rig");
@@ -181,7 +181,7 @@ TEST(SkeletonAnimation, UnknownAnimationLogsOneLineNamingRigAndAnimation) {
 
 TEST(SkeletonAnimation, StartsWithItsAnimationNameAndLoopFlag) {
   TestEngine t({"SkeletonSystem"});
-  t.GetEngine().GetAssets().SetRoots({TEST_FIXTURES_DIR, GAME_ASSETS_DIR});
+  t.GetEngine().GetAssets().SetRoots({TEST_FIXTURES_DIR, GAME_ASSETS_DIR, GAME_GENERATED_ASSETS_DIR});
   t.LoadYaml(R"(
 objects:
   - name: rig
@@ -203,7 +203,7 @@ objects:
 
 TEST(SkeletonAnimation, AnimationSetBeforeTheObjectWakesIsKept) {
   TestEngine t({"SkeletonSystem"});
-  t.GetEngine().GetAssets().SetRoots({TEST_FIXTURES_DIR, GAME_ASSETS_DIR});
+  t.GetEngine().GetAssets().SetRoots({TEST_FIXTURES_DIR, GAME_ASSETS_DIR, GAME_GENERATED_ASSETS_DIR});
   t.NewScene();
   auto* o = t.GetScene().CreateObject("rig");
   o->SetActive(false);
@@ -261,7 +261,7 @@ class RecordingContext : public engine::DrawContext {
 TEST(SkeletonAnimation, DrawsEachSlotThroughItsBoneAndTheMirroredObjectInDrawOrder) {
   TestEngine t({"SkeletonSystem"});
   engine::Assets& assets = t.GetEngine().GetAssets();
-  assets.SetRoots({TEST_FIXTURES_DIR, GAME_ASSETS_DIR});
+  assets.SetRoots({TEST_FIXTURES_DIR, GAME_ASSETS_DIR, GAME_GENERATED_ASSETS_DIR});
   engine::RegisterTextureLoader(assets);
   t.NewScene();
   auto* parent = t.GetScene().CreateObject("character");
