@@ -164,7 +164,7 @@ class AnimatorParser {
 
   AnimatorController::Transition ParseTransition(const YAML::Node& t, const AnimatorController& c) {
     if (!t.IsMap()) Fail(t, "a transition is a mapping with from, to, parameter and value");
-    CheckKeys(t, {"from", "to", "parameter", "value"}, "a transition");
+    CheckKeys(t, {"from", "to", "parameter", "value", "set"}, "a transition");
     AnimatorController::Transition tr;
     std::string from = Text(t, "from", "a transition");
     if (from != "any") {
@@ -177,6 +177,10 @@ class AnimatorParser {
     if (!c.parameters.count(tr.parameter))
       Fail(t["parameter"], "transition tests an undeclared parameter \"" + tr.parameter + "\"");
     if (auto v = t["value"]) tr.value = Bool(v, "a transition's value");
+    if (auto v = t["set"]) {
+      tr.onSet = Bool(v, "a transition's set");
+      if (tr.onSet && t["value"]) Fail(v, "a transition waits for a value or for the parameter being set, not both");
+    }
     return tr;
   }
 
@@ -247,14 +251,23 @@ void Animator::Enter(int state) {
 void Animator::Update() {
   Prepare();
   if (!controller) return;
+  // What the other components set while the scene started is where the animator starts,
+  // not a change to wait for.
+  if (!updated_) setSince_.clear();
+  updated_ = true;
   int current = static_cast<int>(state_ - controller->states.data());
   for (const auto& tr : controller->transitions) {
     if (tr.fromState >= 0 ? tr.fromState != current : tr.toState == current) continue;
-    auto it = values_.find(tr.parameter);
-    if (it == values_.end() || it->second != tr.value) continue;
+    if (tr.onSet) {
+      if (!setSince_.count(tr.parameter)) continue;
+    } else {
+      auto it = values_.find(tr.parameter);
+      if (it == values_.end() || it->second != tr.value) continue;
+    }
     Enter(tr.toState);
     break;
   }
+  setSince_.clear();
   Advance(Time().DeltaTime() * std::max(speed, 0.0f));
   ShowFrame();
 }
@@ -328,6 +341,7 @@ void Animator::SetBool(const std::string& name, bool value) {
     return;
   }
   it->second = value;
+  setSince_.insert(name);
 }
 
 bool Animator::GetBool(const std::string& name) const {

@@ -23,6 +23,10 @@
 //   transitions:                 # tried in order each frame; the first that holds is taken
 //     - {from: Idle, to: Walk, parameter: isWalking, value: true}
 //     - {from: any, to: Idle, parameter: isWalking, value: false}
+//     - {from: Sitting, to: Idle, parameter: isWalking, set: true}   # set since the last
+//                                  # frame, to either value (sets before the first frame do
+//                                  # not count): a state that waits for the game to speak to
+//                                  # the animator at all
 //
 // A frame's offset moves the sprite within its object, in the sprite's own units; its uv
 // shifts the picture within the sprite, in picture widths and heights, wrapping round (a
@@ -32,6 +36,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +71,7 @@ class AnimatorController {
     std::string to;
     std::string parameter;
     bool value = true;
+    bool onSet = false;  // holds when the parameter was set since the last frame, whatever its value
     int fromState = -1;  // index of `from`; -1 = any
     int toState = 0;     // index of `to`
   };
@@ -121,6 +127,8 @@ class Animator : public Component {
   Vec2 Tweened(Vec2 AnimatorController::Frame::*value, Vec2 loopTo) const;
 
   std::map<std::string, bool> values_;
+  std::set<std::string> setSince_;  // parameters set since the last frame's transitions
+  bool updated_ = false;            // the first frame has been stepped
   const AnimatorController::State* state_ = nullptr;
   int frame_ = 0;
   float frameTime_ = 0;

@@ -192,11 +192,43 @@ def owner(rig):
 # --- the fixed camera's walking pictures ------------------------------------------------------
 
 WALK2_PX = 20  # a closer camera: more pixels to a rig unit
+# The bench's seat above the ground the pictures stand on, in each picture's rig units (the
+# scene draws Vizer's picture at about 0.058 world units to a rig unit, Ridavid's at 0.062).
+VIZER_SEAT = 11.5
+RIDAVID_SEAT = 10.6
 
 
-def walk_pictures(rig, walk_times, box):
-    """{file name: svg} for the idle picture and four walking pictures."""
+def sitting_pose(rig, seat):
+    """The idle pose sat down: the hip at `seat` rig units above the feet' ground, the thighs
+    forward along the bench, the shins hanging, the hands in the lap."""
+    d = rig.dims
+    pose, att = sample_animation(rig, "Idle", 0.0)
+    pose = {bone: dict(channels) for bone, channels in pose.items()}
+
+    def put(bone, **channels):
+        pose.setdefault(bone, {}).update(channels)
+
+    put("hip", translate=(-1.2, seat - d["hip"]))
+    put("leg_near_upper", rotate=92)
+    put("leg_far_upper", rotate=86)
+    put("leg_near_lower", rotate=-84)
+    put("leg_far_lower", rotate=-74)
+    put("foot_near", rotate=-6)
+    put("foot_far", rotate=-10)
+    put("coat_skirt", rotate=14)
+    put("torso", rotate=-3)
+    put("arm_near_upper", rotate=28)
+    put("arm_near_lower", rotate=52)
+    put("arm_far_upper", rotate=20)
+    put("arm_far_lower", rotate=50)
+    return pose, att
+
+
+def walk_pictures(rig, walk_times, box, seat):
+    """{file name: svg} for the sitting and idle pictures and four walking pictures."""
     out = {}
+    pose, att = sitting_pose(rig, seat)
+    out["walk2_sit.svg"] = pose_svg(rig, pose, att, box, WALK2_PX)
     pose, att = sample_animation(rig, "Idle", 0.0)
     out["walk2_idle.svg"] = pose_svg(rig, pose, att, box, WALK2_PX)
     for i, t in enumerate(walk_times):
@@ -207,11 +239,15 @@ def walk_pictures(rig, walk_times, box):
 
 def walk_animator(who, frame_time):
     frames = "\n".join(f"      - {{texture: art/characters/{who}/walk2_{i}.svg, duration: {frame_time}}}" for i in range(1, 5))
-    return f"""# {who.capitalize()}'s walking picture for the fixed camera: standing, or walking in place.
+    return f"""# {who.capitalize()}'s picture for the fixed camera: sitting on the bench until the camera first
+# changes (which sets isWalking), then standing, or walking in place.
 # Made by tools/character-art/make_characters.py.
 parameters:
   isWalking: false
 states:
+  - name: Sitting
+    frames:
+      - {{texture: art/characters/{who}/walk2_sit.svg, duration: 1}}
   - name: Idle
     frames:
       - {{texture: art/characters/{who}/walk2_idle.svg, duration: 1}}
@@ -219,6 +255,8 @@ states:
     frames:
 {frames}
 transitions:
+  - {{from: Sitting, to: Walk, parameter: isWalking, value: true}}
+  - {{from: Sitting, to: Idle, parameter: isWalking, set: true}}
   - {{from: Idle, to: Walk, parameter: isWalking, value: true}}
   - {{from: Walk, to: Idle, parameter: isWalking, value: false}}
 """
@@ -299,11 +337,11 @@ def main():
     by_name = {r.name: r for r in rigs}
     # Walking pictures from rigs that stand at the origin.
     vz = by_name["vizer_normal"]
-    for fname, svg in walk_pictures(vz, [0.0, 0.35, 0.7, 1.05], (-12, -1.5, 12, 36.5)).items():
+    for fname, svg in walk_pictures(vz, [0.0, 0.35, 0.7, 1.05], (-12, -1.5, 12, 36.5), VIZER_SEAT).items():
         write(os.path.join(assets, "art", "characters", "vizer", fname), svg, written)
     rd = side("ridavid", PR, "ridavid_walk2", "")
     rd.animations = by_name["ridavid_normal"].animations
-    for fname, svg in walk_pictures(rd, [0.25, 0.65, 1.05, 1.45], (-12, -1.5, 13, 40.5)).items():
+    for fname, svg in walk_pictures(rd, [0.25, 0.65, 1.05, 1.45], (-12, -1.5, 13, 40.5), RIDAVID_SEAT).items():
         write(os.path.join(assets, "art", "characters", "ridavid", fname), svg, written)
 
     write(os.path.join(assets, "animators", "vizer_walk.anim.yaml"), walk_animator("vizer", 0.15), written)

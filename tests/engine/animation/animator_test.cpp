@@ -151,6 +151,30 @@ TEST(Animator, AnUnknownParameterLogsAndChangesNothing) {
   EXPECT_EQ(w.animator->CurrentStateName(), "Idle");
 }
 
+TEST(Animator, TheFixedCamerasPicturesSitUntilTheGameFirstSpeaksToThem) {
+  // They sit on the bench through the menu and the first talk; the first camera change
+  // sets isWalking, to either value, and from then on they stand or walk.
+  struct Case {
+    bool set;
+    bool value;
+    const char* after;
+  } cases[] = {{false, false, "Sitting"}, {true, false, "Idle"}, {true, true, "Walk"}};
+  for (const char* file : {"animators/vizer_walk.anim.yaml", "animators/ridavid_walk.anim.yaml"})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(file) + (c.set ? (c.value ? ", set true" : ", set false") : ", never set"));
+      Walker w(file);
+      w.t.Run(3);
+      EXPECT_EQ(w.animator->CurrentStateName(), "Sitting");
+      if (c.set) w.animator->SetBool("isWalking", c.value);
+      w.t.Run(1);
+      EXPECT_EQ(w.animator->CurrentStateName(), c.after);
+      if (!c.set) continue;
+      w.animator->SetBool("isWalking", !c.value);  // and never back to the bench
+      w.t.Step();
+      EXPECT_EQ(w.animator->CurrentStateName(), c.value ? "Idle" : "Walk");
+    }
+}
+
 struct BadAnimator {
   const char* name;
   const char* yaml;
@@ -180,6 +204,10 @@ const BadAnimator kBad[] = {
     {"transition on an undeclared parameter",
      "states:\n  - name: Idle\n    frames: [{texture: a.svg}]\ntransitions:\n  - {from: any, to: Idle, parameter: w}\n", 5,
      "undeclared parameter \"w\""},
+    {"transition on a value and on being set",
+     "parameters: {w: false}\nstates:\n  - name: Idle\n    frames: [{texture: a.svg}]\ntransitions:\n"
+     "  - {from: Idle, to: Idle, parameter: w, value: true, set: true}\n",
+     6, "not both"},
     {"not YAML", "states: [\n", 2, "not valid YAML"},
 };
 

@@ -118,8 +118,8 @@ TEST(CharacterAnimators, WalkingPicturesAndSceneryStripsLoadWithTheirPictures) {
     const char* parameter;
     std::vector<std::string> states;
   } cases[] = {
-      {"vizer_walk", "isWalking", {"Idle", "Walk"}},
-      {"ridavid_walk", "isWalking", {"Idle", "Walk"}},
+      {"vizer_walk", "isWalking", {"Sitting", "Idle", "Walk"}},
+      {"ridavid_walk", "isWalking", {"Sitting", "Idle", "Walk"}},
       {"side_houses", "Walking", {"Still", "Walking"}},
       {"side_trees", "Walking", {"Still", "Walking"}},
       {"side_lamps", "Walking", {"Still", "Walking"}},
