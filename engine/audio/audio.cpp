@@ -336,26 +336,27 @@ std::unique_ptr<AudioClip> AudioClip::LoadInBackground(const std::string& fullPa
     auto stream = std::make_shared<Stream>(std::move(opened), fullPath);
     std::unique_ptr<AudioClip> clip(new AudioClip(channels, rate, fullPath, decoding, stream));
     run([stream, decoding, fullPath] {
-      // The whole file is read once, so that a fault in it is a load error like any other
-      // and the frame count is what comes rather than what the header says; only the first
-      // chunk is kept.
+      // Only the first chunk is decoded now: decoding minutes of music is what start-up
+      // would wait for longest. The length is the header's (exact for the formats the
+      // game ships); a fault further in is logged when it plays, and plays as silence.
       try {
         std::lock_guard<std::mutex> file(stream->fileMutex);
         const size_t ch = static_cast<size_t>(stream->channels);
         auto first = std::make_shared<std::vector<int16_t>>(
             static_cast<size_t>(stream->chunkFrames + 1) * ch);
-        long long total = ReadSamples(stream->file, first->data(), stream->chunkFrames + 1,
-                                      stream->scratch);
-        first->resize(static_cast<size_t>(total) * ch);
-        std::vector<int16_t> rest(16384 * ch);
-        for (;;) {
-          sf_count_t got = ReadSamples(stream->file, rest.data(), 16384, stream->scratch);
-          total += got;
-          if (got < 16384) break;
+        long long got = ReadSamples(stream->file, first->data(), stream->chunkFrames + 1,
+                                    stream->scratch);
+        first->resize(static_cast<size_t>(got) * ch);
+        long long total = stream->file.info.frames > 0 ? stream->file.info.frames : got;
+        // A header that promises less than its first second holds is wrong; believe the sound.
+        if (got > total || got < std::min<long long>(total, stream->chunkFrames + 1)) total = got;
+        if (got > 0) {
+          stream->carry.assign(first->end() - static_cast<std::ptrdiff_t>(ch), first->end());
+          stream->carryAt = got - 1;
         }
         CheckDecoded(stream->file, fullPath);
         stream->frames = total;
-        stream->filePos = total;
+        stream->filePos = got;
         decoding->frames = total;
         std::lock_guard<std::mutex> lock(stream->mutex);
         if (total > 0) stream->chunks.emplace(0, std::move(first));

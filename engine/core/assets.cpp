@@ -78,6 +78,17 @@ void Assets::Prefetch(const std::vector<Wanted>& wanted) {
     }
   }
   if (work.empty()) return;
+  // Biggest files first, as a guess at the longest loads: the threads then finish together
+  // instead of one of them starting a large picture when the others are done.
+  std::vector<std::pair<std::uintmax_t, const Wanted*>> bySize;
+  for (const Wanted* w : work) {
+    std::error_code ec;
+    std::string full = Resolve(w->path);
+    std::uintmax_t size = full.empty() ? 0 : std::filesystem::file_size(full, ec);
+    bySize.push_back({ec ? 0 : size, w});
+  }
+  std::stable_sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (size_t i = 0; i < work.size(); ++i) work[i] = bySize[i].second;
   std::atomic<size_t> next{0};
   auto run = [&] {
     for (size_t i = next++; i < work.size(); i = next++) {
