@@ -1,6 +1,9 @@
 #include "engine/core/engine.h"
 
 #include <exception>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/load_error.h"
 #include "engine/core/log.h"
@@ -34,6 +37,11 @@ void Engine::SetScene(std::unique_ptr<Scene> scene) {
   trace_.Write("scene-load", {{"name", scene_->Name()}});
   for (auto& s : systems_) s.system->OnSceneLoaded(*scene_);
   if (onSceneLoaded) onSceneLoaded(*scene_);
+#if defined(__GLIBC__)
+  // The old scene's objects are gone: hand their memory back rather than keep it for a
+  // scene of the same size that is already built.
+  malloc_trim(0);
+#endif
 }
 
 void Engine::LoadSceneNow(const std::string& name) {
