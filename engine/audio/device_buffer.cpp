@@ -7,14 +7,18 @@ namespace engine {
 
 DeviceBuffer::DeviceBuffer() : DeviceBuffer(Settings{}) {}
 
-DeviceBuffer::DeviceBuffer(Settings s) : settings_(s) {
+DeviceBuffer::DeviceBuffer(Settings s)
+    : settings_(s), target_(s.targetFrames), max_(s.maxFrames), start_(s.startFrames) {
   const int cap = s.capacityFrames;
   if (cap <= 0 || (cap & (cap - 1)) != 0 || s.maxFrames > cap || s.maxFrames <= 0 ||
       s.startFrames > s.maxFrames || s.targetFrames >= s.maxFrames || s.targetFrames <= 0 ||
-      s.fadeFrames < 0 || !(s.maxPaceChange >= 0 && s.maxPaceChange < 0.5))
+      s.fadeFrames < 0 || !(s.maxPaceChange >= 0 && s.maxPaceChange < 0.5) ||
+      s.maxTargetFrames < s.targetFrames ||
+      s.maxTargetFrames + (s.maxFrames - s.targetFrames) > cap)
     throw std::invalid_argument(
         "DeviceBuffer: capacity must be a power of two holding maxFrames, startFrames at "
-        "most maxFrames, targetFrames below it, and the pace change below a half");
+        "most maxFrames, targetFrames below it, the pace change below a half, and room for "
+        "maxTargetFrames");
   ring_.assign(static_cast<size_t>(cap) * 2, 0.0f);
   mask_ = static_cast<size_t>(cap) - 1;
 }
@@ -25,12 +29,25 @@ int DeviceBuffer::QueuedFrames() const {
   return static_cast<int>(w - r);
 }
 
+void DeviceBuffer::GrowAfterBreaks() {
+  int breaks = underruns_.load(std::memory_order_relaxed);
+  if (breaks == seenUnderruns_) return;
+  seenUnderruns_ = breaks;
+  int grown = std::min(settings_.maxTargetFrames, target_ + target_ / 2);
+  if (grown == target_) return;
+  max_ += grown - target_;
+  start_.store(std::min(max_, start_.load(std::memory_order_relaxed) + (grown - target_)),
+               std::memory_order_relaxed);
+  target_ = grown;
+}
+
 double DeviceBuffer::Pace() {
+  GrowAfterBreaks();
   // The device takes its frames in bursts; averaging over a few dozen frames sees the
   // trend instead of where the last burst happened to leave the queue.
   double queued = QueuedFrames();
   smoothedQueue_ = smoothedQueue_ < 0 ? queued : smoothedQueue_ + 0.05 * (queued - smoothedQueue_);
-  double target = settings_.targetFrames;
+  double target = target_;
   // Full correction once the queue is half the target off.
   double change = 2 * settings_.maxPaceChange * (target - smoothedQueue_) / target;
   return 1.0 + std::clamp(change, -settings_.maxPaceChange, settings_.maxPaceChange);
@@ -42,9 +59,9 @@ void DeviceBuffer::Write(const float* in, int frames) {
   size_t r = read_.load(std::memory_order_acquire);
   int queued = static_cast<int>(w - r);
   int skip = 0;
-  if (queued + frames > settings_.maxFrames) {
+  if (queued + frames > max_) {
     // Land well below the limit, or the next frames would overflow again.
-    int keep = std::clamp(MaxWriteFrames() - queued, 0, frames);
+    int keep = std::clamp(max_ - target_ - queued, 0, frames);
     skip = frames - keep;
     dropped_ = true;
     ++drops_;
@@ -70,7 +87,7 @@ void DeviceBuffer::Read(float* out, int frames) {
   size_t w = written_.load(std::memory_order_acquire);
   int avail = static_cast<int>(w - r);
   if (!playing_) {
-    if (avail < settings_.startFrames || avail == 0) {
+    if (avail < start_.load(std::memory_order_relaxed) || avail == 0) {
       std::fill(out, out + 2 * static_cast<size_t>(frames), 0.0f);
       return;
     }

@@ -9,7 +9,13 @@
 // or shorter (at most half a percent, far below what an ear hears) so that the queue found
 // before each write settles at targetFrames instead of slowly running dry or overflowing.
 // At 60 fps that is about 38 ms of sound waiting on average, plus the device's own buffer.
+//
+// A machine whose frames come late now and then (software drawing, a busy system) would
+// break the sound each time: every time the device finds the queue dry, the target (and the
+// start and the limit with it) grows by half, up to maxTargetFrames. A little more delay is
+// far less noticeable than the breaks.
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <vector>
@@ -25,6 +31,7 @@ class DeviceBuffer {
     int targetFrames = 1440;    // 30 ms: where Pace() keeps the queue just before a write
     int fadeFrames = 96;        // 2 ms fades where the stream breaks
     double maxPaceChange = 0.005;
+    int maxTargetFrames = 4800;  // 100 ms: the most the target grows to after breaks
   };
   DeviceBuffer();
   explicit DeviceBuffer(Settings s);
@@ -35,8 +42,16 @@ class DeviceBuffer {
   // maxFrames (the device stopped taking them, or a huge block came), the oldest of the new
   // frames are dropped so that maxFrames - targetFrames stay queued, and the rest fade in.
   void Write(const float* stereo, int frames);
-  // The longest block worth writing: of a longer frame the writer mixes only the end.
-  int MaxWriteFrames() const { return settings_.maxFrames - settings_.targetFrames; }
+  // The longest block worth writing now: of a longer frame the writer mixes only the end.
+  // After a late frame (the queue ran low by as much) the whole late stretch fits, so
+  // nothing is lost to a frame that was only somewhat late; after a long stall only enough
+  // to stand a little above the target, so the delay stays short and the next frame fits.
+  int MaxWriteFrames() const {
+    const int margin = settings_.maxFrames - settings_.targetFrames;
+    return std::max(margin, target_ + margin / 2 - QueuedFrames());
+  }
+  // The queue Pace() aims for now: targetFrames, or more after breaks (the game's side).
+  int TargetFrames() const { return target_; }
   // The next write does not continue the last one (the writer skipped some): fade it in.
   void MarkGap() { dropped_ = true; }
 
@@ -64,9 +79,14 @@ class DeviceBuffer {
   std::atomic<size_t> read_{0};     // frames ever read (only the reader stores it)
   std::atomic<int> underruns_{0};
   // The writer's own state.
+  void GrowAfterBreaks();
+  int target_;
+  int max_;
+  int seenUnderruns_ = 0;
   bool dropped_ = false;
   int drops_ = 0;
   double smoothedQueue_ = -1;  // the queue's length averaged over recent frames
+  std::atomic<int> start_;  // set by the writer, read by the reader
   // The reader's own state.
   bool playing_ = false;
   int fadeIn_ = 0;  // frames of fade-in still to apply

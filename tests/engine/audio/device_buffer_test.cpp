@@ -23,6 +23,7 @@ DeviceBuffer::Settings Small() {
   s.maxFrames = 16;
   s.targetFrames = 8;
   s.fadeFrames = 4;
+  s.maxTargetFrames = 8;  // no growth after breaks, unless a test asks for it
   return s;
 }
 
@@ -143,11 +144,14 @@ struct PlayResult {
   int underruns = 0;  // after the first seconds
   int drops = 0;      // writes that did not fit, after the first seconds
   double meanQueue = 0;  // as found before each write
+  int target = 0;        // the queue aimed for at the end
 };
 
-PlayResult Simulate(double deviceDrift, int pull, int fps, double stallAt = -1) {
-  DeviceBuffer b;
-  const int maxWrite = b.MaxWriteFrames();
+// lateEvery > 0: every lateEvery seconds one frame comes lateBy seconds late (a machine
+// that draws in software, or has other work).
+PlayResult Simulate(double deviceDrift, int pull, int fps, double stallAt = -1,
+                    DeviceBuffer::Settings settings = {}, double lateEvery = 0, double lateBy = 0) {
+  DeviceBuffer b(settings);
   const double deviceRate = 48000.0 * (1 + deviceDrift);
   const double settle = 20, end = 600;
   uint32_t seed = 12345;
@@ -169,7 +173,7 @@ PlayResult Simulate(double deviceDrift, int pull, int fps, double stallAt = -1) 
       lastFrame = now;
       int n = static_cast<int>(pending);
       pending -= n;
-      if (n > maxWrite) {
+      if (const int maxWrite = b.MaxWriteFrames(); n > maxWrite) {
         b.MarkGap();
         n = maxWrite;
       }
@@ -184,6 +188,7 @@ PlayResult Simulate(double deviceDrift, int pull, int fps, double stallAt = -1) 
       nextWrite = static_cast<double>(frame) / fps + jitter();
       if (stallAt > 0 && nextWrite > stallAt && nextWrite - 1.0 / fps <= stallAt)
         nextWrite += 0.09;
+      if (lateEvery > 0 && std::fmod(nextWrite, lateEvery) < 1.0 / fps) nextWrite += lateBy;
     } else {
       b.Read(out.data(), pull);
       ++reads;
@@ -194,6 +199,7 @@ PlayResult Simulate(double deviceDrift, int pull, int fps, double stallAt = -1) 
   r.underruns = b.Underruns() - underrunsAtSettle;
   r.drops = b.Drops() - dropsAtSettle;
   r.meanQueue = queueSum / static_cast<double>(queueSamples);
+  r.target = b.TargetFrames();
   return r;
 }
 
@@ -217,16 +223,35 @@ TEST(AudioDeviceBuffer, PaceKeepsTheQueueFromRunningDryOrOverflowingAsClocksDrif
     PlayResult r = Simulate(c.drift, c.pull, c.fps);
     EXPECT_EQ(r.underruns, 0);
     EXPECT_EQ(r.drops, 0);
-    EXPECT_NEAR(r.meanQueue, target, c.meanTolerance * target);
+    // A slow frame rate may cost a break while the queue first fills, and the target
+    // grows once for it; the queue then keeps to whatever the target is.
+    EXPECT_LE(r.target, target * 1.5);
+    EXPECT_NEAR(r.meanQueue, r.target, c.meanTolerance * r.target);
   }
 }
 
 TEST(AudioDeviceBuffer, AStallCostsOneBreakAndPlayGoesOn) {
+  const int target = DeviceBuffer().GetSettings().targetFrames;
   PlayResult r = Simulate(0, 512, 60, /*stallAt=*/300);
   EXPECT_EQ(r.underruns, 1);
   EXPECT_EQ(r.drops, 0);
-  EXPECT_NEAR(r.meanQueue, DeviceBuffer().GetSettings().targetFrames,
-              0.15 * DeviceBuffer().GetSettings().targetFrames);
+  EXPECT_EQ(r.target, target * 3 / 2) << "the break makes the cushion grow, once";
+  // Half the run at the first target, half at the grown one.
+  EXPECT_GT(r.meanQueue, target * 1.1);
+  EXPECT_LT(r.meanQueue, target * 1.5);
+}
+
+TEST(AudioDeviceBuffer, FramesThatComeLateAgainAndAgainMakeTheCushionGrowUntilTheBreaksStop) {
+  // A frame 45 ms late every two seconds: more than the 30 ms cushion holds.
+  DeviceBuffer::Settings fixed;
+  fixed.maxTargetFrames = fixed.targetFrames;
+  PlayResult without = Simulate(0, 512, 60, -1, fixed, 2.0, 0.045);
+  EXPECT_GT(without.underruns, 100) << "a cushion that cannot grow breaks at every late frame";
+  PlayResult with = Simulate(0, 512, 60, -1, {}, 2.0, 0.045);
+  EXPECT_LE(with.underruns, 2) << "after the first breaks the cushion holds";
+  EXPECT_GT(with.target, DeviceBuffer::Settings{}.targetFrames);
+  EXPECT_LE(with.target, DeviceBuffer::Settings{}.maxTargetFrames);
+  EXPECT_EQ(with.drops, 0);
 }
 
 TEST(AudioDeviceBuffer, RefusesSettingsThatCannotWork) {
