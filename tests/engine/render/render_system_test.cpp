@@ -3,7 +3,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/film_grain.h"
+#include "engine/text/text_label.h"
+#include "engine/ui/ui.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace {
@@ -189,6 +194,139 @@ TEST_F(RenderTest, ScreenshotOfASmallScene) {
   }
   EXPECT_TRUE(Near(At(g, {-3, 1}), kGreen, 100));
   EXPECT_TRUE(Near(At(g, {3, 2}), {255, 128, 0, 255}, 100));
+}
+
+// A sprite, a radial image at fill 0.3 and a half-hidden label on the canvas, under the
+// film grain, taken by the screenshot at its game time and read back from the PNG.
+TEST_F(RenderTest, ScreenshotUnderTheGrainOfASpriteARadialFillAndAHalfHiddenLabel) {
+  const Color spriteColor{0.8f, 0.45f, 0.25f, 1}, imageColor{0.2f, 0.8f, 0.3f, 1},
+      textColor{1, 0.85f, 0.2f, 1};
+  Sprite("sprite", nullptr, {-5, 1}, {2, 2})->color = spriteColor;
+  auto* canvas = t.Make<engine::Canvas>("canvas");
+  auto* image = t.Make<engine::Image>("dial", &canvas->Object());
+  image->Object().localPosition = {0, 200, 0};
+  image->size = {300, 300};
+  image->color = imageColor;
+  image->fillMethod = "radial";
+  image->SetFillAmount(0.3f);
+  auto* label = t.Make<engine::TextLabel>("subtitle", &canvas->Object());
+  label->Object().localPosition = {0, -250, 0};
+  label->size = {1200, 150};
+  label->fontSize = 80;
+  label->wordWrap = false;
+  label->color = textColor;
+  label->text = std::string("Snow falls") + engine::TextLabel::kHideTag + "everywhere";
+  cam->GetScene().AddComponent<engine::FilmGrain>(&cam->Object())->grainSize = 1;
+
+  std::string file = Shot("grain_scene.png");
+  E().Config().screenshots = {{0.1, file}};
+  LogCapture log;
+  t.Run(0.15);
+  ASSERT_TRUE(log.Contains("screenshot " + file));
+  RenderSystem::Pixels p = ReadPng(file);
+  ASSERT_EQ(p.width, 1280);
+  ASSERT_EQ(p.height, 800);
+  const Rgba background = ToRgba(cam->backgroundColor);
+  // Canvas points (design pixels from the picture's centre) to window pixels.
+  auto canvasAt = [&](Vec2 c) {
+    return p.At(static_cast<int>(std::floor(640 + c.x * 2 / 3)),
+                static_cast<int>(std::floor(400 - c.y * 2 / 3)));
+  };
+  // The grain moves a channel by 0.35 x 128 at most: 44 either way.
+  constexpr int kGrain = 45;
+
+  // The sprite is grained like the rest of the world, but its colour holds at its centre
+  // and on average over a patch around it.
+  const Rgba sprite = ToRgba(spriteColor);
+  EXPECT_TRUE(Near(At(p, {-5, 1}), sprite, kGrain));
+  {
+    Vec2 c = Px({-5, 1});
+    long sum[3] = {0, 0, 0};
+    int n = 0;
+    for (int y = -20; y <= 20; ++y)
+      for (int x = -20; x <= 20; ++x, ++n) {
+        Rgba q = p.At(static_cast<int>(c.x) + x, static_cast<int>(c.y) + y);
+        sum[0] += q.r;
+        sum[1] += q.g;
+        sum[2] += q.b;
+      }
+    Rgba mean{static_cast<int>(sum[0] / n), static_cast<int>(sum[1] / n),
+              static_cast<int>(sum[2] / n), 255};
+    EXPECT_TRUE(Near(mean, sprite, 8));
+  }
+
+  // The radial image: swept clockwise from straight up through 108 degrees. The canvas is
+  // drawn over the grain, so the swept part is the image's colour exactly; the rest of the
+  // circle shows the grained background.
+  auto dial = [&](float degrees, float radius) {
+    float a = degrees * 3.14159265f / 180;
+    return canvasAt({std::sin(a) * radius, 200 + std::cos(a) * radius});
+  };
+  for (float deg : {5.0f, 30.0f, 60.0f, 90.0f, 100.0f})
+    for (float radius : {40.0f, 100.0f, 140.0f})
+      EXPECT_TRUE(Near(dial(deg, radius), ToRgba(imageColor))) << deg << " degrees, " << radius;
+  for (float deg : {116.0f, 150.0f, 200.0f, 270.0f, 340.0f, 355.0f})
+    for (float radius : {40.0f, 100.0f, 140.0f})
+      EXPECT_TRUE(Near(dial(deg, radius), background, kGrain)) << deg << " degrees, " << radius;
+
+  // The label: text-coloured pixels over "Snow falls", none over the hidden "everywhere",
+  // which is the grained background throughout.
+  auto layout = label->Layout();
+  ASSERT_EQ(layout.lines.size(), 1u);
+  ASSERT_EQ(layout.glyphs.size(), 20u);
+  ASSERT_EQ(layout.VisibleCount(), 10);
+  const float top = -250 + layout.lines[0].top, bottom = top - layout.lineHeight;
+  const float mid = layout.glyphs[10].x;
+  const float end = layout.glyphs[19].x + layout.glyphs[19].advance;
+  const Rgba text = ToRgba(textColor);
+  struct Ink {
+    int textColoured = 0, pixels = 0, farthestFromBackground = 0;
+  };
+  auto ink = [&](float x0, float x1) {
+    Ink k;
+    for (int y = static_cast<int>(std::floor(400 - top * 2 / 3));
+         y <= static_cast<int>(std::floor(400 - bottom * 2 / 3)); ++y)
+      for (int x = static_cast<int>(std::floor(640 + x0 * 2 / 3));
+           x <= static_cast<int>(std::floor(640 + x1 * 2 / 3)); ++x) {
+        Rgba q = p.At(x, y);
+        ++k.pixels;
+        if (Near(q, text, 30)) ++k.textColoured;
+        k.farthestFromBackground =
+            std::max({k.farthestFromBackground, std::abs(q.r - background.r),
+                      std::abs(q.g - background.g), std::abs(q.b - background.b)});
+      }
+    return k;
+  };
+  Ink shown = ink(layout.glyphs[0].x, mid - 2), hidden = ink(mid + 2, end);
+  ASSERT_GT(shown.pixels, 10000);
+  ASSERT_GT(hidden.pixels, 10000);
+  EXPECT_GT(shown.textColoured, shown.pixels / 20) << "the shown half is drawn";
+  EXPECT_EQ(hidden.textColoured, 0) << "the hidden half leaves no text-coloured pixel";
+  EXPECT_LE(hidden.farthestFromBackground, kGrain) << "the hidden half is only background";
+
+  // A flat stretch of background (top right, clear of everything): the grain makes it
+  // uneven, pixel to pixel, while its average stays the background.
+  double sum[3] = {0, 0, 0}, squares[3] = {0, 0, 0};
+  int n = 0, off = 0, beyondTheGrain = 0;
+  for (int y = 60; y < 240; ++y)
+    for (int x = 900; x < 1260; ++x, ++n) {
+      Rgba q = p.At(x, y);
+      const int v[3] = {q.r, q.g, q.b};
+      for (int c = 0; c < 3; ++c) {
+        sum[c] += v[c];
+        squares[c] += static_cast<double>(v[c]) * v[c];
+      }
+      if (!Near(q, background, 2)) ++off;
+      if (!Near(q, background, kGrain)) ++beyondTheGrain;
+    }
+  EXPECT_EQ(beyondTheGrain, 0);
+  const int want[3] = {background.r, background.g, background.b};
+  for (int c = 0; c < 3; ++c) {
+    double mean = sum[c] / n, spread = std::sqrt(squares[c] / n - mean * mean);
+    EXPECT_NEAR(mean, want[c], 3) << "channel " << c;
+    EXPECT_GT(spread, 8) << "channel " << c;
+  }
+  EXPECT_GT(off, n / 3) << "most of the stretch is moved by the grain";
 }
 
 TEST_F(RenderTest, GrainDiffersFromFrameToFrame) {
