@@ -6,6 +6,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <numeric>
@@ -45,6 +46,12 @@ void FrameStats::AddFrame(double seconds) {
   frameMicros_.push_back(static_cast<float>(seconds * 1e6));
 }
 
+void FrameStats::FirstFrameDone() {
+  firstFrameUnixNs_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+}
+
 void FrameStats::SceneLoaded() {
   residentAtLoads_.push_back(ResidentKb());
   // Less the frame times kept here, which grow with every frame by design.
@@ -75,6 +82,7 @@ bool FrameStats::Write(const std::string& path, double gameSeconds, double wallS
   put("game_seconds", gameSeconds);
   put("wall_seconds", wallSeconds);
   put("startup_ms", startupSeconds * 1e3);
+  out << "first_frame_unix_ns " << firstFrameUnixNs_ << '\n';
   put("frame_us_mean", sorted.empty() ? 0 : sum / static_cast<double>(sorted.size()));
   put("frame_us_median", rank(0.5));
   put("frame_us_p90", rank(0.9));

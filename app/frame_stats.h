@@ -20,6 +20,10 @@ class FrameStats {
   void AddFrame(double seconds);
   // Called after a scene has been made current: keeps the resident memory at that moment.
   void SceneLoaded();
+  // Called when the first frame has been drawn: keeps the wall clock's time (since the Unix
+  // epoch), so that a script that noted when it started the game can tell the start-up
+  // from its own clock.
+  void FirstFrameDone();
   // startupSeconds: from the start of main() to the end of the first frame.
   // Returns false when the file cannot be written.
   bool Write(const std::string& path, double gameSeconds, double wallSeconds,
@@ -29,6 +33,7 @@ class FrameStats {
   std::vector<float> frameMicros_;
   std::vector<long long> residentAtLoads_;
   std::vector<long long> heapAtLoads_;
+  long long firstFrameUnixNs_ = 0;
 };
 
 }  // namespace app

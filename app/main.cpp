@@ -101,8 +101,10 @@ int main(int argc, char** argv) {
       engine.Frame(dt);
       auto frameEnd = Clock::now();
       stats->AddFrame(std::chrono::duration<double>(frameEnd - frameStart).count());
-      if (engine.Time().FrameCount() == 1)
+      if (engine.Time().FrameCount() == 1) {
         startupSeconds = std::chrono::duration<double>(frameEnd - started).count();
+        stats->FirstFrameDone();
+      }
       if (engine.CurrentScene() != statsScene) {
         statsScene = engine.CurrentScene();
         stats->SceneLoaded();
