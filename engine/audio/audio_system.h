@@ -19,6 +19,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/mixer.h"
 #include "engine/core/engine.h"
+#include "engine/core/job_pool.h"
 
 namespace engine {
 
@@ -53,25 +54,6 @@ std::unique_ptr<AudioOutput> OpenSdlOutput(std::string& error);
 // device; with no device it logs "no audio device: the game runs silent (...)" and gives
 // the null output.
 std::unique_ptr<AudioOutput> OpenOutput(const EngineConfig& config);
-
-// A few threads that run jobs in the order given; started with the first job. Destroying it
-// runs what is queued to the end.
-class JobPool {
- public:
-  explicit JobPool(int threads);
-  ~JobPool();
-  void Run(std::function<void()> job);
-
- private:
-  void Work();
-
-  int size_;
-  std::vector<std::thread> threads_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::function<void()>> jobs_;
-  bool stopping_ = false;
-};
 
 class AudioSystem : public EngineSystem {
  public:

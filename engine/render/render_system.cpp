@@ -14,11 +14,13 @@
 #include <cmath>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "engine/core/job_pool.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/system_registry.h"
@@ -464,7 +466,15 @@ RenderSystem::RenderSystem(Engine& engine, const EngineConfig& config)
   else
     impl_->MakeHeadless(config.windowWidth, config.windowHeight);
   SDL_AddEventWatch(&RenderEventWatch, &impl_->resetPending);
-  RegisterTextureLoader(engine.GetAssets(), [this] { return SvgScale(); });
+  // Pictures are rasterised on a few threads while the game starts: the first frame waits
+  // only for those it draws (a frame that needs one before its turn makes it itself), and
+  // the wide scenery strips of later scenes come while the opening plays. The loader keeps
+  // the pool, so it lasts as long as anything can load a picture.
+  unsigned cores = std::thread::hardware_concurrency();
+  auto pool = std::make_shared<JobPool>(static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 8u)));
+  pool->OnThreadExit([] { SDL_TLSCleanup(); });
+  RegisterTextureLoader(engine.GetAssets(), [this] { return SvgScale(); },
+                        [pool](std::function<void()> job) { pool->Run(std::move(job)); });
 }
 
 RenderSystem::~RenderSystem() {

@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
@@ -95,6 +98,24 @@ std::string ImageError() {
   return e.empty() ? "not a picture SDL_image can read" : e;
 }
 
+// The picture at svgScale of its own size (within kMaxPixels), or nullptr with the reason.
+SDL_Surface* RasteriseSvg(const std::string& bytes, float ownW, float ownH, float svgScale,
+                          std::string& error) {
+  if (!(svgScale > 0)) svgScale = 1;
+  float scale = std::min(svgScale, kMaxPixels / std::max(ownW, ownH));
+  int pw = std::max(1, static_cast<int>(std::lround(ownW * scale)));
+  int ph = std::max(1, static_cast<int>(std::lround(ownH * scale)));
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, pw, ph);
+  SDL_RWclose(rw);
+  if (!s || s->w <= 0 || s->h <= 0) {
+    if (s) SDL_FreeSurface(s);
+    error = "cannot read the SVG picture: " + ImageError();
+    return nullptr;
+  }
+  return s;
+}
+
 }  // namespace
 
 Texture::Texture(SDL_Surface* surface, std::string path)
@@ -112,9 +133,71 @@ Texture::Texture(SDL_Surface* surface, std::string path, int designWidth, int de
       height_(designHeight),
       path_(std::move(path)) {}
 
+// What a background rasterising hands over. The job co-owns it, so a texture may go while
+// its pixels are still being made; whatever nobody took is freed with it.
+struct Texture::Pending {
+  // What to make. Whoever claims it first makes it: the job, or a frame that needs the
+  // pixels before the job got to them (then it need not wait behind other pictures).
+  std::shared_ptr<const std::string> bytes;
+  float ownW = 0, ownH = 0, scale = 1;
+  std::atomic<bool> claimed{false};
+
+  std::mutex mutex;
+  std::condition_variable done;
+  bool finished = false;
+  SDL_Surface* surface = nullptr;
+  std::string error;
+
+  void Make() {
+    std::string why;
+    SDL_Surface* s = RasteriseSvg(*bytes, ownW, ownH, scale, why);
+    if (s) {
+      SDL_Surface* rgba = ToRgba(s);
+      if (!rgba) why = std::string("cannot convert the picture: ") + SDL_GetError();
+      s = rgba;
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      surface = s;
+      error = why;
+      finished = true;
+    }
+    done.notify_all();
+  }
+  ~Pending() {
+    if (surface) SDL_FreeSurface(surface);
+  }
+};
+
+Texture::Texture(std::shared_ptr<Pending> pending, std::string path, int designWidth,
+                 int designHeight)
+    : surface_(nullptr),
+      pending_(std::move(pending)),
+      version_(NextVersion()),
+      width_(designWidth),
+      height_(designHeight),
+      path_(std::move(path)) {}
+
 Texture::~Texture() {
   Release();
   if (surface_) SDL_FreeSurface(surface_);
+}
+
+void Texture::TakePending() const {
+  std::shared_ptr<Pending> p = std::move(pending_);
+  pending_.reset();
+  if (!p->claimed.exchange(true)) p->Make();
+  std::unique_lock<std::mutex> lock(p->mutex);
+  p->done.wait(lock, [&] { return p->finished; });
+  surface_ = p->surface;
+  p->surface = nullptr;
+  if (!p->error.empty()) Log("cannot draw the picture " + path_ + ": " + p->error);
+}
+
+bool Texture::Ready() const {
+  if (!pending_) return true;
+  std::lock_guard<std::mutex> lock(pending_->mutex);
+  return pending_->finished;
 }
 
 void Texture::PixelsChanged() {
@@ -123,11 +206,11 @@ void Texture::PixelsChanged() {
   version_ = NextVersion();
 }
 
-int Texture::PixelWidth() const { return surface_ ? surface_->w : 0; }
-int Texture::PixelHeight() const { return surface_ ? surface_->h : 0; }
+int Texture::PixelWidth() const { return Surface() ? surface_->w : 0; }
+int Texture::PixelHeight() const { return Surface() ? surface_->h : 0; }
 
 SDL_Texture* Texture::For(SDL_Renderer* r) {
-  if (!r || !surface_) return nullptr;
+  if (!r || !Surface()) return nullptr;
   if (texture_ && owner_ == r) return texture_;
   if (refusedBy_ == r) return nullptr;  // asked once; it will not change its mind
   Release();
@@ -206,16 +289,10 @@ std::unique_ptr<Texture> Texture::Load(const std::string& fullPath, float svgSca
     SDL_FreeSurface(own);
     rw = open();
   }
-  if (!(svgScale > 0)) svgScale = 1;
-  float scale = std::min(svgScale, kMaxPixels / std::max(ownW, ownH));
-  int pw = std::max(1, static_cast<int>(std::lround(ownW * scale)));
-  int ph = std::max(1, static_cast<int>(std::lround(ownH * scale)));
-  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, pw, ph);
   SDL_RWclose(rw);
-  if (!s || s->w <= 0 || s->h <= 0) {
-    if (s) SDL_FreeSurface(s);
-    throw LoadError(fullPath, 0, "cannot read the SVG picture: " + ImageError());
-  }
+  std::string error;
+  SDL_Surface* s = RasteriseSvg(bytes, ownW, ownH, svgScale, error);
+  if (!s) throw LoadError(fullPath, 0, error);
   auto t = std::make_unique<Texture>(s, fullPath, static_cast<int>(std::lround(ownW)),
                                      static_cast<int>(std::lround(ownH)));
   if (!t->Surface())
@@ -223,9 +300,37 @@ std::unique_ptr<Texture> Texture::Load(const std::string& fullPath, float svgSca
   return t;
 }
 
-void RegisterTextureLoader(Assets& assets, std::function<float()> svgScale) {
-  assets.RegisterLoader<Texture>([svgScale](const std::string& fullPath) {
-    return Texture::Load(fullPath, svgScale ? svgScale() : 1.0f);
+std::unique_ptr<Texture> Texture::LoadInBackground(const std::string& fullPath, float svgScale,
+                                                   const JobRunner& run) {
+  std::ifstream in(fullPath, std::ios::binary);
+  if (!in) throw LoadError(fullPath, 0, "cannot open the picture");
+  auto bytes = std::make_shared<std::string>((std::istreambuf_iterator<char>(in)),
+                                             std::istreambuf_iterator<char>());
+  float ownW = 0, ownH = 0;
+  std::string lower = fullPath.size() >= 4 ? fullPath.substr(fullPath.size() - 4) : "";
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  // Anything but an SVG that says its own size is quick to read, or must fail now.
+  if (!run || lower != ".svg" || bytes->empty() || !SvgOwnSize(*bytes, ownW, ownH))
+    return Load(fullPath, svgScale);
+  auto pending = std::make_shared<Pending>();
+  pending->bytes = std::move(bytes);
+  pending->ownW = ownW;
+  pending->ownH = ownH;
+  pending->scale = svgScale;
+  std::unique_ptr<Texture> t(new Texture(pending, fullPath, static_cast<int>(std::lround(ownW)),
+                                         static_cast<int>(std::lround(ownH))));
+  run([pending] {
+    if (!pending->claimed.exchange(true)) pending->Make();
+  });
+  return t;
+}
+
+void RegisterTextureLoader(Assets& assets, std::function<float()> svgScale,
+                           Texture::JobRunner rasterise) {
+  assets.RegisterLoader<Texture>([svgScale, rasterise](const std::string& fullPath) {
+    float scale = svgScale ? svgScale() : 1.0f;
+    if (rasterise) return Texture::LoadInBackground(fullPath, scale, rasterise);
+    return Texture::Load(fullPath, scale);
   }, /*threadSafe=*/true);
   assets.OnWorkerExit([] { SDL_TLSCleanup(); });
 }

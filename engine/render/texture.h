@@ -1,6 +1,7 @@
 #pragma once
-// A picture loaded from PNG or SVG (SVG is rasterised at load, at the display's scale).
-// Pixels stay on the CPU until a renderer first draws the texture.
+// A picture loaded from PNG or SVG (SVG is rasterised at load, at the display's scale, or on
+// another thread while the game goes on). Pixels stay on the CPU until a renderer first draws
+// the texture.
 
 #include <functional>
 #include <memory>
@@ -30,6 +31,14 @@ class Texture {
   // Reads a PNG or SVG file; SVGs are rasterised at their own size × svgScale.
   // Throws LoadError naming the file and what SDL_image said.
   static std::unique_ptr<Texture> Load(const std::string& fullPath, float svgScale = 1);
+  // The same, with an SVG whose size its header gives rasterised by run (on another thread
+  // as a rule): its design size is there at once, and whatever needs the pixels (Surface(),
+  // PixelWidth(), For()) waits for them. A file that cannot be read, or whose size is not in
+  // its header, is read here and now as by Load. A rasterising that fails later is logged
+  // and leaves the texture without pixels (it draws nothing).
+  using JobRunner = std::function<void(std::function<void()>)>;
+  static std::unique_ptr<Texture> LoadInBackground(const std::string& fullPath, float svgScale,
+                                                   const JobRunner& run);
 
   // Size in design pixels: an SVG's own size, a PNG's pixel size. The same on every
   // display, so layouts may rely on it.
@@ -38,9 +47,15 @@ class Texture {
   // Size of the pixels held (an SVG rasterised for a small window has fewer).
   int PixelWidth() const;
   int PixelHeight() const;
+  // False while the pixels are still being made on another thread.
+  bool Ready() const;
   const std::string& Path() const { return path_; }
-  // RGBA32 pixels; after changing them call PixelsChanged().
-  SDL_Surface* Surface() const { return surface_; }
+  // RGBA32 pixels (waiting for them if they are being made); after changing them call
+  // PixelsChanged().
+  SDL_Surface* Surface() const {
+    if (pending_) TakePending();
+    return surface_;
+  }
   // The GPU copy for r, made on first use (nullptr if the renderer refused it; that is
   // logged once).
   SDL_Texture* For(SDL_Renderer* r);
@@ -56,9 +71,13 @@ class Texture {
   static void ReleaseAllFor(SDL_Renderer* r);
 
  private:
+  struct Pending;
+  Texture(std::shared_ptr<Pending> pending, std::string path, int designWidth, int designHeight);
   void Release();
+  void TakePending() const;
 
-  SDL_Surface* surface_;
+  mutable SDL_Surface* surface_;
+  mutable std::shared_ptr<Pending> pending_;
   SDL_Texture* texture_ = nullptr;
   SDL_Renderer* owner_ = nullptr;
   SDL_Renderer* refusedBy_ = nullptr;  // the renderer that could not take the texture
@@ -68,7 +87,9 @@ class Texture {
 };
 
 // Registers Texture's loader with assets. svgScale is asked at each load (the render system
-// answers from the window's height); nullptr means 1.
-void RegisterTextureLoader(Assets& assets, std::function<float()> svgScale = nullptr);
+// answers from the window's height); nullptr means 1. With rasterise, SVGs are rasterised by
+// it (see LoadInBackground).
+void RegisterTextureLoader(Assets& assets, std::function<float()> svgScale = nullptr,
+                           Texture::JobRunner rasterise = nullptr);
 
 }  // namespace engine

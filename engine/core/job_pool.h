@@ -1,0 +1,36 @@
+#pragma once
+// A few threads that run jobs in the order given; started with the first job. Destroying it
+// runs what is queued to the end. Sound decoding and picture rasterising run on these.
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class JobPool {
+ public:
+  explicit JobPool(int threads);
+  ~JobPool();
+  JobPool(const JobPool&) = delete;
+  JobPool& operator=(const JobPool&) = delete;
+  void Run(std::function<void()> job);
+  // Runs on each thread as it ends (libraries that keep state per thread free it there).
+  void OnThreadExit(std::function<void()> f) { threadExit_ = std::move(f); }
+
+ private:
+  void Work();
+
+  int size_;
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> jobs_;
+  bool stopping_ = false;
+  std::function<void()> threadExit_;
+};
+
+}  // namespace engine
