@@ -305,10 +305,10 @@ struct RenderSystem::Impl {
   explicit Impl(Engine& e) : engine(e) {}
   void GrainIntoSurface(float strength, const SDL_Rect& picture, const Letterbox& box);
 
-  void MakeHeadless(int w, int h) {
+  void MakeHeadless(int w, int h, unsigned format = 0) {
     DestroyRenderer();
     surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32,
-                                             SDL_PIXELFORMAT_ARGB8888);
+                                             format ? format : static_cast<unsigned>(SDL_PIXELFORMAT_ARGB8888));
     if (!surface) {
       Log(std::string("no surface to draw into: ") + SDL_GetError());
       return;
@@ -496,9 +496,9 @@ float RenderSystem::SvgScale() const {
   return std::clamp(out.y / Camera::DesignSize().y, 0.25f, 2.0f);
 }
 
-void RenderSystem::ResizeHeadless(int width, int height) {
+void RenderSystem::ResizeHeadless(int width, int height, unsigned pixelFormat) {
   if (impl_->window) return;
-  impl_->MakeHeadless(width, height);
+  impl_->MakeHeadless(width, height, pixelFormat);
 }
 
 void RenderSystem::UseScaledCopies(bool on) {

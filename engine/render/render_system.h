@@ -70,8 +70,10 @@ class RenderSystem : public EngineSystem {
   // (SDL blends those several times faster). Off, every quad goes through
   // SDL_RenderGeometry as on a GPU: tests compare the two.
   void UseScaledCopies(bool on);
-  // Headless only: the surface takes a new size, as a resized window would.
-  void ResizeHeadless(int width, int height);
+  // Headless only: the surface takes a new size, as a resized window would. pixelFormat (an
+  // SDL_PIXELFORMAT_*; 0 for ARGB8888) lets tests draw into the kind of surface a window
+  // without a GPU gives, which has no alpha.
+  void ResizeHeadless(int width, int height, unsigned pixelFormat = 0);
   // Every GPU copy of a texture is dropped and made again when next drawn. Called when SDL
   // reports that the renderer lost its targets or its device.
   void DropTextures();

@@ -54,6 +54,16 @@ size_t ScaledCopies::KeyHash::operator()(const Key& k) const {
 ScaledCopies::~ScaledCopies() { Clear(); }
 
 void ScaledCopies::SetFormat(unsigned pixelFormat) {
+  // A window's surface has no alpha as a rule (XRGB). The copies must keep theirs, or every
+  // picture would cover its whole rectangle: the same layout with alpha blends as fast.
+  switch (pixelFormat) {
+    case SDL_PIXELFORMAT_RGB888: pixelFormat = SDL_PIXELFORMAT_ARGB8888; break;
+    case SDL_PIXELFORMAT_BGR888: pixelFormat = SDL_PIXELFORMAT_ABGR8888; break;
+    case SDL_PIXELFORMAT_RGBX8888: pixelFormat = SDL_PIXELFORMAT_RGBA8888; break;
+    case SDL_PIXELFORMAT_BGRX8888: pixelFormat = SDL_PIXELFORMAT_BGRA8888; break;
+    default:
+      if (SDL_ISPIXELFORMAT_ALPHA(pixelFormat) == 0) pixelFormat = 0;  // keep the picture's own
+  }
   if (pixelFormat != format_) Clear();
   format_ = pixelFormat;
 }

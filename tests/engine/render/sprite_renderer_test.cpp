@@ -153,8 +153,12 @@ TEST_F(SpriteRendererTest, SolidAndSeeThroughPicturesCoverWhatIsUnderThemAsTheyS
   Texture solidTex(solid, "solid");
   Sprite("under", &solidTex, {0, 0}, {6, 6}, 1);
   auto* over = Sprite("over", &halfTex, {0, 0}, {4, 4}, 0);
+  // Into a surface with alpha (headless) and one without (a window's, with no GPU).
+  for (unsigned target : {0u, unsigned(SDL_PIXELFORMAT_RGB888)})
   for (bool copies : {true, false}) {
     SCOPED_TRACE(copies ? "scaled copies" : "triangles");
+    SCOPED_TRACE(target ? "target without alpha" : "target with alpha");
+    sys->ResizeHeadless(1280, 800, target);
     sys->UseScaledCopies(copies);
     over->color = {1, 1, 1, 1};
     t.Step();
