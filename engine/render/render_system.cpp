@@ -26,6 +26,7 @@
 #include "engine/core/system_registry.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/camera.h"
+#include "engine/render/detail/blend.h"
 #include "engine/render/detail/scaled_copies.h"
 #include "engine/render/drawable.h"
 #include "engine/render/film_grain.h"
@@ -50,15 +51,19 @@ unsigned NextRandom(unsigned& s) {
 
 class SdlDrawContext final : public DrawContext {
  public:
-  // copies: for software renderers, where scaled blending is slow; else nullptr.
+  // copies: for software renderers, where scaled blending is slow; else nullptr. target: the
+  // surface a software renderer draws into, where the copies are blended by hand (SDL's own
+  // blend is several times slower); nullptr to leave it all to SDL.
   SdlDrawContext(SDL_Renderer* r, Vec2 output, const Letterbox& box, const SDL_Rect& picture,
-                 std::vector<SDL_Vertex>& scratch, detail::ScaledCopies* copies)
+                 std::vector<SDL_Vertex>& scratch, detail::ScaledCopies* copies,
+                 SDL_Surface* target)
       : renderer_(r),
         output_(output),
         box_(box),
         picture_(picture),
         scratch_(scratch),
-        copies_(copies) {}
+        copies_(copies),
+        target_(copies ? target : nullptr) {}
 
   // World space under a camera at centre, designPerUnit design pixels per world unit.
   void UseWorld(Vec2 centre, float designPerUnit) {
@@ -184,6 +189,16 @@ class SdlDrawContext final : public DrawContext {
       if (x1 <= x0 || y1 <= y0) return true;
       mirrorX ^= e1x < 0;
       mirrorY ^= e2y > 0;
+      if (target_ && c.r == 255 && c.g == 255 && c.b == 255) {
+        bool solid = false;
+        const SDL_Surface* pixels = copies_->GetPixels(texture, sx, sy, sx1 - sx, sy1 - sy,
+                                                       x1 - x0, y1 - y0, mirrorX, mirrorY, &solid);
+        if (pixels && detail::CanBlendOnto(target_, pixels)) {
+          SDL_RenderFlush(renderer_);  // what SDL still has queued goes under this
+          detail::BlendOnto(target_, picture_, pixels, x0, y0, c.a, solid);
+          return true;
+        }
+      }
       bool opaque = false;
       SDL_Texture* from = copies_->Get(renderer_, texture, sx, sy, sx1 - sx, sy1 - sy, x1 - x0,
                                        y1 - y0, mirrorX, mirrorY, &opaque);
@@ -220,6 +235,7 @@ class SdlDrawContext final : public DrawContext {
   SDL_Rect picture_;
   std::vector<SDL_Vertex>& scratch_;
   detail::ScaledCopies* copies_;
+  SDL_Surface* target_;
   Vec2 centre_;
   float designPerUnit_ = 1;
 };
@@ -569,8 +585,12 @@ void RenderSystem::Draw(Scene& scene) {
   SDL_RenderFillRect(r, &picture);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 
-  SdlDrawContext ctx(r, out, box, picture, m.scratch,
-                     m.accelerated || !m.useCopies ? nullptr : &m.copies);
+  // A software renderer draws into the headless surface or into the window's own surface
+  // (asking a window drawn by a GPU for its surface would break its renderer).
+  const bool software = !m.accelerated && m.useCopies;
+  SDL_Surface* target = !software ? nullptr : m.surface ? m.surface
+                        : m.window ? SDL_GetWindowSurface(m.window) : nullptr;
+  SdlDrawContext ctx(r, out, box, picture, m.scratch, software ? &m.copies : nullptr, target);
   if (cam && cam->orthographicSize > 0) {
     Vec3 p = cam->Object().WorldPosition();
     ctx.UseWorld({p.x, p.y}, design.y / (2 * cam->orthographicSize));

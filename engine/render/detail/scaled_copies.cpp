@@ -68,15 +68,14 @@ void ScaledCopies::SetFormat(unsigned pixelFormat) {
   format_ = pixelFormat;
 }
 
-SDL_Texture* ScaledCopies::Get(SDL_Renderer* r, Texture& t, int sx, int sy, int sw, int sh, int w,
-                               int h, bool mirrorX, bool mirrorY, bool* opaque) {
+ScaledCopies::Entry* ScaledCopies::Find(Texture& t, int sx, int sy, int sw, int sh, int w, int h,
+                                        bool mirrorX, bool mirrorY) {
   SDL_Surface* src = t.Surface();
   if (!src || sw <= 0 || sh <= 0 || w <= 0 || h <= 0) return nullptr;
   Key key{t.Version(), sx, sy, sw, sh, w, h, mirrorX, mirrorY};
   if (auto it = entries_.find(key); it != entries_.end()) {
     it->second.lastUsed = frame_;
-    if (opaque) *opaque = it->second.opaque;
-    return it->second.texture;
+    return &it->second;
   }
   SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, src->format->format);
   if (!scaled) return nullptr;
@@ -87,7 +86,7 @@ SDL_Texture* ScaledCopies::Get(SDL_Renderer* r, Texture& t, int sx, int sy, int 
     return nullptr;
   }
   const bool solid = Opaque(scaled);
-  // In the renderer's own format the copy takes SDL's fastest blending path.
+  // In the renderer's own format the copy takes the fastest blending path.
   if (format_ != 0 && format_ != scaled->format->format) {
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(scaled, format_, 0);
     SDL_FreeSurface(scaled);
@@ -96,23 +95,45 @@ SDL_Texture* ScaledCopies::Get(SDL_Renderer* r, Texture& t, int sx, int sy, int 
   }
   if (mirrorX) MirrorColumns(scaled);
   if (mirrorY) MirrorRows(scaled);
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(r, scaled);
-  SDL_FreeSurface(scaled);
-  if (!tex) return nullptr;
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   size_t bytes = static_cast<size_t>(w) * h * 4;
-  entries_.emplace(key, Entry{tex, frame_, bytes, solid});
-  if (opaque) *opaque = solid;
   bytes_ += bytes;
-  return tex;
+  return &entries_.emplace(key, Entry{scaled, nullptr, frame_, bytes, solid}).first->second;
+}
+
+SDL_Texture* ScaledCopies::Get(SDL_Renderer* r, Texture& t, int sx, int sy, int sw, int sh, int w,
+                               int h, bool mirrorX, bool mirrorY, bool* opaque) {
+  Entry* e = Find(t, sx, sy, sw, sh, w, h, mirrorX, mirrorY);
+  if (!e) return nullptr;
+  if (!e->texture) {
+    e->texture = SDL_CreateTextureFromSurface(r, e->surface);
+    if (!e->texture) return nullptr;
+    SDL_SetTextureBlendMode(e->texture, SDL_BLENDMODE_BLEND);
+    bytes_ += e->bytes;  // the renderer keeps pixels of its own
+    e->bytes *= 2;
+  }
+  if (opaque) *opaque = e->opaque;
+  return e->texture;
+}
+
+const SDL_Surface* ScaledCopies::GetPixels(Texture& t, int sx, int sy, int sw, int sh, int w, int h,
+                                           bool mirrorX, bool mirrorY, bool* opaque) {
+  Entry* e = Find(t, sx, sy, sw, sh, w, h, mirrorX, mirrorY);
+  if (!e) return nullptr;
+  if (opaque) *opaque = e->opaque;
+  return e->surface;
+}
+
+void ScaledCopies::Drop(Entry& e) {
+  if (e.texture) SDL_DestroyTexture(e.texture);
+  if (e.surface) SDL_FreeSurface(e.surface);
+  bytes_ -= e.bytes;
 }
 
 void ScaledCopies::EndFrame() {
   ++frame_;
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (frame_ - it->second.lastUsed > kKeepFrames) {
-      SDL_DestroyTexture(it->second.texture);
-      bytes_ -= it->second.bytes;
+      Drop(it->second);
       it = entries_.erase(it);
     } else {
       ++it;
@@ -126,14 +147,13 @@ void ScaledCopies::EndFrame() {
   for (auto& [age, k] : byAge) {
     if (bytes_ <= kBudget / 2) break;
     auto it = entries_.find(k);
-    SDL_DestroyTexture(it->second.texture);
-    bytes_ -= it->second.bytes;
+    Drop(it->second);
     entries_.erase(it);
   }
 }
 
 void ScaledCopies::Clear() {
-  for (auto& [k, e] : entries_) SDL_DestroyTexture(e.texture);
+  for (auto& [k, e] : entries_) Drop(e);
   entries_.clear();
   bytes_ = 0;
 }

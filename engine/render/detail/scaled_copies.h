@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -31,6 +32,9 @@ class ScaledCopies {
   // copy is fully opaque (then it can be drawn without blending, several times faster).
   SDL_Texture* Get(SDL_Renderer* r, Texture& t, int sx, int sy, int sw, int sh, int w, int h,
                    bool mirrorX, bool mirrorY, bool* opaque = nullptr);
+  // The same copy as pixels (in the copies' format), for blending by hand.
+  const SDL_Surface* GetPixels(Texture& t, int sx, int sy, int sw, int sh, int w, int h,
+                               bool mirrorX, bool mirrorY, bool* opaque = nullptr);
   // Ages the copies; those unused for a while, or the oldest past the budget, go.
   void EndFrame();
   // Drops every copy (the renderer is going, or lost its textures).
@@ -49,11 +53,14 @@ class ScaledCopies {
     size_t operator()(const Key& k) const;
   };
   struct Entry {
-    SDL_Texture* texture;
+    SDL_Surface* surface;  // the copy's pixels
+    SDL_Texture* texture;  // made from them when the renderer first draws the copy
     long long lastUsed;
     size_t bytes;
     bool opaque;
   };
+  Entry* Find(Texture& t, int sx, int sy, int sw, int sh, int w, int h, bool mirrorX, bool mirrorY);
+  void Drop(Entry& e);
   std::unordered_map<Key, Entry, KeyHash> entries_;
   size_t bytes_ = 0;
   long long frame_ = 0;
