@@ -16,14 +16,12 @@ const InputState& Component::Input() const { return scene_->GetEngine().Input();
 
 const std::string& Component::TypeName() const {
   static const std::string unknown = "Component";
+  if (typeName_) return *typeName_;
   auto* e = ComponentRegistry::Instance().ByType(type_);
   return e ? e->name : unknown;
 }
 
-int Component::ExecutionOrder() const {
-  auto* e = ComponentRegistry::Instance().ByType(type_);
-  return e ? e->order : 0;
-}
+int Component::ExecutionOrder() const { return order_; }
 
 SequenceHandle Component::StartSequence(Sequence s) {
   return scene_->Sequences().Start(this, std::move(s));

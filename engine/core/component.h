@@ -4,6 +4,7 @@
 // is enabled and active (before its first Update), and Update() every frame while enabled
 // and active. Types run in an explicit order (lower first), then in creation order.
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <typeindex>
@@ -66,6 +67,10 @@ class Component {
   SceneObject* object_ = nullptr;
   Scene* scene_ = nullptr;
   std::type_index type_ = typeid(void);
+  // Looked up once: the registry compares type names, which every frame's sorting and
+  // every log line would otherwise pay for.
+  int order_ = 0;
+  const std::string* typeName_ = nullptr;
   bool awoken_ = false;
   bool started_ = false;
   long long creationIndex_ = 0;
@@ -94,7 +99,7 @@ class ComponentRegistry {
   std::vector<std::string> Names() const;
 
  private:
-  std::vector<Entry> entries_;
+  std::deque<Entry> entries_;  // a deque: components keep pointers to their entries
 };
 
 template <class T>

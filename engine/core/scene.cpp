@@ -134,7 +134,12 @@ void Scene::Attach(SceneObject* o, std::unique_ptr<Component> c, std::type_index
   raw->object_ = o;
   raw->scene_ = this;
   raw->type_ = type;
+  if (auto* e = ComponentRegistry::Instance().ByType(type)) {
+    raw->order_ = e->order;
+    raw->typeName_ = &e->name;
+  }
   raw->creationIndex_ = nextCreation_++;
+  byType_.clear();
   o->components_.push_back(std::move(c));
   components_.push_back(raw);
   ordered_.push_back(raw);
@@ -249,6 +254,7 @@ void Scene::DestroyNow(SceneObject* o) {
   auto gone = [&](Component* c) { return c->object_->destroyed_; };
   components_.erase(std::remove_if(components_.begin(), components_.end(), gone),
                     components_.end());
+  byType_.clear();
   ordered_.erase(std::remove_if(ordered_.begin(), ordered_.end(), gone), ordered_.end());
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                 [](const std::unique_ptr<SceneObject>& x) {

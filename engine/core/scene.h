@@ -59,15 +59,15 @@ class Scene {
   // The single instance of T (the first in creation order); nullptr if none.
   template <class T>
   T* Find() const {
-    for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c)) return t;
-    return nullptr;
+    const std::vector<void*>& all = OfType<T>();
+    return all.empty() ? nullptr : static_cast<T*>(all.front());
   }
   template <class T>
   std::vector<T*> FindAll() const {
+    const std::vector<void*>& all = OfType<T>();
     std::vector<T*> out;
-    for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    out.reserve(all.size());
+    for (void* p : all) out.push_back(static_cast<T*>(p));
     return out;
   }
   const std::vector<Component*>& AllComponents() const { return components_; }
@@ -94,6 +94,17 @@ class Scene {
 
  private:
   friend class SceneObject;
+  // The components that are a T, in creation order; kept until a component comes or goes.
+  // Several systems look for all cameras or buttons every frame, and each dynamic_cast
+  // over every component compares type names.
+  template <class T>
+  const std::vector<void*>& OfType() const {
+    auto [it, fresh] = byType_.try_emplace(std::type_index(typeid(T)));
+    if (fresh)
+      for (Component* c : components_)
+        if (auto* t = dynamic_cast<T*>(c)) it->second.push_back(t);
+    return it->second;
+  }
   void Attach(SceneObject* o, std::unique_ptr<Component> c, std::type_index type);
   void Wake(Component* c);
   void WakeTree(SceneObject* o);
@@ -108,6 +119,7 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
   std::vector<Component*> components_;  // creation order
+  mutable std::unordered_map<std::type_index, std::vector<void*>> byType_;
   std::vector<Component*> ordered_;     // execution order, then creation order
   bool orderDirty_ = false;
   std::vector<SceneObject*> pendingDestroy_;
