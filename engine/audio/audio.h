@@ -3,9 +3,9 @@
 // them, and a mixer that sums the sources. Clips keep 16-bit samples: the game's music and
 // voices are several minutes of sound, and floats would take twice the memory for nothing
 // the ear can tell. Long clips (the music's parts) are not held whole at all: they stream,
-// a second at a time, decoded on the side just ahead of where they play. The mixer's clock is game time: with the null
-// output (tests, headless) play positions and "is it still playing" are exact; with the
-// SDL device the same positions drive what is heard.
+// a second at a time, decoded on the side just ahead of where they play. The mixer's clock
+// is game time: with the null output (tests, headless) play positions and "is it still
+// playing" are exact; with the SDL device the same positions drive what is heard.
 //
 // A source advances while it plays and its component exists, whether or not its object is
 // active or the component enabled: switching an object off does not pause or silence it.
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/job_pool.h"
 
 namespace engine {
 
@@ -46,10 +47,11 @@ class AudioClip {
   // thread as a rule): the file is opened and its header checked here, so a missing file
   // or one that is no sound still throws at once. Length(), Frames() and Samples() wait for
   // the samples; they and WaitDecoded() throw the decoding's LoadError, if any.
-  using JobRunner = std::function<void(std::function<void()>)>;
-  // A sound longer than streamAbove seconds streams: the decoding at load checks the whole
-  // file and counts its frames but keeps only its first second; the rest is decoded while
-  // it plays (see Want). Samples() is not there for such a clip; RunAt is.
+  using JobRunner = engine::JobRunner;
+  // A sound longer than streamAbove seconds streams: the decoding at load takes only its
+  // first second and its length from the file's header; the rest is decoded while it plays
+  // (see Want), and a fault found there is logged once and plays as silence. Samples() is
+  // not there for such a clip; RunAt is.
   static std::unique_ptr<AudioClip> LoadInBackground(const std::string& fullPath,
                                                      const JobRunner& run,
                                                      double streamAbove = 1e300);

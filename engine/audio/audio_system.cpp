@@ -88,22 +88,14 @@ std::unique_ptr<AudioOutput> OpenOutput(const EngineConfig& config) {
 
 // --- the system ---
 
-namespace {
 // Decoding is what start-up waits for longest; a few threads are enough to hide most of it
 // behind the pictures and leave the machine something.
-int DecoderThreads() {
-  unsigned cores = std::thread::hardware_concurrency();
-  return static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 6u));
-}
-}  // namespace
-
 AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioOutput> output)
     : engine_(engine), output_(output ? std::move(output) : std::make_unique<NullOutput>()),
-      decoder_(std::make_unique<JobPool>(DecoderThreads())) {
+      decoder_(std::make_unique<JobPool>(JobPool::SpareCores(6))),
+      decode_(decoder_->Runner()) {
   engine.GetAssets().RegisterLoader<AudioClip>([this](const std::string& path) {
-    auto clip = AudioClip::LoadInBackground(
-        path, [this](std::function<void()> job) { decoder_->Run(std::move(job)); },
-        kStreamAboveSeconds);
+    auto clip = AudioClip::LoadInBackground(path, decode_, kStreamAboveSeconds);
     decoding_.push_back(clip.get());
     if (clip->Streamed()) streamed_.push_back(clip.get());
     return clip;
@@ -190,7 +182,6 @@ void AudioSystem::AfterUpdate(Scene&, float dt) {
 }
 
 void AudioSystem::KeepStreamsAhead() {
-  const AudioClip::JobRunner run = [this](std::function<void()> job) { decoder_->Run(std::move(job)); };
   for (const AudioClip* clip : streamed_) {
     positions_.clear();
     bool loop = false;
@@ -199,7 +190,7 @@ void AudioSystem::KeepStreamsAhead() {
       positions_.push_back(v.position);
       loop = loop || v.loop;
     }
-    clip->Want(positions_, loop, run);
+    clip->Want(positions_, loop, decode_);
   }
 }
 

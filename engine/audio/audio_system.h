@@ -7,13 +7,9 @@
 // Outputs: the SDL sound device (float stereo at kMixRate, fed through a DeviceBuffer), or
 // the null output (tests, --headless, --mute, no device), which mixes nothing.
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/audio/audio.h"
@@ -97,7 +93,8 @@ class AudioSystem : public EngineSystem {
   std::vector<AudioClip*> decoding_;  // clips whose samples may still be on their way
   std::vector<const AudioClip*> streamed_;  // held by the assets for the engine's life
   std::vector<double> positions_;
-  std::unique_ptr<JobPool> decoder_;  // last: its destructor finishes the clips' jobs
+  std::unique_ptr<JobPool> decoder_;  // last but one: its destructor finishes the clips' jobs
+  JobRunner decode_;                  // hands jobs to decoder_
 };
 
 }  // namespace engine

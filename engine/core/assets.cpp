@@ -78,21 +78,6 @@ void Assets::Prefetch(const std::vector<Wanted>& wanted) {
     }
   }
   if (work.empty()) return;
-  // The longest loads first, so that the threads finish together instead of one of them
-  // starting a long load when the others are done: data files that load pictures of their
-  // own (rigs, animators), then the biggest files.
-  std::vector<std::pair<std::uintmax_t, const Wanted*>> bySize;
-  for (const Wanted* w : work) {
-    std::error_code ec;
-    std::string full = Resolve(w->path);
-    std::uintmax_t size = full.empty() ? 0 : std::filesystem::file_size(full, ec);
-    if (ec) size = 0;
-    const bool composite = w->path.size() > 5 && w->path.compare(w->path.size() - 5, 5, ".yaml") == 0;
-    if (composite) size += std::uintmax_t(1) << 40;
-    bySize.push_back({size, w});
-  }
-  std::stable_sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (size_t i = 0; i < work.size(); ++i) work[i] = bySize[i].second;
   std::atomic<size_t> next{0};
   auto run = [&] {
     for (size_t i = next++; i < work.size(); i = next++) {

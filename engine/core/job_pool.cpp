@@ -4,6 +4,11 @@
 
 namespace engine {
 
+int JobPool::SpareCores(int atMost) {
+  unsigned cores = std::thread::hardware_concurrency();
+  return static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, static_cast<unsigned>(std::max(1, atMost))));
+}
+
 JobPool::JobPool(int threads) : size_(std::max(1, threads)) {}
 
 JobPool::~JobPool() {

@@ -11,13 +11,23 @@
 
 namespace engine {
 
+// Hands a job to be run, on another thread as a rule (tests may keep it or run it at once).
+using JobRunner = std::function<void(std::function<void()>)>;
+
 class JobPool {
  public:
+  // Threads for work on the side of the frame loop: the cores but one, at most atMost.
+  static int SpareCores(int atMost);
+
   explicit JobPool(int threads);
   ~JobPool();
   JobPool(const JobPool&) = delete;
   JobPool& operator=(const JobPool&) = delete;
   void Run(std::function<void()> job);
+  // A runner that hands its jobs to this pool.
+  JobRunner Runner() {
+    return [this](std::function<void()> job) { Run(std::move(job)); };
+  }
   // Runs on each thread as it ends (libraries that keep state per thread free it there).
   void OnThreadExit(std::function<void()> f) { threadExit_ = std::move(f); }
 

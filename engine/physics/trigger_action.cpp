@@ -1,7 +1,5 @@
 #include "engine/physics/trigger_action.h"
 
-#include <algorithm>
-
 #include "engine/core/actions.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"

@@ -14,7 +14,6 @@
 #include <cmath>
 #include <filesystem>
 #include <set>
-#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -486,8 +485,7 @@ RenderSystem::RenderSystem(Engine& engine, const EngineConfig& config)
   // only for those it draws (a frame that needs one before its turn makes it itself), and
   // the wide scenery strips of later scenes come while the opening plays. The loader keeps
   // the pool, so it lasts as long as anything can load a picture.
-  unsigned cores = std::thread::hardware_concurrency();
-  auto pool = std::make_shared<JobPool>(static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 8u)));
+  auto pool = std::make_shared<JobPool>(JobPool::SpareCores(8));
   pool->OnThreadExit([] { SDL_TLSCleanup(); });
   RegisterTextureLoader(engine.GetAssets(), [this] { return SvgScale(); },
                         [pool](std::function<void()> job) { pool->Run(std::move(job)); });

@@ -8,8 +8,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <condition_variable>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -185,7 +185,6 @@ Texture::~Texture() {
 
 void Texture::TakePending() const {
   std::shared_ptr<Pending> p = std::move(pending_);
-  pending_.reset();
   if (!p->claimed.exchange(true)) p->Make();
   std::unique_lock<std::mutex> lock(p->mutex);
   p->done.wait(lock, [&] { return p->finished; });
@@ -252,12 +251,23 @@ void Texture::ReleaseAllFor(SDL_Renderer* r) {
 }
 
 std::unique_ptr<Texture> Texture::Load(const std::string& fullPath, float svgScale) {
+  return Read(fullPath, svgScale, nullptr);
+}
+
+std::unique_ptr<Texture> Texture::LoadInBackground(const std::string& fullPath, float svgScale,
+                                                   const JobRunner& run) {
+  return Read(fullPath, svgScale, run ? &run : nullptr);
+}
+
+std::unique_ptr<Texture> Texture::Read(const std::string& fullPath, float svgScale,
+                                       const JobRunner* run) {
   std::ifstream in(fullPath, std::ios::binary);
   if (!in) throw LoadError(fullPath, 0, "cannot open the picture");
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.empty()) throw LoadError(fullPath, 0, "the picture file is empty");
+  auto bytes = std::make_shared<std::string>((std::istreambuf_iterator<char>(in)),
+                                             std::istreambuf_iterator<char>());
+  if (bytes->empty()) throw LoadError(fullPath, 0, "the picture file is empty");
 
-  auto open = [&] { return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())); };
+  auto open = [&] { return SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())); };
   SDL_ClearError();
   SDL_RWops* rw = open();
   auto endsWith = [&](const char* ext) {
@@ -279,7 +289,8 @@ std::unique_ptr<Texture> Texture::Load(const std::string& fullPath, float svgSca
   }
 
   float ownW = 0, ownH = 0;
-  if (!SvgOwnSize(bytes, ownW, ownH)) {
+  const bool sizeInHeader = SvgOwnSize(*bytes, ownW, ownH);
+  if (!sizeInHeader) {
     // Sizes in other units: let the rasteriser tell us what it makes of them.
     SDL_Surface* own = IMG_LoadSVG_RW(rw);
     SDL_RWclose(rw);
@@ -290,47 +301,32 @@ std::unique_ptr<Texture> Texture::Load(const std::string& fullPath, float svgSca
     rw = open();
   }
   SDL_RWclose(rw);
+  const int designW = static_cast<int>(std::lround(ownW)), designH = static_cast<int>(std::lround(ownH));
+  if (run && sizeInHeader) {
+    auto pending = std::make_shared<Pending>();
+    pending->bytes = std::move(bytes);
+    pending->ownW = ownW;
+    pending->ownH = ownH;
+    pending->scale = svgScale;
+    std::unique_ptr<Texture> t(new Texture(pending, fullPath, designW, designH));
+    (*run)([pending] {
+      if (!pending->claimed.exchange(true)) pending->Make();
+    });
+    return t;
+  }
   std::string error;
-  SDL_Surface* s = RasteriseSvg(bytes, ownW, ownH, svgScale, error);
+  SDL_Surface* s = RasteriseSvg(*bytes, ownW, ownH, svgScale, error);
   if (!s) throw LoadError(fullPath, 0, error);
-  auto t = std::make_unique<Texture>(s, fullPath, static_cast<int>(std::lround(ownW)),
-                                     static_cast<int>(std::lround(ownH)));
+  auto t = std::make_unique<Texture>(s, fullPath, designW, designH);
   if (!t->Surface())
     throw LoadError(fullPath, 0, std::string("cannot convert the picture: ") + SDL_GetError());
   return t;
 }
 
-std::unique_ptr<Texture> Texture::LoadInBackground(const std::string& fullPath, float svgScale,
-                                                   const JobRunner& run) {
-  std::ifstream in(fullPath, std::ios::binary);
-  if (!in) throw LoadError(fullPath, 0, "cannot open the picture");
-  auto bytes = std::make_shared<std::string>((std::istreambuf_iterator<char>(in)),
-                                             std::istreambuf_iterator<char>());
-  float ownW = 0, ownH = 0;
-  std::string lower = fullPath.size() >= 4 ? fullPath.substr(fullPath.size() - 4) : "";
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  // Anything but an SVG that says its own size is quick to read, or must fail now.
-  if (!run || lower != ".svg" || bytes->empty() || !SvgOwnSize(*bytes, ownW, ownH))
-    return Load(fullPath, svgScale);
-  auto pending = std::make_shared<Pending>();
-  pending->bytes = std::move(bytes);
-  pending->ownW = ownW;
-  pending->ownH = ownH;
-  pending->scale = svgScale;
-  std::unique_ptr<Texture> t(new Texture(pending, fullPath, static_cast<int>(std::lround(ownW)),
-                                         static_cast<int>(std::lround(ownH))));
-  run([pending] {
-    if (!pending->claimed.exchange(true)) pending->Make();
-  });
-  return t;
-}
-
 void RegisterTextureLoader(Assets& assets, std::function<float()> svgScale,
-                           Texture::JobRunner rasterise) {
+                           JobRunner rasterise) {
   assets.RegisterLoader<Texture>([svgScale, rasterise](const std::string& fullPath) {
-    float scale = svgScale ? svgScale() : 1.0f;
-    if (rasterise) return Texture::LoadInBackground(fullPath, scale, rasterise);
-    return Texture::Load(fullPath, scale);
+    return Texture::LoadInBackground(fullPath, svgScale ? svgScale() : 1.0f, rasterise);
   }, /*threadSafe=*/true);
   assets.OnWorkerExit([] { SDL_TLSCleanup(); });
 }

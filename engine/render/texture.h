@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/job_pool.h"
+
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Renderer;
@@ -34,9 +36,9 @@ class Texture {
   // The same, with an SVG whose size its header gives rasterised by run (on another thread
   // as a rule): its design size is there at once, and whatever needs the pixels (Surface(),
   // PixelWidth(), For()) waits for them. A file that cannot be read, or whose size is not in
-  // its header, is read here and now as by Load. A rasterising that fails later is logged
-  // and leaves the texture without pixels (it draws nothing).
-  using JobRunner = std::function<void(std::function<void()>)>;
+  // its header, is read here and now as by Load (so is everything when run is empty). A
+  // rasterising that fails later is logged and leaves the texture without pixels (it draws
+  // nothing).
   static std::unique_ptr<Texture> LoadInBackground(const std::string& fullPath, float svgScale,
                                                    const JobRunner& run);
 
@@ -72,6 +74,9 @@ class Texture {
 
  private:
   struct Pending;
+  // Load and LoadInBackground; run may be nullptr.
+  static std::unique_ptr<Texture> Read(const std::string& fullPath, float svgScale,
+                                       const JobRunner* run);
   Texture(std::shared_ptr<Pending> pending, std::string path, int designWidth, int designHeight);
   void Release();
   void TakePending() const;
@@ -90,6 +95,6 @@ class Texture {
 // answers from the window's height); nullptr means 1. With rasterise, SVGs are rasterised by
 // it (see LoadInBackground).
 void RegisterTextureLoader(Assets& assets, std::function<float()> svgScale = nullptr,
-                           Texture::JobRunner rasterise = nullptr);
+                           JobRunner rasterise = nullptr);
 
 }  // namespace engine
