@@ -4,12 +4,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <optional>
-#include <thread>
 
 #include "app/options.h"
-#include "app/autoplay_hook.h"
-#include "app/frame_stats.h"
+#include "app/frame_loop.h"
 #include "engine/core/engine.h"
 #include "engine/core/load_error.h"
 #include "engine/core/log.h"
@@ -71,65 +68,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  auto player = app::MakeAutoplay(options, engine);
-
-  std::optional<app::FrameStats> stats;
-  engine::Scene* statsScene = engine.CurrentScene();
-  if (!options.frameStatsPath.empty()) {
-    stats.emplace();
-    stats->SceneLoaded();
-  }
-  double startupSeconds = 0;
-
-  const auto loopStarted = Clock::now();
-  auto last = loopStarted;
-  while (!engine.QuitRequested()) {
-    if (!platform->PumpEvents(engine.Input())) break;
-    float dt;
-    if (options.engine.headless) {
-      dt = 1.0f / 60.0f;
-    } else {
-      auto now = Clock::now();
-      dt = std::chrono::duration<float>(now - last).count();
-      last = now;
-      // A long stall (a dragged window, a debugger) must not fling the story ahead.
-      if (dt > 0.1f) dt = 0.1f;
-    }
-    if (player) player->BeforeFrame(engine);
-    if (stats) {
-      auto frameStart = Clock::now();
-      engine.Frame(dt);
-      auto frameEnd = Clock::now();
-      stats->AddFrame(std::chrono::duration<double>(frameEnd - frameStart).count());
-      if (engine.Time().FrameCount() == 1) {
-        startupSeconds = std::chrono::duration<double>(frameEnd - started).count();
-        stats->FirstFrameDone();
-      }
-      if (engine.CurrentScene() != statsScene) {
-        statsScene = engine.CurrentScene();
-        stats->SceneLoaded();
-      }
-    } else {
-      engine.Frame(dt);
-    }
-    if (player && player->Finished()) break;
-    if (options.seconds >= 0 && engine.Time().Now() >= options.seconds) break;
-    if (!options.engine.headless) {
-      int fps = engine.Time().targetFrameRate > 0 ? engine.Time().targetFrameRate : 60;
-      auto frameEnd = last + std::chrono::duration<double>(1.0 / fps);
-      auto now = Clock::now();
-      if (now < frameEnd) std::this_thread::sleep_for(frameEnd - now);
-    }
-  }
-  if (stats) {
-    double wall = std::chrono::duration<double>(Clock::now() - loopStarted).count();
-    if (!stats->Write(options.frameStatsPath, engine.Time().Now(), wall, startupSeconds))
-      std::fprintf(stderr, "cannot write the frame statistics to %s\n", options.frameStatsPath.c_str());
-  }
-  if (!engine.Failure().empty()) return 1;  // already said in the log
-  if (player && !player->Finished() && player->Failed()) {
-    std::fprintf(stderr, "autoplay did not finish: %s\n", player->Failure().c_str());
-    return 4;
-  }
-  return 0;
+  app::FrameLoop loop(options, engine, *platform, started);
+  loop.Run();
+  return loop.Finish();
 }

@@ -1,0 +1,82 @@
+#include "app/frame_loop.h"
+
+#include <cstdio>
+#include <thread>
+
+namespace app {
+
+FrameLoop::FrameLoop(const Options& options, engine::Engine& engine,
+                     engine::SdlPlatform& platform, Clock::time_point processStarted)
+    : options_(options), engine_(engine), platform_(platform), processStarted_(processStarted) {
+  player_ = MakeAutoplay(options, engine);
+  statsScene_ = engine.CurrentScene();
+  if (!options.frameStatsPath.empty()) {
+    stats_.emplace();
+    stats_->SceneLoaded();
+  }
+  loopStarted_ = Clock::now();
+  last_ = loopStarted_;
+}
+
+bool FrameLoop::Step(bool pace) {
+  if (engine_.QuitRequested()) return false;
+  if (!platform_.PumpEvents(engine_.Input())) return false;
+  float dt;
+  if (options_.engine.headless) {
+    dt = 1.0f / 60.0f;
+  } else {
+    auto now = Clock::now();
+    dt = std::chrono::duration<float>(now - last_).count();
+    last_ = now;
+    // A long stall (a dragged window, a debugger) must not fling the story ahead.
+    if (dt > 0.1f) dt = 0.1f;
+  }
+  if (player_) player_->BeforeFrame(engine_);
+  if (stats_) {
+    auto frameStart = Clock::now();
+    engine_.Frame(dt);
+    auto frameEnd = Clock::now();
+    stats_->AddFrame(std::chrono::duration<double>(frameEnd - frameStart).count());
+    if (engine_.Time().FrameCount() == 1) {
+      startupSeconds_ = std::chrono::duration<double>(frameEnd - processStarted_).count();
+      stats_->FirstFrameDone();
+    }
+    if (engine_.CurrentScene() != statsScene_) {
+      statsScene_ = engine_.CurrentScene();
+      stats_->SceneLoaded();
+    }
+  } else {
+    engine_.Frame(dt);
+  }
+  if (player_ && player_->Finished()) return false;
+  if (options_.seconds >= 0 && engine_.Time().Now() >= options_.seconds) return false;
+  if (pace && !options_.engine.headless) {
+    int fps = engine_.Time().targetFrameRate > 0 ? engine_.Time().targetFrameRate : 60;
+    auto frameEnd = last_ + std::chrono::duration<double>(1.0 / fps);
+    auto now = Clock::now();
+    if (now < frameEnd) std::this_thread::sleep_for(frameEnd - now);
+  }
+  return true;
+}
+
+void FrameLoop::Run() {
+  while (Step(true)) {
+  }
+}
+
+int FrameLoop::Finish() {
+  if (stats_) {
+    double wall = std::chrono::duration<double>(Clock::now() - loopStarted_).count();
+    if (!stats_->Write(options_.frameStatsPath, engine_.Time().Now(), wall, startupSeconds_))
+      std::fprintf(stderr, "cannot write the frame statistics to %s\n",
+                   options_.frameStatsPath.c_str());
+  }
+  if (!engine_.Failure().empty()) return 1;  // already said in the log
+  if (player_ && !player_->Finished() && player_->Failed()) {
+    std::fprintf(stderr, "autoplay did not finish: %s\n", player_->Failure().c_str());
+    return 4;
+  }
+  return 0;
+}
+
+}  // namespace app
