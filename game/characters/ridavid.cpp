@@ -7,6 +7,7 @@
 #include "game/characters/vizer.h"
 #include "game/dialogue/dialogue.h"
 #include "game/story/story_logic.h"
+#include "game/story/story_nodes.h"
 
 // Sections: set-up · the per-frame step · walking and stopping · moves · trigger contacts.
 
@@ -22,9 +23,6 @@ constexpr double kRigStopDelay = 0.5;   // the rig walks on a little after he de
 constexpr double kTurnDelay = 2.55;     // how long he waits before he turns to face her
 constexpr float kWaitedLongEnough = 2.5f;
 constexpr double kPictureStopDelay = 1.0;
-// Nodes of his remarks when she keeps him waiting.
-constexpr int kRemarkA = 138;
-constexpr int kRemarkB = 139;
 
 // His footprints: the walk animation sets each foot down within these windows (seconds).
 constexpr float kRightFootFrom = 0.3f, kRightFootTo = 0.4f;
@@ -165,9 +163,9 @@ engine::Sequence Ridavid::StopWalking() {
   if (vizerStopTimer2 > kWaitedLongEnough && !dialogue->scriptInProgress && !dialogue->questionUp) {
     ++timesTurned;
     if (timesTurned == 2 || timesTurned == 7) {
-      StartSequence(dialogue->Begin(kRemarkA));
+      StartSequence(dialogue->Begin(nodes::kRidavidWaitsA));
     } else if (timesTurned == 4) {
-      StartSequence(dialogue->Begin(kRemarkB));
+      StartSequence(dialogue->Begin(nodes::kRidavidWaitsB));
     }
   }
 }

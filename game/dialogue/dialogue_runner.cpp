@@ -19,6 +19,7 @@
 #include "game/frontend/menu_logic.h"
 #include "game/input/shoes_ui.h"
 #include "game/story/story_logic.h"
+#include "game/story/story_nodes.h"
 
 namespace game {
 
@@ -27,8 +28,8 @@ ENGINE_REGISTER_COMPONENT(Dialogue, 0);
 namespace {
 
 constexpr const char* kStoryDialogue = "Vizer_and_Ridavid";
-constexpr int kNamesQuestion = 92;
-constexpr int kNearlyHome = 110;
+using nodes::kNamesQuestion;
+using nodes::kNearlyHome;
 
 void SetText(engine::TextLabel* label, const std::string& s) {
   if (label) label->text = s;
@@ -256,8 +257,8 @@ int Dialogue::AnswerVoiceSlot(int nodeNumber, int answer) {
     int slots[4];  // answers 1 to 4
   };
   static constexpr Row kRows[] = {
-      {1, {0, 1, 7, 7}},
-      {9, {2, 3, 7, 7}},
+      {nodes::kWalkHomeQuestion, {0, 1, 7, 7}},
+      {nodes::kSnowballQuestion, {2, 3, 7, 7}},
       {kNamesQuestion, {4, 5, 6, 7}},
   };
   if (answer < 1 || answer > 4) return kAfterAnything;

@@ -21,6 +21,7 @@
 #include "game/characters/vizer.h"
 #include "game/dialogue/dialogue.h"
 #include "game/story/story_logic.h"
+#include "game/story/story_nodes.h"
 
 namespace game {
 
@@ -77,7 +78,7 @@ Dialogue::LineLayout Dialogue::LayOutLine(int camera, int nodeNumber, bool playe
     else if (l.textY <= 1.67f) l.bubbleSizeY = 3.58f;
     else if (l.textY <= 2.47f) l.bubbleSizeY = 5.37f;
     else l.bubbleSizeY = 7.21f;
-    if (nodeNumber == 105) l.bubbleSizeX = 3.12f;
+    if (nodeNumber == nodes::kCapeLine) l.bubbleSizeX = 3.12f;
     return l;
   }
 

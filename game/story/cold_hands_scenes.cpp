@@ -8,6 +8,7 @@
 #include "game/frontend/ui_controller.h"
 #include "game/input/shoes_ui.h"
 #include "game/story/story_logic.h"
+#include "game/story/story_nodes.h"
 
 namespace game {
 
@@ -38,7 +39,7 @@ engine::Sequence StoryLogic::ChillyHands1() {
   skeletonControl->HoldHandsAnimation();
   uiController->ShoesDisable();
   postActionComplete = true;
-  BeginNode(14);
+  BeginNode(nodes::kHandsHeld);
   SceneEnds("ChillyHands1");
 }
 
@@ -59,7 +60,7 @@ engine::Sequence StoryLogic::ChillyHands2() {
   shoesUI->FadeMittensPanels(false);
   FadeImages(mittensButtonsUI, 0, 1);
   postActionComplete = true;
-  BeginNode(17);
+  BeginNode(nodes::kHandsWarm);
   SceneEnds("ChillyHands2");
 }
 

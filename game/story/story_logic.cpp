@@ -24,6 +24,7 @@
 #include "game/frontend/ui_controller.h"
 #include "game/input/mouse_ui.h"
 #include "game/input/shoes_ui.h"
+#include "game/story/story_nodes.h"
 
 namespace game {
 
@@ -126,7 +127,7 @@ engine::Sequence StoryLogic::BeginTheScript() {
   SceneStarts("BeginTheScript");
   if (!menuLogic->inDebug) {
     co_await engine::Seconds(2.0);
-    BeginNode(0);
+    BeginNode(nodes::kBench);
   } else {
     // Debug: walk freely from the start; script areas and Ridavid begin the nodes.
     uiController->ShoesEnable();
@@ -139,13 +140,13 @@ engine::Sequence StoryLogic::BeginTheScript() {
 
 void StoryLogic::CheckForStoryInteractions1(int i) {
   switch (i) {
-    case 3:
+    case nodes::kILoveSnow:
       StartScene(ILoveSnow(), "ILoveSnow");
       break;
-    case 7:
+    case nodes::kSnowball:
       StartScene(ThrowASnowball(), "ThrowASnowball");
       break;
-    case 19:
+    case nodes::kFootprints:
       Find<Vizer>()->ActivateSideObject(0);
       dialogue->SwitchCamera(2);
       snowSet1->SetActive(false);
@@ -153,20 +154,20 @@ void StoryLogic::CheckForStoryInteractions1(int i) {
       PlayPart(musicPlayer->part3);
       actionComplete = true;
       break;
-    case 45:
+    case nodes::kSwingsSeen:
       StartScene(BeforeSwings(), "BeforeSwings");
       break;
-    case 53:
+    case nodes::kOnTheSwings:
       StartScene(Swings(), "Swings");
       break;
-    case 90:
+    case nodes::kWhoToTell:
       Find<Vizer>()->ActivateSideObject(5);
       dialogue->SwitchCamera(2);
       snowSet2->SetActive(false);
       snowSet3->SetActive(true);
       actionComplete = true;
       break;
-    case 110:
+    case nodes::kNearlyHome:
       classmatesOff = true;
       actionComplete = true;
       break;
@@ -180,38 +181,38 @@ void StoryLogic::CheckForStoryInteractions1(int i) {
 
 void StoryLogic::CheckForStoryInteractions2(int i) {
   switch (i) {
-    case 0:
+    case nodes::kBench:
       StartScene(OffBench(), "OffBench");
       break;
-    case 11:
+    case nodes::kColdHands:
       musicPlayer->FirstVolumeDown();
       PlayPart(musicPlayer->part2);
       StartScene(ChillyHands1(), "ChillyHands1");
       break;
-    case 14:
+    case nodes::kHandsHeld:
       StartScene(ChillyHands2(), "ChillyHands2");
       break;
-    case 17:
+    case nodes::kHandsWarm:
       StartScene(ChillyHands3(), "ChillyHands3");
       break;
-    case 19:
+    case nodes::kFootprints:
       ridavid->Respawn(spawnPoint19);
       dialogue->SwitchCamera(1);
       postActionComplete = true;
       break;
-    case 45:
+    case nodes::kSwingsSeen:
       StartScene(BeforeSwings2(), "BeforeSwings2");
       break;
-    case 53:
+    case nodes::kOnTheSwings:
       StartScene(FinishingSwingsConversation(), "FinishingSwingsConversation");
       break;
-    case 88:
+    case nodes::kOffTheSwings:
       StartScene(GetOffSwings(), "GetOffSwings");
       break;
-    case 90:
+    case nodes::kWhoToTell:
       StartScene(AskAboutFriends1(), "AskAboutFriends1");
       break;
-    case 92:
+    case nodes::kNamesQuestion:
       if (!classmatesOff) {
         StartScene(AskAboutFriends2(), "AskAboutFriends2");
       } else {
@@ -219,13 +220,13 @@ void StoryLogic::CheckForStoryInteractions2(int i) {
         postActionComplete = true;
       }
       break;
-    case 112:
+    case nodes::kWindow:
       StartScene(StopByWindow(), "StopByWindow");
       break;
-    case 118:
+    case nodes::kTheDoor:
       StartScene(HoldHands(), "HoldHands");
       break;
-    case 125:
+    case nodes::kWarmHandsLastTime:
       StartScene(FromHeadToToe(), "FromHeadToToe");
       break;
     default:

@@ -11,6 +11,7 @@
 #include "game/frontend/ui_controller.h"
 #include "game/input/mouse_ui.h"
 #include "game/story/story_logic.h"
+#include "game/story/story_nodes.h"
 
 namespace game {
 
@@ -84,7 +85,7 @@ engine::Sequence StoryLogic::FinishingSwingsConversation() {
   SceneStarts("FinishingSwingsConversation");
   co_await Seconds(3);
   postActionComplete = true;
-  BeginNode(88);
+  BeginNode(nodes::kOffTheSwings);
   SceneEnds("FinishingSwingsConversation");
 }
 

@@ -14,6 +14,7 @@
 #include "game/input/mouse_ui.h"
 #include "game/input/shoes_ui.h"
 #include "game/story/story_logic.h"
+#include "game/story/story_nodes.h"
 
 namespace game {
 
@@ -24,7 +25,7 @@ using engine::Until;
 engine::Sequence StoryLogic::AskAboutFriends1() {
   SceneStarts("AskAboutFriends1");
   PlayPart(musicPlayer->part5);
-  BeginNode(92);
+  BeginNode(nodes::kNamesQuestion);
   postActionComplete = true;
   SceneEnds("AskAboutFriends1");
   co_return;
@@ -37,7 +38,7 @@ engine::Sequence StoryLogic::AskAboutFriends2() {
     ridavid->Respawn(spawnPoint90);
     dialogue->SwitchCamera(1);
   } else {
-    BeginNode(92);
+    BeginNode(nodes::kNamesQuestion);
   }
   postActionComplete = true;
   SceneEnds("AskAboutFriends2");
@@ -53,7 +54,7 @@ engine::Sequence StoryLogic::StopByWindow() {
   co_await Seconds(0.7);
 
   postActionComplete = true;
-  BeginNode(114);
+  BeginNode(nodes::kLitWindow);
   ridavid->blockWalking = false;
   SceneEnds("StopByWindow");
 }
@@ -77,7 +78,7 @@ engine::Sequence StoryLogic::StopByTheDoor() {
   uiController->ShoesDisable();
   // No node's script may be open here; the flag then waits for node 118's sequence.
   postActionComplete = true;
-  BeginNode(118);
+  BeginNode(nodes::kTheDoor);
   Find<MyCamera>()->finalScene1 = true;
   SceneEnds("StopByTheDoor");
 }
@@ -102,7 +103,7 @@ engine::Sequence StoryLogic::HoldHands() {
   FadeBoth(0, 1);
   uiController->MouseDisable();
   postActionComplete = true;
-  BeginNode(125);
+  BeginNode(nodes::kWarmHandsLastTime);
   SceneEnds("HoldHands");
 }
 
@@ -153,7 +154,7 @@ engine::Sequence StoryLogic::FromHeadToToe() {
   shade->SetActive(true);
   dialogue->SwitchCamera(2);
   postActionComplete = true;
-  BeginNode(135);
+  BeginNode(nodes::kGoodnight);
   co_await Seconds(3);
 
   musicPlayer->fadeOutFinal = false;

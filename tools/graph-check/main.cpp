@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/dialogue_graph/dialogue_graph.h"
+#include "game/story/story_nodes.h"
 
 namespace {
 
@@ -25,34 +26,9 @@ constexpr int kLongLine = 80;
 // out for.
 constexpr int kTallOnCamera1 = 110;
 
-enum class Shape { kAny, kVizerTwoButtons, kThreeButtons };
-
-// The node numbers the game's code names. Begun nodes start a branch of their own.
-struct NamedNode {
-  int number;
-  Shape shape;
-  bool begun;
-};
-constexpr NamedNode kNamedNodes[] = {
-    {0, Shape::kAny, true},
-    {1, Shape::kVizerTwoButtons, false},
-    {9, Shape::kVizerTwoButtons, false},
-    {92, Shape::kThreeButtons, true},
-    // script areas
-    {3, Shape::kAny, true}, {7, Shape::kAny, true}, {11, Shape::kAny, true},
-    {19, Shape::kAny, true}, {45, Shape::kAny, true}, {53, Shape::kAny, true},
-    {90, Shape::kAny, true}, {110, Shape::kAny, true}, {112, Shape::kAny, true},
-    // the director
-    {14, Shape::kAny, true}, {17, Shape::kAny, true}, {88, Shape::kAny, true},
-    {114, Shape::kAny, true}, {118, Shape::kAny, true}, {125, Shape::kAny, true},
-    {135, Shape::kAny, true},
-    // Ridavid, when he is kept waiting
-    {138, Shape::kAny, true}, {139, Shape::kAny, true},
-    // the line display's special cases
-    {105, Shape::kAny, false}, {59, Shape::kAny, false}, {60, Shape::kAny, false},
-    {63, Shape::kAny, false}, {64, Shape::kAny, false}, {65, Shape::kAny, false},
-    {128, Shape::kAny, false}, {133, Shape::kAny, false}, {134, Shape::kAny, false},
-};
+using game::nodes::BegunBy;
+using game::nodes::Shape;
+using game::nodes::StoryNode;
 
 int Characters(std::string_view utf8) {
   int count = 0;
@@ -209,19 +185,19 @@ class Checker {
 
   void CheckNamedNodes() {
     std::string missing;
-    for (const NamedNode& named : kNamedNodes) {
-      const std::string id = "node " + std::to_string(named.number);
+    for (const StoryNode& named : game::nodes::kStoryNodes) {
+      const std::string id = "node " + std::to_string(named.number) + " (" + named.name + ")";
       const int index = graph_.IndexOf(named.number);
       if (index < 0) {
         missing += (missing.empty() ? "" : ", ") + std::to_string(named.number);
         continue;
       }
       const DialogueNode& node = graph_.Node(index);
-      if (named.shape == Shape::kVizerTwoButtons && !(node.isPlayer && node.ButtonCount() == 2)) {
+      if (named.shape == Shape::TwoAnswers && !(node.isPlayer && node.ButtonCount() == 2)) {
         Fault(graph_.SourceLine(index), id + " should be a Vizer two-button question but is " + Describe(node));
-      } else if (named.shape == Shape::kThreeButtons && node.ButtonCount() != 3) {
+      } else if (named.shape == Shape::ThreeAnswers && node.ButtonCount() != 3) {
         Fault(graph_.SourceLine(index), id + " should be a three-button question but is " + Describe(node));
-      } else if (named.shape == Shape::kThreeButtons && !node.isPlayer) {
+      } else if (named.shape == Shape::ThreeAnswers && !node.isPlayer) {
         Fault(graph_.SourceLine(index),
              id + " is a Ridavid question: its answers cannot lead into branches of their own");
       }
@@ -257,8 +233,8 @@ class Checker {
 
     std::vector<bool> begun(count, false);
     for (int i = 0; i < count; ++i) begun[i] = !hasPredecessor_[i];
-    for (const NamedNode& named : kNamedNodes) {
-      if (const int index = graph_.IndexOf(named.number); named.begun && index >= 0) begun[index] = true;
+    for (const StoryNode& named : game::nodes::kStoryNodes) {
+      if (const int index = graph_.IndexOf(named.number); named.begunBy != BegunBy::Nobody && index >= 0) begun[index] = true;
     }
     for (int start = 0; start < count; ++start) {
       if (!begun[start]) continue;

@@ -15,6 +15,8 @@
 #include "game/characters/skeleton_control.h"
 #include "game/characters/vizer.h"
 #include "game/characters/ridavid.h"
+#include "game/dialogue/dialogue_box.h"
+#include "game/story/story_nodes.h"
 #include "tests/support/test_engine.h"
 
 namespace {
@@ -43,6 +45,17 @@ TEST_F(SceneContent, SceneOneHasTheTagsTheCodeLooksFor) {
   ASSERT_NE(vizer, nullptr);
   EXPECT_EQ(vizer->Object().tag, "Vizer");
   EXPECT_GE(vizer->sideAnimators.size(), 6u) << "the story switches on side objects 0 and 5";
+}
+
+// The director's switch answers the script areas' nodes by name; an area the scene gives a
+// node the table does not know would begin a branch the director has no scene for.
+TEST_F(SceneContent, ScriptAreasBeginExactlyTheNodesTheStoryTableGivesThem) {
+  auto& s = Load("1");
+  std::set<int> inScene, inTable;
+  for (auto* box : s.FindAll<game::DialogueBox>()) inScene.insert(box->scriptArea);
+  for (const auto& node : game::nodes::kStoryNodes)
+    if (node.begunBy == game::nodes::BegunBy::ScriptArea) inTable.insert(node.number);
+  EXPECT_EQ(inScene, inTable);
 }
 
 TEST_F(SceneContent, EveryRigHasTheAnimationsItIsAskedFor) {
