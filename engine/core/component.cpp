@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/assert.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 
@@ -40,6 +41,7 @@ ComponentRegistry& ComponentRegistry::Instance() {
 void ComponentRegistry::Add(Entry e) {
   for (auto& x : entries_)
     if (x.name == e.name) {
+      ENGINE_ASSERT(x.type == e.type && "give each component type a name of its own");
       x = std::move(e);
       return;
     }

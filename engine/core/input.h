@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/core/assert.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -43,7 +44,10 @@ class InputState {
   // Pixels, origin bottom-left.
   Vec2 MousePosition() const { return mouse_; }
   int TouchCount() const { return static_cast<int>(touches_.size()); }
-  const Touch& GetTouch(int i) const { return touches_[i]; }
+  const Touch& GetTouch(int i) const {
+    ENGINE_ASSERT(i >= 0 && i < TouchCount() && "ask for a touch below TouchCount()");
+    return touches_[i];
+  }
   // Where the pointer is: the first touch if there is one, else the mouse.
   Vec2 PointerPosition() const { return touches_.empty() ? mouse_ : touches_[0].position; }
   bool AnyInputThisFrame() const { return anyInput_; }
