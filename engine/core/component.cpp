@@ -14,6 +14,7 @@ Component::~Component() = default;
 Engine& Component::GetEngine() const { return scene_->GetEngine(); }
 const GameTime& Component::Time() const { return scene_->GetEngine().Time(); }
 const InputState& Component::Input() const { return scene_->GetEngine().Input(); }
+const InputActions& Component::Actions() const { return scene_->GetEngine().Actions(); }
 
 const std::string& Component::TypeName() const {
   static const std::string unknown = "Component";

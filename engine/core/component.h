@@ -11,6 +11,7 @@
 
 #include "engine/core/fields.h"
 #include "engine/core/input.h"
+#include "engine/core/input_actions.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/sequence.h"
 #include "engine/core/time.h"
@@ -45,6 +46,8 @@ class Component {
   Engine& GetEngine() const;
   const GameTime& Time() const;
   const InputState& Input() const;
+  // The player's actions this frame; game components read these rather than raw input.
+  const InputActions& Actions() const;
   // Registered type name ("Vizer", "SpriteRenderer").
   const std::string& TypeName() const;
   int ExecutionOrder() const;

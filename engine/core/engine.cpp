@@ -67,6 +67,7 @@ void Engine::Frame(float dt) {
   time_.BeginFrame(dt);
   trace_.SetTime(time_.Now());
   input_.BeginFrame();
+  actions_.BeginFrame(input_, ScreenSize());
   if (scene_) {
     Scene& s = *scene_;
     s.Sequences().SetClock(time_.Now(), time_.FrameCount());

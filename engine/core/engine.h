@@ -16,6 +16,7 @@
 #include "engine/core/assets.h"
 #include "engine/core/config.h"
 #include "engine/core/input.h"
+#include "engine/core/input_actions.h"
 #include "engine/core/math.h"
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
@@ -62,6 +63,8 @@ class Engine {
 
   GameTime& Time() { return time_; }
   InputState& Input() { return input_; }
+  // What the player did this frame, as the game's actions (engine/core/input_actions.h).
+  InputActions& Actions() { return actions_; }
   Assets& GetAssets() { return assets_; }
   Trace& GetTrace() { return trace_; }
   Platform& GetPlatform() { return *platform_; }
@@ -118,6 +121,7 @@ class Engine {
 
   GameTime time_;
   InputState input_;
+  InputActions actions_;
   Assets assets_;
   Trace trace_;
   std::unique_ptr<Platform> platform_;

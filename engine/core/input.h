@@ -13,9 +13,20 @@ namespace engine {
 enum class Key {
   Left, Right, Up, Down, Escape, Space, Return,
   Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-  F11, LeftAlt, RightAlt,
+  F11, LeftAlt, RightAlt, Tab,
   Count
 };
+
+// Game controller buttons and axes, named as on the common layout (A at the bottom).
+enum class PadButton {
+  A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight,
+  Count
+};
+enum class PadAxis { LeftX, LeftY, LeftTrigger, RightTrigger, Count };
+
+// The kinds of device a player may use; each event says which one it came from.
+enum class Device { None, Keyboard, Mouse, Touch, Pad };
+const char* DeviceName(Device d);
 
 // Mouse buttons by index: 0 primary, 1 secondary, 2 middle.
 enum MouseButton { kPrimaryButton = 0, kSecondaryButton = 1, kMiddleButton = 2 };
@@ -34,6 +45,7 @@ class InputState {
   // --- queries, valid during a frame ---
   bool GetKeyDown(Key k) const { return keyDown_[Index(k)]; }
   bool GetKey(Key k) const { return keyHeld_[Index(k)]; }
+  bool GetKeyUp(Key k) const { return keyUp_[Index(k)]; }
   // A button counts as held when the mouse holds it or, on a touch screen, when at least
   // button+1 fingers are down: two fingers are primary and secondary together.
   bool GetMouseButton(int button) const;
@@ -43,6 +55,11 @@ class InputState {
   float MouseScrollDelta() const { return wheel_; }
   // Pixels, origin bottom-left.
   Vec2 MousePosition() const { return mouse_; }
+  // How far the mouse moved since the previous frame, in pixels.
+  Vec2 MouseDelta() const { return mouseDelta_; }
+  // The mouse's own buttons, without the fingers that also count as buttons.
+  bool GetMouseDeviceButton(int button) const { return button >= 0 && button < 3 && mouseHeldNow_[button]; }
+  bool GetMouseDeviceButtonDown(int button) const { return button >= 0 && button < 3 && mouseDownNow_[button]; }
   int TouchCount() const { return static_cast<int>(touches_.size()); }
   const Touch& GetTouch(int i) const {
     ENGINE_ASSERT(i >= 0 && i < TouchCount() && "ask for a touch below TouchCount()");
@@ -51,6 +68,17 @@ class InputState {
   // Where the pointer is: the first touch if there is one, else the mouse.
   Vec2 PointerPosition() const { return touches_.empty() ? mouse_ : touches_[0].position; }
   bool AnyInputThisFrame() const { return anyInput_; }
+  // Game controllers: a button or axis counts if any connected controller has it.
+  bool GetPadButton(PadButton b) const { return padHeldNow_[PadIndex(b)]; }
+  bool GetPadButtonDown(PadButton b) const { return padDown_[PadIndex(b)]; }
+  bool GetPadButtonUp(PadButton b) const { return padUp_[PadIndex(b)]; }
+  // -1..1 for the stick (y positive is up), 0..1 for the triggers; the largest of all pads.
+  float GetPadAxis(PadAxis a) const { return padAxisNow_[static_cast<int>(a)]; }
+  int PadCount() const { return static_cast<int>(pads_.size()); }
+  // The device of the last event that reached the game, and how many events each sent
+  // (releases forced by a lost focus or a removed controller are not counted).
+  Device LastDevice() const { return lastDevice_; }
+  long long EventCount(Device d) const { return eventCounts_[static_cast<int>(d)]; }
 
   // --- events: call between frames; they take effect in the next frame ---
   void PressKey(Key k);
@@ -62,6 +90,12 @@ class InputState {
   void TouchDown(long long fingerId, Vec2 pixels);
   void TouchMove(long long fingerId, Vec2 pixels);
   void TouchUp(long long fingerId);
+  // Controllers come and go while the game runs; removing one releases what it held.
+  void PadAdded(int padId);
+  void PadRemoved(int padId);
+  void PressPadButton(int padId, PadButton b);
+  void ReleasePadButton(int padId, PadButton b);
+  void MovePadAxis(int padId, PadAxis a, float value);
   // Forget everything held (focus lost).
   void ReleaseAll();
 
@@ -71,14 +105,29 @@ class InputState {
 
  private:
   static int Index(Key k) { return static_cast<int>(k); }
+  static int PadIndex(PadButton b) { return static_cast<int>(b); }
   int HeldButtonsFromTouches() const;
+  void Count(Device d);
+  struct Pad {
+    int id = 0;
+    std::array<bool, static_cast<int>(PadButton::Count)> held{};
+    std::array<float, static_cast<int>(PadAxis::Count)> axes{};
+  };
+  Pad* FindPad(int id);
 
   static constexpr int kKeys = static_cast<int>(Key::Count);
-  std::array<bool, kKeys> keyHeld_{}, keyDown_{}, keyDownPending_{};
+  static constexpr int kPadButtons = static_cast<int>(PadButton::Count);
+  std::array<bool, kKeys> keyHeld_{}, keyDown_{}, keyDownPending_{}, keyUp_{}, keyUpPending_{};
   std::array<bool, 3> mouseHeld_{}, mouseDownPending_{}, mouseUpPending_{};
   std::array<bool, 3> heldNow_{}, heldBefore_{}, downNow_{}, upNow_{};
+  std::array<bool, 3> mouseHeldNow_{}, mouseDownNow_{};
   float wheel_ = 0, wheelPending_ = 0;
-  Vec2 mouse_;
+  Vec2 mouse_, mouseDelta_, mouseAtFrame_;
+  std::vector<Pad> pads_;
+  std::array<bool, kPadButtons> padHeldNow_{}, padDown_{}, padUp_{}, padDownPending_{}, padUpPending_{};
+  std::array<float, static_cast<int>(PadAxis::Count)> padAxisNow_{};
+  Device lastDevice_ = Device::None;
+  std::array<long long, 5> eventCounts_{};
   struct PendingTouch { long long id; Vec2 pos; bool down; bool up; bool moved; };
   std::vector<Touch> touches_;
   std::vector<Touch> touchesNext_;

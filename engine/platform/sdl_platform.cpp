@@ -22,6 +22,8 @@ bool MapKey(SDL_Keycode k, Key& out) {
     case SDLK_F11: out = Key::F11; return true;
     case SDLK_LALT: out = Key::LeftAlt; return true;
     case SDLK_RALT: out = Key::RightAlt; return true;
+    case SDLK_TAB: out = Key::Tab; return true;
+    case SDLK_KP_ENTER: out = Key::Return; return true;
     default: break;
   }
   if (k >= SDLK_0 && k <= SDLK_9) {
@@ -29,6 +31,37 @@ bool MapKey(SDL_Keycode k, Key& out) {
     return true;
   }
   return false;
+}
+
+bool MapPadButton(Uint8 b, PadButton& out) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: out = PadButton::A; return true;
+    case SDL_CONTROLLER_BUTTON_B: out = PadButton::B; return true;
+    case SDL_CONTROLLER_BUTTON_X: out = PadButton::X; return true;
+    case SDL_CONTROLLER_BUTTON_Y: out = PadButton::Y; return true;
+    case SDL_CONTROLLER_BUTTON_BACK: out = PadButton::Back; return true;
+    case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = PadButton::LeftShoulder; return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = PadButton::RightShoulder; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::DpadUp; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::DpadDown; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::DpadLeft; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::DpadRight; return true;
+    default: return false;
+  }
+}
+
+// SDL's axes run -32768..32767 with the stick's y positive downwards; ours are -1..1 with
+// y positive upwards, like the screen's pixels.
+bool MapPadAxis(Uint8 a, Sint16 raw, PadAxis& out, float& value) {
+  float v = raw < 0 ? raw / 32768.0f : raw / 32767.0f;
+  switch (a) {
+    case SDL_CONTROLLER_AXIS_LEFTX: out = PadAxis::LeftX; value = v; return true;
+    case SDL_CONTROLLER_AXIS_LEFTY: out = PadAxis::LeftY; value = -v; return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: out = PadAxis::LeftTrigger; value = v; return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: out = PadAxis::RightTrigger; value = v; return true;
+    default: return false;
+  }
 }
 
 int MapButton(Uint8 b) {
@@ -54,6 +87,9 @@ SdlPlatform::SdlPlatform(const Options& options) : options_(options) {
     throw std::runtime_error(std::string("no display could be opened (") + SDL_GetError() +
                              "); to run without a window, start the game with --headless");
   }
+  // Controllers are optional: without the subsystem the game still plays with the rest.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    Log(std::string("no game controllers: ") + SDL_GetError());
   if (options_.headless) return;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -77,6 +113,7 @@ SdlPlatform::SdlPlatform(const Options& options) : options_(options) {
 }
 
 SdlPlatform::~SdlPlatform() {
+  for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
@@ -152,6 +189,46 @@ bool SdlPlatform::PumpEvents(InputState& input) {
         input.TouchMove(e.tfinger.fingerId, {e.tfinger.x * screen.x, (1 - e.tfinger.y) * screen.y});
         break;
       case SDL_FINGERUP: input.TouchUp(e.tfinger.fingerId); break;
+      case SDL_CONTROLLERDEVICEADDED: {
+        // The event names a device index; later events name the instance id.
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+          int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+          if (pads_.count(id)) {
+            SDL_GameControllerClose(pad);  // already open: SDL opens a pad once per open
+          } else {
+            pads_[id] = pad;
+            input.PadAdded(id);
+            Log(std::string("game controller connected: ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "unnamed"));
+          }
+        } else {
+          Log(std::string("a game controller could not be opened: ") + SDL_GetError());
+        }
+        break;
+      }
+      case SDL_CONTROLLERDEVICEREMOVED: {
+        int id = e.cdevice.which;
+        input.PadRemoved(id);
+        if (auto it = pads_.find(id); it != pads_.end()) {
+          SDL_GameControllerClose(it->second);
+          pads_.erase(it);
+          Log("game controller removed");
+        }
+        break;
+      }
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP: {
+        PadButton b;
+        if (!MapPadButton(e.cbutton.button, b)) break;
+        if (e.type == SDL_CONTROLLERBUTTONDOWN) input.PressPadButton(e.cbutton.which, b);
+        else input.ReleasePadButton(e.cbutton.which, b);
+        break;
+      }
+      case SDL_CONTROLLERAXISMOTION: {
+        PadAxis a;
+        float v;
+        if (MapPadAxis(e.caxis.axis, e.caxis.value, a, v)) input.MovePadAxis(e.caxis.which, a, v);
+        break;
+      }
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           focused_ = false;

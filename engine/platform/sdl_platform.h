@@ -3,11 +3,13 @@
 // the browser. With headless set there is no window (SDL's dummy video driver) and the
 // screen is a virtual one of the requested size.
 
+#include <map>
 #include <string>
 
 #include "engine/core/engine.h"
 
 struct SDL_Window;
+struct _SDL_GameController;
 
 namespace engine {
 
@@ -40,6 +42,7 @@ class SdlPlatform : public Platform {
   Options options_;
   SDL_Window* window_ = nullptr;
   bool focused_ = true;
+  std::map<int, _SDL_GameController*> pads_;  // open controllers by instance id
 };
 
 }  // namespace engine

@@ -228,7 +228,28 @@ void Button::Fields(FieldVisitor& f) {
   f("normalColor", normalColor);
   f("highlightColor", highlightColor);
   f("disabledColor", disabledColor);
+  f("focusable", focusable);
+  f("focusColor", focusColor);
 }
+
+bool Button::CanTakeFocus() const {
+  if (!focusable || !interactable || !IsActiveAndEnabled()) return false;
+  const Graphic* g = Object().GetComponent<Graphic>();
+  // A button still fading in or already faded out is not there for the player yet.
+  return g && g->IsActiveAndEnabled() && g->OnCanvas() && g->VisibleAlpha() > 0.5f;
+}
+
+Vec2 Button::FocusPosition() const {
+  const Graphic* g = Object().GetComponent<Graphic>();
+  if (!g) return {};
+  Vec2 c[4];
+  g->Corners(c);
+  Vec2 mid{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+  Vec2 design = Camera::DesignSize();
+  return Letterbox::For(GetEngine().ScreenSize(), design).DesignToWindow({mid.x + design.x / 2, mid.y + design.y / 2});
+}
+
+bool Button::Uncovered(const Graphic* topHit) const { return UiSystem::ButtonOf(topHit) == this; }
 
 void Button::Awake() {
   // A misspelt operation would otherwise only show when the player clicks.
@@ -294,7 +315,16 @@ void UiSystem::BeforeUpdate(Scene& scene, float) {
   for (Button* b : scene.FindAll<Button>()) {
     b->hovered_ = b == over;
     if (auto* g = b->Object().GetComponent<Graphic>())
-      g->tint = !b->interactable ? b->disabledColor : b->hovered_ ? b->highlightColor : b->normalColor;
+      g->tint = !b->interactable ? b->disabledColor
+                : b->focused_    ? b->focusColor
+                : b->hovered_    ? b->highlightColor
+                                 : b->normalColor;
+  }
+  // A press on a button the player can see is that button's only: it is no step. (The main
+  // menu's buttons stay in the scene, faded out, while the story plays over them.)
+  if (over && in.GetMouseButtonDown(kPrimaryButton)) {
+    const Graphic* g = over->Object().GetComponent<Graphic>();
+    if (over->interactable || (g && g->VisibleAlpha() > 0.05f)) engine.Actions().ClaimPointerPress();
   }
   if (over && over->interactable && in.GetMouseButtonDown(kPrimaryButton)) over->Click();
 }

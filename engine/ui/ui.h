@@ -105,12 +105,33 @@ class RawImage : public Graphic {
   void Draw(DrawContext& ctx) override;
 };
 
+// Something the keyboard or a game controller can move to and press (engine/ui/focus.h
+// moves the focus; Button and the game's answer buttons are such things).
+class Focusable {
+ public:
+  virtual ~Focusable() = default;
+  // It may take the focus now (shown, pressable).
+  virtual bool CanTakeFocus() const = 0;
+  // Its middle in window pixels (origin bottom-left); the focus goes in screen order.
+  virtual Vec2 FocusPosition() const = 0;
+  // The top-most canvas graphic at its middle (or nullptr) is its own: nothing covers it.
+  virtual bool Uncovered(const Graphic* topHit) const { return topHit == nullptr; }
+  virtual void FocusPress() = 0;
+  // Shows or hides the focus mark.
+  virtual void SetFocused(bool on) = 0;
+  // The number keys pick these by their place on the screen (answers to a question).
+  virtual bool PickedByNumber() const { return false; }
+};
+
 // Makes the object's graphic clickable. A click or tap calls the named operation on the
 // named object's component (see engine/core/actions.h); with no object named, on this
 // object. The graphic that catches the pointer may be the button's own or one below it.
-class Button : public Component {
+// Every button shown and interactable also takes the keyboard's and controller's focus,
+// unless the scene says focusable: false (a button the Escape key already stands for).
+class Button : public Component, public Focusable {
  public:
   bool interactable = true;
+  bool focusable = true;
   SceneObject* onClickObject = nullptr;
   std::string onClickComponent;
   std::string onClickAction;
@@ -118,6 +139,8 @@ class Button : public Component {
   Color normalColor{1, 1, 1, 1};
   Color highlightColor{1, 0.92f, 0.7f, 1};
   Color disabledColor{1, 1, 1, 1};
+  // The tint while the keyboard's or controller's focus is on it.
+  Color focusColor{1, 0.72f, 0.25f, 1};
 
   void Fields(FieldVisitor& f) override;
   void Awake() override;
@@ -126,10 +149,18 @@ class Button : public Component {
   bool Hovered() const { return hovered_; }
   // Number of clicks that called (or tried to call) the operation.
   int Clicks() const { return clicks_; }
+  bool Focused() const { return focused_; }
+
+  bool CanTakeFocus() const override;
+  Vec2 FocusPosition() const override;
+  bool Uncovered(const Graphic* topHit) const override;
+  void FocusPress() override { Click(); }
+  void SetFocused(bool on) override { focused_ = on; }
 
  private:
   friend class UiSystem;
   bool hovered_ = false;
+  bool focused_ = false;
   int clicks_ = 0;
 };
 

@@ -1,5 +1,8 @@
 #include "game/dialogue/choice.h"
 
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/text/text_label.h"
 #include "game/dialogue/dialogue.h"
@@ -70,11 +73,35 @@ void Choice::OnPointerOver() {
 }
 
 void Choice::OnPointerExit() {
-  if (chosen || fadeIn || !spriteRenderer) return;
+  if (chosen || fadeIn || !spriteRenderer || focused_) return;
   spriteRenderer->color = kWhite;
 }
 
 void Choice::OnPointerClick() {
+  // The press is this button's: it does not also step.
+  GetEngine().Actions().ClaimPointerPress();
+  Press();
+}
+
+bool Choice::CanTakeFocus() const { return IsActiveAndEnabled() && !chosen && !fadeIn; }
+
+engine::Vec2 Choice::FocusPosition() const {
+  engine::Camera* cam = engine::Camera::Active(GetScene());
+  if (!cam) return {-1, -1};
+  engine::Vec3 w = Object().WorldPosition();
+  return cam->WorldToScreen({w.x, w.y}, GetEngine().ScreenSize());
+}
+
+void Choice::FocusPress() { Press(); }
+
+void Choice::SetFocused(bool on) {
+  if (on == focused_) return;
+  focused_ = on;
+  if (chosen || fadeIn || !spriteRenderer) return;
+  spriteRenderer->color = on ? Cyan(spriteRenderer->color.a) : engine::Color{1, 1, 1, spriteRenderer->color.a};
+}
+
+void Choice::Press() {
   if (chosen || fadeIn) return;
   if (spriteRenderer) spriteRenderer->color = Cyan(spriteRenderer->color.a);
   if (dialogue) dialogue->Chosen(choiceNumber);

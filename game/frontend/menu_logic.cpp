@@ -67,10 +67,15 @@ void MenuLogic::Fields(engine::FieldVisitor& f) {
 
 void MenuLogic::Start() {
   if (version) version->text = kVersion;
+  // Space and the number row are the debug shortcuts' in debug mode, the player's otherwise.
+  GetEngine().Actions().SetDebugKeys(inDebug);
 }
 
 void MenuLogic::Update() {
-  if (Input().GetKeyDown(engine::Key::Escape) && canPressEsc) EscapeMenuPress();
+  const engine::InputActions& act = Actions();
+  if (act.Escape() && canPressEsc) EscapeMenuPress();
+  // A controller's B closes the open menu; it never opens one.
+  else if (act.Back() && canPressEsc && exitMenu && exitMenu->ActiveSelf()) EscapeMenuPress();
 }
 
 void MenuLogic::BeginStory() {

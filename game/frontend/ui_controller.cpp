@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
+#include "engine/render/camera.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/ui.h"
 #include "game/audio_camera/music_player.h"
@@ -36,7 +37,6 @@ constexpr float kCreditsTop = 1900;
 constexpr float kCreditsDrift = 0.2f;
 constexpr float kCreditsPush = 0.2f;
 constexpr float kWheelThreshold = 0.01f;
-constexpr float kTouchThreshold = 0.3f;
 // The music comes back at this volume when it had faded out before the credits.
 constexpr float kCreditsMusicVolume = 0.25f;
 
@@ -88,21 +88,32 @@ void UIController::MoveCredits(float d) {
   y = std::clamp(y, kCreditsBottom, kCreditsTop);
 }
 
+// Canvas pixels (the roll's local units) per window pixel: the roll follows the finger
+// whatever the window's size.
+float UIController::CanvasPerWindowPixel() const {
+  const float pixelsPerDesign = engine::Letterbox::For(GetEngine().ScreenSize()).scale;
+  return pixelsPerDesign > 0 ? 1 / pixelsPerDesign : 0;
+}
+
 void UIController::Update() {
-  const engine::InputState& in = Input();
+  const engine::InputActions& act = Actions();
   if (creditsMove && credits) {
     const float dt = Time().DeltaTime();
     auto y = [this] { return credits->localPosition.y; };
-    const bool touched = in.GetMouseButton(engine::kPrimaryButton) && in.TouchCount() > 0;
-    const engine::Vec2 delta = touched ? in.GetTouch(0).deltaPosition : engine::Vec2{};
-    const float wheel = in.MouseScrollDelta();
-    if (y() < kCreditsTop) MoveCredits(kCreditsDrift * dt);
-    const bool back = wheel > kWheelThreshold || (touched && delta.y < -kTouchThreshold);
-    const bool forward = wheel < -kWheelThreshold || (touched && delta.x > kTouchThreshold);
-    if (back && y() > kCreditsBottom) MoveCredits(-kCreditsPush);
-    else if (forward && y() < kCreditsTop) MoveCredits(kCreditsPush);
+    const float wheel = act.Scroll();
+    if (act.Dragging()) {
+      // A finger on the roll holds it and carries it, up or down.
+      float& y = credits->localPosition.y;
+      y = std::clamp(y + act.Drag().y * CanvasPerWindowPixel(), kCreditsBottom, kCreditsTop);
+    } else {
+      if (y() < kCreditsTop) MoveCredits(kCreditsDrift * dt);
+      const bool back = wheel > kWheelThreshold;
+      const bool forward = wheel < -kWheelThreshold;
+      if (back && y() > kCreditsBottom) MoveCredits(-kCreditsPush);
+      else if (forward && y() < kCreditsTop) MoveCredits(kCreditsPush);
+    }
   }
-  if (menuLogic && menuLogic->inDebug && in.GetKeyDown(engine::Key::Alpha0))
+  if (menuLogic && menuLogic->inDebug && Input().GetKeyDown(engine::Key::Alpha0))
     StartSequence(ShowLogo().Named("ShowLogo"));
 }
 

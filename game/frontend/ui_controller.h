@@ -83,6 +83,7 @@ class UIController : public engine::Component {
 
  private:
   void MoveCredits(float d);
+  float CanvasPerWindowPixel() const;
 
   WidgetTrace widgets_;
 };

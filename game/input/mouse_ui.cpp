@@ -18,8 +18,6 @@ namespace {
 
 // How fast the circle empties when the player lets go, whatever the filling rate.
 constexpr float kDrainRate = 0.5f;
-// A swipe is a movement of the first touch of more than this many pixels in one frame.
-constexpr float kSwipeThreshold = 0.5f;
 // After an accepted swipe the next one counts only between these two times (exclusive);
 // from kSwingDiesDown on, with no swipe, the swing stops.
 constexpr float kSwingEarliest = 1.0f;
@@ -55,11 +53,10 @@ void MouseUI::Raise(bool& flag, const char* name) {
 void MouseUI::Update() {
   UIController* ui = uiController;
   if (!ui) return;
-  const engine::InputState& in = Input();
+  const engine::InputActions& act = Actions();
   const float dt = Time().DeltaTime();
-  const bool primary = in.GetMouseButton(engine::kPrimaryButton);
-  const bool bothButtons = (primary && in.GetMouseButton(engine::kSecondaryButton)) ||
-                           in.GetMouseButton(engine::kMiddleButton);
+  const bool primary = act.Hold();
+  const bool bothButtons = act.BothHeld();
 
   // 1. The circle.
   if (ui->mouseCircleEvent || ui->bothMouseButtonsHoldEvent) {
@@ -87,10 +84,7 @@ void MouseUI::Update() {
   // 3. The swipe, one direction per frame.
   const bool left = ui->mouseSwingLeftEvent;
   if (!left && !ui->mouseSwingRightEvent) return;
-  const bool touched = primary && in.TouchCount() > 0;
-  const float dx = touched ? in.GetTouch(0).deltaPosition.x : 0;
-  const bool seen = left ? (touched && dx < -kSwipeThreshold) || in.GetKeyDown(engine::Key::Left)
-                         : (touched && dx > kSwipeThreshold) || in.GetKeyDown(engine::Key::Right);
+  const bool seen = left ? act.SwipeLeft() : act.SwipeRight();
   if (seen) {
     bool accepted = swingsTimer == -1 || (swingsTimer > kSwingEarliest && swingsTimer < kSwingDiesDown);
     if (!accepted) return;

@@ -55,19 +55,13 @@ void ShoesUI::Start() {
 }
 
 void ShoesUI::Update() {
-  const engine::InputState& in = Input();
+  const engine::InputActions& act = Actions();
   float dt = Time().DeltaTime();
-  // 1-2: what was pressed this frame.
-  if (in.TouchCount() > 0) {
-    const engine::Touch& t = in.GetTouch(0);
-    if (t.phase == engine::TouchPhase::Began) {
-      swingLeft = swingRight = swingUp = swingDown = false;
-      if (t.position.x < screenMiddle) leftSide = true;
-      else if (t.position.x > screenMiddle) rightSide = true;
-    }
-  }
-  if (in.GetKeyDown(engine::Key::Left)) leftSide = true;
-  if (in.GetKeyDown(engine::Key::Right)) rightSide = true;
+  // 1-2: what was pressed this frame, by any device. The halves of the screen follow the
+  // window's size as it is now (a resize, fullscreen).
+  screenMiddle = act.ScreenMiddle();
+  if (act.StepLeft()) leftSide = true;
+  if (act.StepRight()) rightSide = true;
 
   if (!blockSteps) {
     bool judge = true;

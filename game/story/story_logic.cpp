@@ -309,9 +309,6 @@ void StoryLogic::FadeHoldInputImage(float alpha, float duration) {
 
 float StoryLogic::CircleFill() const { return uiController->mouse->circle->FillAmount(); }
 
-bool StoryLogic::BothButtonsHeld() const {
-  return Input().GetMouseButton(engine::kPrimaryButton) &&
-         Input().GetMouseButton(engine::kSecondaryButton);
-}
+bool StoryLogic::BothButtonsHeld() const { return Actions().BothHeld(/*middleCounts=*/false); }
 
 }  // namespace game

@@ -140,10 +140,7 @@ engine::Sequence StoryLogic::FromHeadToToe() {
     camera->finalScene2 = true;
     camera->TurnGrainOn(true);
   }
-  co_await Until([this] {
-    return Input().GetMouseButtonUp(engine::kPrimaryButton) ||
-           Input().GetMouseButtonUp(engine::kSecondaryButton);
-  });
+  co_await Until([this] { return Actions().BothLetGo(); });
 
   menuLogic->cog->SetActive(false);
   menuLogic->canPressEsc = false;

@@ -214,6 +214,9 @@ TEST(UIControllerEnding, AnEndingStartedTwiceRunsBothSideBySide) {
 // units at the canvas scale; a push moves it 0.2 world units, 20 local units.
 constexpr float kDrift = 0.3125f;
 constexpr float kPush = 20;
+// A finger carries the roll with it: at 1280x720 one window pixel is 1.5 canvas pixels,
+// so a finger moved 10 px moves the roll 15 local units (and the drift waits meanwhile).
+constexpr float kFinger10Px = 15;
 
 enum class Push { None, WheelUp, WheelDown, SmallWheel, DragDown, DragRight, DragUp, DragSlightlyDown };
 
@@ -246,14 +249,14 @@ TEST(UIControllerCredits, TheRollDriftsUpAndIsPushedBackAndForthWithinItsEnds) {
       {"wheel up pushes back", 500, Push::WheelUp, 500 + kDrift - kPush},
       {"wheel down pushes forward", 500, Push::WheelDown, 500 + kDrift + kPush},
       {"a wheel movement of 0.01 is too small", 500, Push::SmallWheel, 500 + kDrift},
-      {"a touch dragged down pushes back", 500, Push::DragDown, 500 + kDrift - kPush},
-      {"a touch dragged right pushes forward", 500, Push::DragRight, 500 + kDrift + kPush},
-      {"a touch dragged up does not push", 500, Push::DragUp, 500 + kDrift},
-      {"a touch dragged 0.3 px down is too small", 500, Push::DragSlightlyDown, 500 + kDrift},
+      {"a finger dragged down carries the roll down with it", 500, Push::DragDown, 500 - kFinger10Px},
+      {"a finger dragged up carries the roll up with it", 500, Push::DragUp, 500 + kFinger10Px},
+      {"a finger dragged sideways holds the roll still", 500, Push::DragRight, 500},
+      {"a finger moved 0.3 px moves the roll as far", 500, Push::DragSlightlyDown, 500 - 0.45f},
       {"back stops at the bottom", -173, Push::WheelUp, -173},
-      {"back near the bottom ends at the bottom", -160, Push::DragDown, -173},
+      {"a finger near the bottom stops at the bottom", -160, Push::DragDown, -173},
       {"forward near the top ends at the top", 1890, Push::WheelDown, 1900},
-      {"forward at the top stays", 1900, Push::DragRight, 1900},
+      {"a finger at the top stops at the top", 1900, Push::DragUp, 1900},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -274,21 +277,21 @@ TEST(UIControllerCredits, TheRollDriftsUpAndIsPushedBackAndForthWithinItsEnds) {
 }
 
 TEST(UIControllerCredits, NoAmountOfPushingCarriesTheRollPastItsEnds) {
-  for (Push p : {Push::WheelUp, Push::WheelDown, Push::DragDown, Push::DragRight}) {
+  for (Push p : {Push::WheelUp, Push::WheelDown, Push::DragDown, Push::DragUp}) {
     SCOPED_TRACE(static_cast<int>(p));
     World w;
     w.BuildAndStart();
     w.ui->credits->SetActive(true);
     w.ui->credits->localPosition.y = 800;
     w.ui->creditsMove = true;
-    w.te.Input().TouchDown(1, {500, 500});
+    if (IsDrag(p)) w.te.Input().TouchDown(1, {500, 500});
     w.te.Step();
     float lowest = 800, highest = 800;
     for (int i = 0; i < 200; ++i) {
       // Drags go one way, 10 px a frame, from wherever the finger is.
-      engine::Vec2 at = w.te.Input().GetTouch(0).position;
+      engine::Vec2 at = IsDrag(p) ? w.te.Input().GetTouch(0).position : engine::Vec2{};
       if (p == Push::DragDown) w.te.Input().TouchMove(1, {at.x, at.y - 10});
-      else if (p == Push::DragRight) w.te.Input().TouchMove(1, {at.x + 10, at.y});
+      else if (p == Push::DragUp) w.te.Input().TouchMove(1, {at.x, at.y + 10});
       else Give(w, p);
       w.te.Step();
       lowest = std::min(lowest, w.ui->credits->localPosition.y);

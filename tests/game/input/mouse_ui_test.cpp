@@ -338,17 +338,31 @@ TEST(MouseUISwipe, APointerSwipeIsTheFirstTouchMovingMoreThanHalfAPixelWhileDown
   }
 }
 
-TEST(MouseUISwipe, TheMouseButtonAloneMakesNoPointerSwipe) {
-  World w;
-  Ask(w, 3);
-  w.te.Input().PressMouseButton(engine::kPrimaryButton);
-  for (float x : {100.0f, 300.0f, 900.0f}) {
-    w.te.Input().MoveMouse({x, 300});
+TEST(MouseUISwipe, AMouseDragWithTheButtonHeldSwipesAndAMoveWithoutItDoesNot) {
+  struct Case {
+    const char* name;
+    bool held;
+    float dx;  // mouse movement in the frame after the button went down
+    bool seen;
+  } cases[] = {
+      {"a drag to the right", true, 40, true},
+      {"a drag of 0.6 px is enough", true, 0.6f, true},
+      {"a drag of 0.5 px is too small", true, 0.5f, false},
+      {"a drag to the left does not swipe right", true, -40, false},
+      {"a move without the button", false, 40, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    Ask(w, 3);
+    auto& in = w.te.Input();
+    in.MoveMouse({300, 300});
+    if (c.held) in.PressMouseButton(engine::kPrimaryButton);
     w.te.Step();
+    in.MoveMouse({300 + c.dx, 300});
+    w.te.Step();
+    EXPECT_EQ(w.ui->mouseSwangRight, c.seen);
   }
-  EXPECT_FALSE(w.ui->mouseSwangRight);
-  Key(w, engine::Key::Right);  // the arrow key still works
-  EXPECT_TRUE(w.ui->mouseSwangRight);
 }
 
 // --- picture and set-up ---

@@ -255,7 +255,10 @@ const std::vector<CycleCase>& CycleCases() {
        2,
        {At(0.25, "L"), At(0.25, "notReady"), At(0.25 + kNext, "rightNext"), At(1.75, "stop"),
         At(1.75, "ready")}},
-      {"mouse buttons are not step input", {{0.25, P::MouseClick}, {1.0, P::MouseClick}}, 2, {}},
+      {"a click on the left half is a left step, and again the wrong foot",
+       {{0.25, P::MouseClick}, {1.0, P::MouseClick}}, 2,
+       {"0.250000 L", "0.250000 notReady", "0.765625 rightNext", "1.000000 stop", "1.000000 lock",
+        "1.000000 notReady", "2.000000 ready"}},
   };
   return cases;
 }

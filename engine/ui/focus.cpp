@@ -1,0 +1,68 @@
+#include "engine/ui/focus.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/scene.h"
+#include "engine/core/system_registry.h"
+#include "engine/ui/ui.h"
+
+namespace engine {
+
+void FocusSystem::BeforeUpdate(Scene& scene, float) {
+  Engine& engine = scene.GetEngine();
+  const InputActions& act = engine.Actions();
+  const Vec2 screen = engine.ScreenSize();
+
+  std::vector<Focusable*> all;
+  shown_.clear();
+  for (Component* c : scene.AllComponents()) {
+    auto* f = dynamic_cast<Focusable*>(c);
+    if (!f) continue;
+    all.push_back(f);
+    if (!f->CanTakeFocus()) continue;
+    Vec2 p = f->FocusPosition();
+    if (p.x < 0 || p.y < 0 || p.x >= screen.x || p.y >= screen.y) continue;
+    // A menu panel over it (the escape menu over the answers) keeps it from the focus.
+    if (!f->Uncovered(UiSystem::HitTest(scene, UiSystem::WindowToCanvas(p, screen)))) continue;
+    shown_.push_back(f);
+  }
+  // Screen order: rows from the top (pixels count up from the bottom), then from the left.
+  // Positions within a few pixels of each other share a row.
+  std::stable_sort(shown_.begin(), shown_.end(), [](Focusable* a, Focusable* b) {
+    Vec2 pa = a->FocusPosition(), pb = b->FocusPosition();
+    if (std::abs(pa.y - pb.y) > 4) return pa.y > pb.y;
+    return pa.x < pb.x;
+  });
+
+  auto at = std::find(shown_.begin(), shown_.end(), focused_);
+  if (at == shown_.end()) {
+    focused_ = shown_.empty() ? nullptr : shown_.front();
+    at = shown_.begin();
+  }
+  if (focused_) {
+    const int n = static_cast<int>(shown_.size());
+    const int i = static_cast<int>(at - shown_.begin());
+    if (act.FocusMove() != 0) focused_ = shown_[((i + act.FocusMove()) % n + n) % n];
+  }
+
+  const bool markShown = act.LastDevice() == Device::Keyboard || act.LastDevice() == Device::Pad;
+  for (Focusable* f : all) f->SetFocused(markShown && f == focused_);
+
+  if (act.AnswerPicked() > 0) {
+    int k = 0;
+    for (Focusable* f : shown_)
+      if (f->PickedByNumber() && ++k == act.AnswerPicked()) {
+        focused_ = f;
+        f->FocusPress();
+        return;
+      }
+  }
+  if (focused_ && act.Confirm()) focused_->FocusPress();
+}
+
+}  // namespace engine
+
+ENGINE_REGISTER_SYSTEM(FocusSystem, 12, [](engine::Engine&, const engine::EngineConfig&) {
+  return std::make_unique<engine::FocusSystem>();
+});
