@@ -53,8 +53,10 @@ midi=$scratch/$name.mid
 # would shift every voice after it, so any warning stops the build.
 abc2midi "$src" -o "$midi" >"$scratch/abc2midi.log" 2>&1 ||
   die "$src: abc2midi failed: $(cat "$scratch/abc2midi.log")"
-if grep -qiE 'warning|error' "$scratch/abc2midi.log"; then
-  grep -iE 'warning|error' "$scratch/abc2midi.log" | sed "s|^|$src: |" >&2
+# Only abc2midi's own reports count: the "writing MIDI file" line names the build folder,
+# which may well contain such words.
+if grep -qiE '^(warning|error)' "$scratch/abc2midi.log"; then
+  grep -iE '^(warning|error)' "$scratch/abc2midi.log" | sed "s|^|$src: |" >&2
   die "$src: fix the score above (line-char numbers are in the ABC file)"
 fi
 

@@ -132,8 +132,11 @@ TEST(AudioDeviceBuffer, WrapsAroundItsRingForLongRuns) {
       if (out[0] == 0 && out[2 * 9] == 0) continue;  // still waiting for the cushion
       started = true;
     }
-    for (int i = 0; i < 10; ++i, ++expect)
-      if (round > 2) ASSERT_FLOAT_EQ(out[2 * i], expect) << "round " << round << " frame " << i;
+    for (int i = 0; i < 10; ++i, ++expect) {
+      if (round > 2) {
+        ASSERT_FLOAT_EQ(out[2 * i], expect) << "round " << round << " frame " << i;
+      }
+    }
   }
 }
 

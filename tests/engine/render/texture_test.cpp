@@ -62,8 +62,9 @@ TEST(Texture, BadFilesGiveLoadErrorsNamingTheFile) {
       size_t at = what.find(c.says);
       ASSERT_NE(at, std::string::npos) << what;
       // SDL_image's own words follow the colon.
-      if (c.says[std::string(c.says).size() - 1] == ' ')
+      if (c.says[std::string(c.says).size() - 1] == ' ') {
         EXPECT_GT(what.size(), at + std::string(c.says).size()) << what;
+      }
     }
   }
   // Through the assets, a missing file names the path asked for.

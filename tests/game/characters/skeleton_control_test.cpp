@@ -203,8 +203,12 @@ TEST_F(SkeletonControlTest, HoldHandsAnimationByVariant) {
     v.rigs->HoldHandsAnimation();
     EXPECT_EQ(v.Playing(v.rigs->vizer), c.vizerPlays);
     EXPECT_EQ(v.Playing(v.rigs->ridavid), c.ridavidPlays);
-    if (std::string(c.vizerPlays) == "animation") EXPECT_FALSE(v.Track(v.rigs->vizer)->Loop());
-    if (std::string(c.ridavidPlays) == "animation") EXPECT_FALSE(v.Track(v.rigs->ridavid)->Loop());
+    if (std::string(c.vizerPlays) == "animation") {
+      EXPECT_FALSE(v.Track(v.rigs->vizer)->Loop());
+    }
+    if (std::string(c.ridavidPlays) == "animation") {
+      EXPECT_FALSE(v.Track(v.rigs->ridavid)->Loop());
+    }
   }
 }
 

@@ -82,7 +82,9 @@ TYPED_TEST(OverlayCommon, MouseEnableAsksForOneGestureAndSwitchesTheStepInputOff
     EXPECT_EQ(w.ui->mouseSwingRightEvent, c.right);
     EXPECT_EQ(w.ui->bothMouseButtonsHoldEvent, c.hold);
     EXPECT_FLOAT_EQ(w.mouse->fillingRate, c.rate);
-    if (c.kind < 5) EXPECT_EQ(w.mousePicture->sprite, w.gesturePictures[c.kind]);
+    if (c.kind < 5) {
+      EXPECT_EQ(w.mousePicture->sprite, w.gesturePictures[c.kind]);
+    }
     // One report for the whole call, with the state it leaves.
     EXPECT_EQ(w.NewEvents("widget", "mouse"), std::vector<std::string>{std::to_string(c.kind)});
     EXPECT_EQ(w.NewEvents("widget", "shoes"), std::vector<std::string>{"false"});
@@ -271,7 +273,9 @@ TYPED_TEST(OverlayCommon, TheScenesButtonsReachShowCreditsCreditsFadeOutAndTwitt
     button->Click();
     EXPECT_EQ(button->Clicks(), 1);
     EXPECT_FALSE(log.Contains("no operation"));
-    if (*c.sequence) EXPECT_EQ(w.Events("sequence-start", "name"), std::vector<std::string>{c.sequence});
+    if (*c.sequence) {
+      EXPECT_EQ(w.Events("sequence-start", "name"), std::vector<std::string>{c.sequence});
+    }
     else EXPECT_TRUE(log.Contains("socialPageUrl"));  // the fixture scene has no address
   }
 }
