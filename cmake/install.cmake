@@ -120,3 +120,48 @@ install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/sca
 install(FILES ${packaging_out}/longwayhome.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${packaging_out}/copyright ${packaging_out}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${GAME_PACKAGE_NAME})
+
+# The installed game, played from a scratch root (tests/package/check_install.sh); scripts/package
+# runs the same checks on the Debian package.
+if(TARGET trace_check)
+  add_test(NAME package.the_installed_game_plays_to_the_credits
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/check_install.sh --build ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+  set_tests_properties(package.the_installed_game_plays_to_the_credits PROPERTIES TIMEOUT 600)
+endif()
+
+# Everything a release installs, for scripts/package to build without the tests and tools.
+add_custom_target(game_release DEPENDS longwayhome install_files)
+foreach(assets voices audio_assets character_art)
+  if(TARGET ${assets})
+    add_dependencies(game_release ${assets})
+  endif()
+endforeach()
+
+# The packages: a Debian package and a .tar.gz of the same tree (scripts/package).
+set(CPACK_GENERATOR "DEB;TGZ")
+set(CPACK_PACKAGE_NAME ${GAME_PACKAGE_NAME})
+set(CPACK_PACKAGE_VERSION ${GAME_VERSION})
+set(CPACK_PACKAGE_VENDOR "Little Lantern")
+set(CPACK_PACKAGE_CONTACT "${GAME_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "short story game: walk Vizer home through a snowy town")
+set(CPACK_PACKAGE_DESCRIPTION
+"The Long Way Home is a short, linear, narrative 2D game. Vizer and Ridavid
+walk through a snowy town at night: from a bench, past a pair of swings and a
+lit window, to the door of a house. Their talk is typed out in speech bubbles
+with voices, and at questions the player chooses Vizer's answer.
+
+At the story's turns the player acts through small gestures: stepping left
+and right in turn, holding, swiping and holding two buttons. It plays with a
+keyboard, a mouse or a touch screen.")
+set(CPACK_PACKAGE_FILE_NAME ${GAME_PACKAGE_NAME}-${GAME_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${GAME_HOMEPAGE}")
+# The runtime libraries come from dpkg-shlibdeps; the typeface is a package of its own.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
