@@ -2,14 +2,15 @@
 #
 # The game looks for its data from the folder it runs from (engine/core/data_roots.h): in the
 # build tree through a link to the committed assets next to the generated ones, once installed
-# in <prefix>/share/longwayhome. Only that relative step is compiled in, never a path of the
-# machine that built it.
+# in <prefix>/share/games/longwayhome. Only that relative step is compiled in, never a path of
+# the machine that built it. Games keep their binaries in games/, as Debian's policy has it.
 include(GNUInstallDirs)
+set(GAME_INSTALL_BINDIR games CACHE PATH "Where the game's binary is installed, under the prefix")
 
 set(GAME_PACKAGE_NAME longwayhome)
-set(GAME_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/${GAME_PACKAGE_NAME})
+set(GAME_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/games/${GAME_PACKAGE_NAME})
 file(RELATIVE_PATH GAME_DATA_FROM_BINARY
-  ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${GAME_INSTALL_DATADIR})
+  ${CMAKE_INSTALL_PREFIX}/${GAME_INSTALL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${GAME_INSTALL_DATADIR})
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/engine/core/data_roots.cpp APPEND PROPERTY
   COMPILE_DEFINITIONS GAME_DATA_FROM_BINARY="${GAME_DATA_FROM_BINARY}")
 
@@ -61,7 +62,8 @@ if(CMAKE_CROSSCOMPILING OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
 endif()
 
 set(packaging_out ${CMAKE_BINARY_DIR}/packaging)
-set(GAME_MAN_DATADIR ${CMAKE_INSTALL_FULL_DATADIR}/${GAME_PACKAGE_NAME})
+set(GAME_MAN_DATADIR ${CMAKE_INSTALL_PREFIX}/${GAME_INSTALL_DATADIR})
+set(GAME_FULL_BINDIR ${CMAKE_INSTALL_PREFIX}/${GAME_INSTALL_BINDIR})
 configure_file(${CMAKE_SOURCE_DIR}/packaging/longwayhome.desktop.in
                ${packaging_out}/${GAME_APP_ID}.desktop @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/longwayhome.metainfo.xml.in
@@ -102,7 +104,7 @@ add_custom_target(install_files ALL
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-install(TARGETS longwayhome RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS longwayhome RUNTIME DESTINATION ${GAME_INSTALL_BINDIR})
 # The data: what the game loads, without the sources it is made from (music scores) or the
 # asset steps' bookkeeping.
 install(DIRECTORY ${GAME_ASSETS_DIR}/ DESTINATION ${GAME_INSTALL_DATADIR}
@@ -125,7 +127,8 @@ install(FILES ${packaging_out}/copyright ${packaging_out}/changelog.gz
 # runs the same checks on the Debian package.
 if(TARGET trace_check)
   add_test(NAME package.the_installed_game_plays_to_the_credits
-    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/check_install.sh --build ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/check_install.sh --build ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}
+            ${CMAKE_INSTALL_PREFIX})
   set_tests_properties(package.the_installed_game_plays_to_the_credits PROPERTIES TIMEOUT 600)
 endif()
 

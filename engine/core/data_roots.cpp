@@ -7,7 +7,7 @@
 #include <system_error>
 
 #ifndef GAME_DATA_FROM_BINARY
-#define GAME_DATA_FROM_BINARY "../share/longwayhome"
+#define GAME_DATA_FROM_BINARY "../share/games/longwayhome"
 #endif
 
 namespace engine {

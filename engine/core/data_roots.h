@@ -4,7 +4,8 @@
 // of the machine it was built on.
 //
 //   build tree:  <bin>/longwayhome, <bin>/assets (a link to the sources), <bin>/generated-assets
-//   installed:   <prefix>/bin/longwayhome, <prefix>/share/longwayhome (kInstalledDataFromBinary)
+//   installed:   <prefix>/games/longwayhome, <prefix>/share/games/longwayhome
+//                (kInstalledDataFromBinary)
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the game into a scratch root and plays it there, as a player's machine would run it:
 #
-#   check_install.sh --build BUILD_DIR SOURCE_DIR      a `cmake --install` of the built tree
-#   check_install.sh --deb FILE.deb BUILD_DIR SOURCE_DIR   the contents of the Debian package
+#   check_install.sh --build BUILD_DIR SOURCE_DIR PREFIX   a `cmake --install` of the built tree
+#   check_install.sh --deb FILE.deb BUILD_DIR SOURCE_DIR   the contents of the Debian package (/usr)
 #
 # Checks: only the game's own files are installed (no build tools, tests or intermediates), the
 # binary holds no path of the build machine, the installed game plays the story to the credits
@@ -13,10 +13,11 @@ set -euo pipefail
 
 mode="$1"
 if [ "$mode" = --deb ]; then
-  deb="$2"; build="$3"; source="$4"
+  deb="$2"; build="$3"; source="$4"; prefix=/usr
 else
-  build="$2"; source="$3"
+  build="$2"; source="$3"; prefix="$4"
 fi
+p="${prefix#/}"
 build="$(cd "$build" && pwd)"
 source="$(cd "$source" && pwd)"
 scratch="$(mktemp -d)"
@@ -29,20 +30,20 @@ ok() { echo "ok   $*"; }
 if [ "$mode" = --deb ]; then
   dpkg -x "$deb" "$root"
 else
-  DESTDIR="$root" cmake --install "$build" --prefix /usr --strip >/dev/null
+  DESTDIR="$root" cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 fi
-game="$root/usr/bin/longwayhome"
-[ -x "$game" ] || { echo "FAIL no usr/bin/longwayhome in the install" >&2; exit 1; }
+game="$root/$p/games/longwayhome"
+[ -x "$game" ] || { echo "FAIL no $p/games/longwayhome in the install" >&2; exit 1; }
 
 # Only the game's own files, in the folders where a Linux game keeps them.
 unexpected="$(cd "$root" && find . -type f | sed 's|^\./||' | grep -Ev \
-  '^usr/bin/longwayhome$|^usr/share/(longwayhome|applications|metainfo|icons/hicolor|man/man6|doc/longwayhome)/' || true)"
+  "^$p/games/longwayhome\$|^$p/share/(games/longwayhome|applications|metainfo|icons/hicolor|man/man6|doc/longwayhome)/" || true)"
 [ -z "$unexpected" ] && ok "only the game's files are installed" || fail "unexpected files: $unexpected"
 intermediates="$(cd "$root" && find . -type f \( -name '*.abc' -o -name '*.md' -o -name '.*' \
   -o -name '*.o' -o -name '*.a' -o -name '*.cmake' -o -name '*.stamp' -o -name '*_test*' \) | head -5)"
 [ -z "$intermediates" ] && ok "no sources of assets, bookkeeping or tests" || fail "intermediates: $intermediates"
 elves="$(cd "$root" && find . -type f -exec sh -c 'head -c 4 "$1" | grep -q ELF && echo "$1"' _ {} \;)"
-[ "$elves" = "./usr/bin/longwayhome" ] && ok "one program: the game" || fail "programs installed: $elves"
+[ "$elves" = "./$p/games/longwayhome" ] && ok "one program: the game" || fail "programs installed: $elves"
 if grep -aqF -e "$source" -e "$build" "$game"; then
   fail "the binary names a folder of the build machine ($source or $build)"
 else
@@ -75,22 +76,22 @@ else
   fail "a binary without its data: $(cat "$scratch/alone.log")"
 fi
 
-desktop="$(ls "$root"/usr/share/applications/*.desktop)"
+desktop="$(ls "$root/$p/share/applications"/*.desktop)"
 desktop-file-validate "$desktop" && ok "the desktop entry validates" || fail "desktop-file-validate $desktop"
 icon="$(sed -n 's/^Icon=//p' "$desktop")"
 for size in 16x16 32x32 48x48 64x64 128x128 256x256 scalable; do
-  ls "$root/usr/share/icons/hicolor/$size/apps/$icon".* >/dev/null 2>&1 || fail "no $size icon named $icon"
+  ls "$root/$p/share/icons/hicolor/$size/apps/$icon".* >/dev/null 2>&1 || fail "no $size icon named $icon"
 done
-exec_name="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")"
-[ -x "$root/usr/bin/$exec_name" ] && ok "the desktop entry starts the installed binary" || fail "Exec=$exec_name"
-metainfo="$(ls "$root"/usr/share/metainfo/*.metainfo.xml)"
+exec_path="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")"
+[ "$exec_path" = "/$p/games/longwayhome" ] && ok "the desktop entry starts the installed binary" || fail "Exec=$exec_path"
+metainfo="$(ls "$root/$p/share/metainfo"/*.metainfo.xml)"
 appstreamcli validate --no-net --pedantic "$metainfo" >"$scratch/as.log" 2>&1 &&
   ok "the AppStream data validates" || fail "appstreamcli validate: $(cat "$scratch/as.log")"
 
 # The manual page, --help and the README's table of switches name the same switches.
 switches() { grep -o -- '--[a-z][a-z-]*' | sort -u; }
 "$game" --help | switches >"$scratch/help"
-zcat "$root/usr/share/man/man6/longwayhome.6.gz" | sed -n '/^\.SH OPTIONS/,/^\.SH /p' | sed 's/\\-/-/g' |
+zcat "$root/$p/share/man/man6/longwayhome.6.gz" | sed -n '/^\.SH OPTIONS/,/^\.SH /p' | sed 's/\\-/-/g' |
   grep -v '^\.SH' | sed -n '/^\\fB/p' | switches >"$scratch/man"
 sed -n '/^## Switches/,/^## /p' "$source/README.md" | grep '^| `' | cut -d'|' -f2 | switches >"$scratch/readme"
 if diff -u "$scratch/help" "$scratch/man" >"$scratch/d1" && diff -u "$scratch/help" "$scratch/readme" >"$scratch/d2"; then

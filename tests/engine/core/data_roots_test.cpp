@@ -28,7 +28,7 @@ struct Layout {
 };
 
 TEST(DataRoots, AreFoundFromTheBinarysFolderInEachLayout) {
-  const std::string installed = std::string("usr/bin/") + engine::kInstalledDataFromBinary;
+  const std::string installed = std::string("usr/games/") + engine::kInstalledDataFromBinary;
   struct Case {
     const char* name;
     std::vector<std::string> dirs;
@@ -38,10 +38,10 @@ TEST(DataRoots, AreFoundFromTheBinarysFolderInEachLayout) {
       {"build tree", {"build/assets/scenes", "build/generated-assets"}, "build",
        {"build/assets", "build/generated-assets"}},
       {"build tree before the assets are generated", {"build/assets/scenes"}, "build", {"build/assets"}},
-      {"installed", {"usr/bin", installed + "/scenes"}, "usr/bin", {installed}},
-      {"a build tree wins over an install", {"usr/bin/assets/scenes", installed + "/scenes"},
-       "usr/bin", {"usr/bin/assets"}},
-      {"a data folder without scenes is not the game's", {"usr/bin/assets", installed}, "usr/bin", {}},
+      {"installed", {"usr/games", installed + "/scenes"}, "usr/games", {installed}},
+      {"a build tree wins over an install", {"usr/games/assets/scenes", installed + "/scenes"},
+       "usr/games", {"usr/games/assets"}},
+      {"a data folder without scenes is not the game's", {"usr/games/assets", installed}, "usr/games", {}},
       {"a binary copied on its own", {"somewhere"}, "somewhere", {}},
   };
   for (const auto& c : cases) {
