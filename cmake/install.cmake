@@ -14,6 +14,11 @@ file(RELATIVE_PATH GAME_DATA_FROM_BINARY
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/engine/core/data_roots.cpp APPEND PROPERTY
   COMPILE_DEFINITIONS GAME_DATA_FROM_BINARY="${GAME_DATA_FROM_BINARY}")
 
+# Messages that name their source file (contract checks) name it from the top of the sources.
+foreach(target engine game longwayhome)
+  target_compile_options(${target} PRIVATE -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
+endforeach()
+
 if(NOT CMAKE_BINARY_DIR STREQUAL CMAKE_SOURCE_DIR)
   file(CREATE_LINK ${GAME_ASSETS_DIR} ${CMAKE_BINARY_DIR}/assets SYMBOLIC)
 endif()
