@@ -7,6 +7,7 @@
 
 #include "app/options.h"
 #include "app/frame_loop.h"
+#include "engine/core/data_roots.h"
 #include "engine/core/engine.h"
 #include "engine/core/load_error.h"
 #include "engine/core/log.h"
@@ -28,6 +29,17 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // The data beside the binary (the build tree or the install); --assets folders come first.
+  std::vector<std::string> assetRoots = options.assetDirs;
+  for (auto& r : engine::DataRoots()) assetRoots.push_back(r);
+  if (assetRoots.empty()) {
+    std::fprintf(stderr, "cannot find the game's data; looked in:\n");
+    for (const auto& place : engine::DataSearchPlaces(engine::BinaryDir()))
+      std::fprintf(stderr, "  %s\n", place.c_str());
+    std::fprintf(stderr, "reinstall the game or name the data folder with --assets DIR\n");
+    return 1;
+  }
+
   std::unique_ptr<engine::SdlPlatform> platformOwner;
   try {
     engine::SdlPlatform::Options po;
@@ -35,7 +47,7 @@ int main(int argc, char** argv) {
     po.fullscreen = options.engine.fullscreen;
     po.width = options.engine.windowWidth;
     po.height = options.engine.windowHeight;
-    po.iconPath = std::string(GAME_ASSETS_DIR) + "/art/ui/makers_logo.svg";
+    po.iconPath = engine::Assets(assetRoots).Resolve("art/ui/makers_logo.svg");
     platformOwner = std::make_unique<engine::SdlPlatform>(po);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
@@ -49,11 +61,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot write the trace file %s\n", options.tracePath.c_str());
     return 2;
   }
-  if (!options.assetDirs.empty()) {
-    auto roots = options.assetDirs;
-    for (const auto& r : engine.GetAssets().Roots()) roots.push_back(r);
-    engine.GetAssets().SetRoots(roots);
-  }
+  engine.GetAssets().SetRoots(assetRoots);
   if (options.debug) engine.Overrides().push_back({"MenuLogic", "inDebug", "true"});
 
   try {

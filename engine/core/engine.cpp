@@ -5,6 +5,7 @@
 #include <malloc.h>
 #endif
 
+#include "engine/core/data_roots.h"
 #include "engine/core/load_error.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -13,7 +14,7 @@
 namespace engine {
 
 Engine::Engine(std::unique_ptr<Platform> platform)
-    : assets_({GAME_ASSETS_DIR, GAME_GENERATED_ASSETS_DIR}),
+    : assets_(DataRoots()),
       platform_(platform ? std::move(platform) : std::make_unique<Platform>()) {
   sceneFactory_ = [](Engine& e, const std::string& name) { return LoadSceneFile(e, name); };
 }

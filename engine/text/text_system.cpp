@@ -83,12 +83,21 @@ std::string EncodeUtf8(const std::u32string& s) {
   return out;
 }
 
+std::string TextSystem::FindDefaultFont(const Assets& assets) {
+  if (std::string own = assets.Resolve(kDefaultFontFile); !own.empty()) return own;
+  std::error_code ec;
+  for (const char* path : kSystemFontPaths)
+    if (std::filesystem::is_regular_file(path, ec)) return path;
+  return "";
+}
+
 TextSystem::TextSystem(Assets& assets, std::string defaultFontPath)
-    : defaultFont_(std::move(defaultFontPath)) {
+    : defaultFont_(defaultFontPath.empty() ? FindDefaultFont(assets) : std::move(defaultFontPath)) {
   if (!std::filesystem::is_regular_file(defaultFont_.Path()))
-    throw LoadError(defaultFont_.Path(), 0,
-                    std::string("the default typeface is missing; install the Debian package ") +
-                        kDefaultFontPackage + " (scripts/deps lists it)");
+    throw LoadError(defaultFont_.Path().empty() ? kSystemFontPaths[0] : defaultFont_.Path(), 0,
+                    std::string("the default typeface DejaVu Sans is missing; install the Debian "
+                                "package ") +
+                        kDefaultFontPackage + " (scripts/deps lists it) or your system's DejaVu fonts");
   if (TTF_Init() != 0)
     throw LoadError(defaultFont_.Path(), 0, std::string("cannot start SDL_ttf: ") + TTF_GetError());
   try {

@@ -14,6 +14,7 @@ namespace testing_support {
 
 TestEngine::TestEngine(std::vector<std::string> systems, float dt) : dt_(dt) {
   engine_ = std::make_unique<engine::Engine>();
+  engine_->GetAssets().SetRoots({GAME_ASSETS_DIR, GAME_GENERATED_ASSETS_DIR});
   engine_->Config().headless = true;
   engine_->GetTrace().KeepInMemory(true);
   std::vector<std::string> skip;

@@ -38,6 +38,7 @@ std::string g_path;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::SetLogSink([](std::string_view) {});
   g_engine = new engine::Engine();
+  g_engine->GetAssets().SetRoots({GAME_ASSETS_DIR, GAME_GENERATED_ASSETS_DIR});
   engine::EngineConfig& config = g_engine->Config();
   config.headless = true;
   config.mute = true;

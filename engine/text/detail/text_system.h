@@ -18,17 +18,27 @@ namespace engine {
 
 class TextSystem : public EngineSystem {
  public:
-  // The default typeface comes from Debian's fonts-dejavu-core.
-  static constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  // The default typeface is DejaVu Sans: the game's data folder may carry it (kDefaultFontFile),
+  // else it is the system's, from Debian's fonts-dejavu-core or where other systems put it.
+  static constexpr const char* kDefaultFontFile = "fonts/DejaVuSans.ttf";
+  static constexpr const char* kSystemFontPaths[] = {
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",  // Debian, Ubuntu
+      "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans.ttf",  // Fedora
+      "/usr/share/fonts/TTF/DejaVuSans.ttf",  // Arch
+      "/usr/share/fonts/truetype/DejaVuSans.ttf",  // openSUSE
+      "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+  };
   static constexpr const char* kDefaultFontPackage = "fonts-dejavu-core";
+  // The first of the places above that holds the typeface; "" if none does.
+  static std::string FindDefaultFont(const Assets& assets);
   // Layout is measured at this pixel size and scaled, so it is the same in every window.
   static constexpr int kReferencePixels = 128;
   // Largest pixel size a label is rasterised at; bigger labels are stretched.
   static constexpr int kMaxDrawPixels = 512;
 
   // Registers the font loader with assets. Throws LoadError when the default typeface is
-  // missing or unreadable.
-  explicit TextSystem(Assets& assets, std::string defaultFontPath = kDefaultFontPath);
+  // missing or unreadable. An empty path looks for it with FindDefaultFont.
+  explicit TextSystem(Assets& assets, std::string defaultFontPath = "");
   ~TextSystem() override;
 
   const Font& DefaultFont() const { return defaultFont_; }
