@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <vector>
@@ -99,6 +100,7 @@ TEST(LineLayout, EachCameraMeasuresInItsOwnBox) {
 
 class LineDisplay : public DialogueFixture {
  protected:
+  explicit LineDisplay(float dt = kDt) : DialogueFixture(dt) {}
   // Makes node n current and starts its line on the runner, as the walker does.
   std::string Show(int n) {
     EXPECT_TRUE(engine::Dialogues(E()).JumpToNode(n));
@@ -205,6 +207,32 @@ TEST_F(LineDisplay, TheTypewriterRevealsOneCharacterEveryTypeWait) {
     Run(dialogue->typeWait);
     EXPECT_EQ(label->text, s + kHideTag) << "the tag stands at the end";
   }
+}
+
+// At 60 frames a second a character's wait ends between two frames; the time it runs over
+// must count towards the next character, or every character takes three frames (0.05 s).
+class LineDisplayAt60 : public LineDisplay {
+ protected:
+  LineDisplayAt60() : LineDisplay(1.0f / 60.0f) {}
+};
+
+TEST_F(LineDisplayAt60, TheTypewriterKeepsItsRateBetweenFrames) {
+  Build();
+  engine::TextLabel* label = dialogue->subtitles2;
+  const std::string s = Show(14);
+  const double start = t.Now();
+  const size_t n = s.size();  // plain ASCII: one character a byte
+  size_t shown = 0;
+  while (shown < n) {
+    shown = label->text.find('<');
+    ASSERT_NE(shown, std::string::npos);
+    const double elapsed = t.Now() - start;
+    const size_t due = std::min(n, static_cast<size_t>(elapsed / dialogue->typeWait + 1e-6) + 1);
+    ASSERT_EQ(shown, due) << "at " << elapsed << " s";
+    if (shown < n) Step();
+    ASSERT_LT(t.Now() - start, 5) << "the line never finished typing";
+  }
+  EXPECT_NEAR(t.Now() - start, (n - 1) * dialogue->typeWait, 1.0 / 60 + 1e-6);
 }
 
 TEST_F(LineDisplay, ALineIsTypedThenHeldThenWaitsForTheVoice) {
