@@ -32,6 +32,7 @@ namespace {
 constexpr const char* kHideTag = "<alpha=#00>";
 constexpr size_t kHideTagLength = 11;
 constexpr float kShortHold = 0.5f;  // the hold after a line tagged "-1"
+constexpr float kPauseBubbleWidth = 0.45f;  // the least text width a "..." bubble is made for
 // A character due this close to now counts as due: the clock's sum of frame steps is not exact.
 constexpr double kDueSlack = 1e-6;
 
@@ -88,9 +89,11 @@ Dialogue::LineLayout Dialogue::LayOutLine(int camera, int nodeNumber, bool playe
   l.bubbleSizeX = std::clamp(l.textX, 0.0f, 2.1f);
   l.bubbleSizeY = l.textY * 2.7f;
   if (s == "...") {
+    // A pause gets a small round bubble of one row that holds its dots (a bubble scaled
+    // 3.2 x 8.48 would be a tenth of the others and smaller than the dots).
     l.yPosition = 59.7f;
-    l.bubbleSizeX = 3.2f;
-    l.bubbleSizeY = 8.48f;
+    l.bubbleSizeX = std::max(l.textX, kPauseBubbleWidth) * 18.5f;
+    l.bubbleSizeY = l.textY * 2.7f * 20;
   } else if (l.textY <= 0.37f) {
     l.yPosition = 59.7f;
     l.bubbleSizeY = l.textY * 2.7f * 20;

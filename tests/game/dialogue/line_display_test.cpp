@@ -51,10 +51,12 @@ TEST(LineLayout, BothCamerasFollowTheirTables) {
       {"c1 2.0", 1, 80, true, "abc", {1, 2.0f}, false, false, {1, 2.0f, 18.5f, 47.5f, 67.0f, 0}},
       {"c1 above 2.0 takes the last row", 1, 80, true, "abc", {1, 2.6f}, false, false,
        {1, 2.6f, 18.5f, 47.5f, 67.0f, 0}},
-      {"c1 ...", 1, 84, true, "...", {0.4f, 0.3f}, false, false, {0.4f, 0.3f, 3.2f, 8.48f, 59.7f, 0}},
-      {"c1 ... Ridavid", 1, 84, false, "...", {0.4f, 0.3f}, false, false, {0.4f, 0.3f, 3.2f, 8.48f, 61.6f, 0}},
-      {"c1 ... fixed width", 1, 14, false, "...", {0.4f, 0.3f}, false, false,
-       {0.4f, 0.3f, 35.35f, 8.48f, 61.6f, 0}},
+      // A pause: a one-row bubble at least 0.45 text units wide, which holds its dots.
+      {"c1 ...", 1, 84, true, "...", {0.27f, 0.3f}, false, false, {0.27f, 0.3f, 0.45f * 18.5f, 16.2f, 59.7f, 0}},
+      {"c1 ... wider", 1, 84, true, "...", {0.5f, 0.3f}, false, false, {0.5f, 0.3f, 9.25f, 16.2f, 59.7f, 0}},
+      {"c1 ... Ridavid", 1, 84, false, "...", {0.27f, 0.3f}, false, false, {0.27f, 0.3f, 0.45f * 18.5f, 16.2f, 61.6f, 0}},
+      {"c1 ... fixed width", 1, 14, false, "...", {0.27f, 0.3f}, false, false,
+       {0.27f, 0.3f, 35.35f, 16.2f, 61.6f, 0}},
       // Speaker offsets.
       {"c1 Ridavid", 1, 80, false, "abc", {1, 0.5f}, false, false, {1, 0.5f, 18.5f, 32.7f, 65.3f, 0}},
       {"c1 Ridavid holding hands", 1, 80, false, "abc", {1, 0.3f}, true, false,
