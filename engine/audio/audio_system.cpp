@@ -163,17 +163,24 @@ void AudioSystem::AfterUpdate(Scene&, float dt) {
     double skipSeconds = static_cast<double>(frames - keep) / outRate;
     if (keep < frames) output_->MarkGap();
     voices_.clear();
+    musicVoices_.clear();
+    bool voiceHeard = false;
     for (AudioSource* s : playing_) {
       float gain = GainOf(*s);
       float from = s->heardGain_ < 0 || skipSeconds > 0 ? gain : s->heardGain_;
       s->heardGain_ = gain;
       if (gain == 0 && from == 0) continue;
+      if (s->channel == "voice" && gain > 0) voiceHeard = true;
       double pos = s->PositionFrames() + skipSeconds * s->clip->SampleRate();
-      voices_.push_back({s->clip, pos, s->loop, from, gain});
+      (s->channel == "music" ? musicVoices_ : voices_).push_back({s->clip, pos, s->loop, from, gain});
     }
     KeepStreamsAhead();
     block_.assign(static_cast<size_t>(keep) * 2, 0.0f);
     MixInto(block_, outRate, voices_);
+    musicBus_.assign(block_.size(), 0.0f);
+    MixInto(musicBus_, outRate, musicVoices_);
+    musicDucker_.Apply(musicBus_, outRate, voiceHeard);
+    for (size_t i = 0; i < block_.size(); ++i) block_[i] += musicBus_[i];
     SoftClip(block_);
     if (keep > 0) output_->Write(block_.data(), static_cast<int>(keep));
   }
@@ -185,11 +192,12 @@ void AudioSystem::KeepStreamsAhead() {
   for (const AudioClip* clip : streamed_) {
     positions_.clear();
     bool loop = false;
-    for (const MixVoice& v : voices_) {
-      if (v.clip != clip) continue;
-      positions_.push_back(v.position);
-      loop = loop || v.loop;
-    }
+    for (const auto* list : {&voices_, &musicVoices_})
+      for (const MixVoice& v : *list) {
+        if (v.clip != clip) continue;
+        positions_.push_back(v.position);
+        loop = loop || v.loop;
+      }
     clip->Want(positions_, loop, decode_);
   }
 }

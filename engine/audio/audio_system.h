@@ -74,6 +74,9 @@ class AudioSystem : public EngineSystem {
   // The gain a source is heard with: its volume × its channel's volume × the master volume
   // (0 when muted), read from the engine's configuration every frame.
   float GainOf(const AudioSource& source) const;
+  // The music channel is mixed on a bus of its own, which is lowered while a voice is heard,
+  // so the lines stand out without touching any source's volume.
+  const Ducker& MusicDucker() const { return musicDucker_; }
   // Sources being advanced (those started and not yet seen stopped).
   int PlayingCount() const { return static_cast<int>(playing_.size()); }
 
@@ -88,7 +91,10 @@ class AudioSystem : public EngineSystem {
   std::unique_ptr<AudioOutput> output_;
   std::vector<AudioSource*> playing_;
   std::vector<MixVoice> voices_;
+  std::vector<MixVoice> musicVoices_;  // the music channel's, mixed on their own bus
   std::vector<float> block_;
+  std::vector<float> musicBus_;
+  Ducker musicDucker_;
   double pendingFrames_ = 0;  // fraction of a frame carried to the next block
   std::vector<AudioClip*> decoding_;  // clips whose samples may still be on their way
   std::vector<const AudioClip*> streamed_;  // held by the assets for the engine's life

@@ -135,6 +135,28 @@ void MixInto(std::span<float> out, double outRate, std::span<const MixVoice> voi
   }
 }
 
+float Ducker::DuckedGain() const { return std::pow(10.0f, std::min(depthDb, 0.0f) / 20.0f); }
+
+void Ducker::Apply(std::span<float> stereo, double rate, bool keyed) {
+  const float low = DuckedGain();
+  const float target = keyed ? low : 1.0f;
+  const double seconds = keyed ? attackSeconds : releaseSeconds;
+  const float step = seconds > 0 && rate > 0
+                         ? static_cast<float>((1.0f - low) / (seconds * rate))
+                         : 1.0f;
+  float g = gain;
+  const size_t frames = stereo.size() / 2;
+  for (size_t k = 0; k < frames; ++k) {
+    if (g > target)
+      g = std::max(target, g - step);
+    else if (g < target)
+      g = std::min(target, g + step);
+    stereo[2 * k] *= g;
+    stereo[2 * k + 1] *= g;
+  }
+  gain = g;
+}
+
 void SoftClip(std::span<float> samples) {
   constexpr float knee = kSoftClipKnee;
   constexpr float room = 1.0f - knee;

@@ -29,6 +29,20 @@ struct MixVoice {
 // that is not looping falls silent at the end of its clip. out is not cleared first.
 void MixInto(std::span<float> out, double outRate, std::span<const MixVoice> voices);
 
+// Lowers a bus of interleaved stereo while its key is on (the music while someone speaks):
+// by depthDb, reached over attackSeconds and given back over releaseSeconds. The gain moves
+// a little every frame of sound, so the ramps never click. The state carries from one block
+// to the next.
+struct Ducker {
+  float depthDb = -8;
+  float attackSeconds = 0.08f;
+  float releaseSeconds = 0.35f;
+  float gain = 1;  // where the last block ended
+
+  float DuckedGain() const;
+  void Apply(std::span<float> stereo, double rate, bool keyed);
+};
+
 // Keeps samples within [-1, 1]: unchanged up to kSoftClipKnee, then bent smoothly towards
 // full scale. NaN becomes 0.
 constexpr float kSoftClipKnee = 0.8f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio.h"
 #include "engine/core/actions.h"
 #include "engine/core/load_error.h"
 #include "engine/core/log.h"
@@ -230,6 +231,7 @@ void Button::Fields(FieldVisitor& f) {
   f("disabledColor", disabledColor);
   f("focusable", focusable);
   f("focusColor", focusColor);
+  f("clickSound", clickSound);
 }
 
 bool Button::CanTakeFocus() const {
@@ -263,6 +265,7 @@ void Button::Awake() {
 void Button::Click() {
   if (!interactable) return;
   ++clicks_;
+  if (clickSound) clickSound->Play();
   if (onClickAction.empty()) return;
   SceneObject* target = onClickObject ? onClickObject : &Object();
   InvokeAction(target, onClickComponent, onClickAction);

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class AudioSource;
+
 class Camera;
 
 // The root of the user interface. Its object's scale says how many world units one canvas
@@ -141,6 +143,8 @@ class Button : public Component, public Focusable {
   Color disabledColor{1, 1, 1, 1};
   // The tint while the keyboard's or controller's focus is on it.
   Color focusColor{1, 0.72f, 0.25f, 1};
+  // Played from its start when a click calls the operation; none when null.
+  AudioSource* clickSound = nullptr;
 
   void Fields(FieldVisitor& f) override;
   void Awake() override;

@@ -5,6 +5,7 @@
 // camera switch.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -102,6 +103,13 @@ class Dialogue : public engine::Component {
                                engine::Vec2 preferred, bool ridavidHoldHands, bool vizerOnSwing);
   // The slot of voChoices voiced after answer (1 to 3, or 3/4 for no answer) at a question.
   static int AnswerVoiceSlot(int nodeNumber, int answer);
+  // Places the shown answer buttons of the set in use side by side about the middle of
+  // the three slots the scene gives them, so that two or one stand centred too.
+  void CentreShownChoices();
+
+ private:
+  // Each button's slot as the scene placed it, remembered the first time it is centred.
+  std::vector<std::pair<Choice*, float>> choiceSlotX_;
 };
 
 }  // namespace game

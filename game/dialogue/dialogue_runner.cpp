@@ -193,6 +193,7 @@ engine::Sequence Dialogue::Continue() {
         if (nameChoiceRove) Hide(choice2);
         if (nameChoiceRived) Hide(choice3);
       }
+      CentreShownChoices();
       std::vector<std::string> shown;
       for (Choice* c : {choice1, choice2, choice3}) {
         if (!IsShown(c)) continue;
@@ -265,6 +266,27 @@ int Dialogue::AnswerVoiceSlot(int nodeNumber, int answer) {
   for (const Row& r : kRows)
     if (r.node == nodeNumber) return r.slots[answer - 1];
   return kAfterAnything;
+}
+
+void Dialogue::CentreShownChoices() {
+  Choice* slots[] = {choice1, choice2, choice3};
+  auto slotX = [this](Choice* c) {
+    for (auto& [button, x] : choiceSlotX_)
+      if (button == c) return x;
+    choiceSlotX_.emplace_back(c, c->Object().localPosition.x);
+    return choiceSlotX_.back().second;
+  };
+  for (Choice* c : slots)
+    if (!c) return;
+  const float first = slotX(choice1), last = slotX(choice3);
+  const float middle = (first + last) / 2, gap = (last - first) / 2;
+  std::vector<Choice*> shown;
+  for (Choice* c : slots)
+    if (IsShown(c)) shown.push_back(c);
+  for (size_t k = 0; k < shown.size(); ++k) {
+    engine::Vec3& p = shown[k]->Object().localPosition;
+    p.x = middle + (static_cast<float>(k) - (static_cast<float>(shown.size()) - 1) / 2) * gap;
+  }
 }
 
 void Dialogue::Chosen(int i) {

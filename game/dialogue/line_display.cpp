@@ -32,6 +32,9 @@ namespace {
 constexpr const char* kHideTag = "<alpha=#00>";
 constexpr size_t kHideTagLength = 11;
 constexpr float kShortHold = 0.5f;  // the hold after a line tagged "-1"
+constexpr float kPauseBubbleWidth = 0.45f;  // the least text width a "..." bubble is made for
+// A character due this close to now counts as due: the clock's sum of frame steps is not exact.
+constexpr double kDueSlack = 1e-6;
 
 // Bytes of the UTF-8 character that starts with lead (1 for a stray continuation byte).
 size_t CharLength(unsigned char lead) {
@@ -86,9 +89,11 @@ Dialogue::LineLayout Dialogue::LayOutLine(int camera, int nodeNumber, bool playe
   l.bubbleSizeX = std::clamp(l.textX, 0.0f, 2.1f);
   l.bubbleSizeY = l.textY * 2.7f;
   if (s == "...") {
+    // A pause gets a small round bubble of one row that holds its dots (a bubble scaled
+    // 3.2 x 8.48 would be a tenth of the others and smaller than the dots).
     l.yPosition = 59.7f;
-    l.bubbleSizeX = 3.2f;
-    l.bubbleSizeY = 8.48f;
+    l.bubbleSizeX = std::max(l.textX, kPauseBubbleWidth) * 18.5f;
+    l.bubbleSizeY = l.textY * 2.7f * 20;
   } else if (l.textY <= 0.37f) {
     l.yPosition = 59.7f;
     l.bubbleSizeY = l.textY * 2.7f * 20;
@@ -160,6 +165,10 @@ engine::Sequence Dialogue::ShowDialogue(std::string s) {
 
   // The typewriter: the label reads revealed characters, the tag, then the hidden rest.
   // Each step moves one character (all bytes of it) from behind the tag to before it.
+  // Characters fall due every typeWait seconds from the start; a wait that ends inside a
+  // frame carries its overshoot to the next character (several may come in one frame), so a
+  // line types at the same rate whatever the frame rate.
+  double due = engine::SequenceClock::Current().now;
   for (size_t k = 0; k < s.size();) {
     const size_t n = std::min(CharLength(static_cast<unsigned char>(s[k])), s.size() - k);
     if (label) {
@@ -170,7 +179,9 @@ engine::Sequence Dialogue::ShowDialogue(std::string s) {
       }
     }
     k += n;
-    co_await engine::Seconds(typeWait);
+    due += typeWait;
+    const double now = engine::SequenceClock::Current().now;
+    if (now + kDueSlack < due) co_await engine::Seconds(due - now);
   }
 
   co_await engine::Seconds(tag != "-1" ? placeholderTime : kShortHold);

@@ -130,7 +130,7 @@ engine::Sequence StoryLogic::FromHeadToToe() {
   skeletonControl->ChangeVizerType(3);
   skeletonControl->ChangeRidavidType(3);
   skeletonControl->Hug();
-  subs->fontSize = 120;
+  // Every prompt speaks in the one style of the prompt panel; this one only says less.
   SetPromptText("Don't let go");
   FadeBoth(1, 1);
   {
@@ -146,6 +146,10 @@ engine::Sequence StoryLogic::FromHeadToToe() {
   menuLogic->canPressEsc = false;
   PlayPart(musicPlayer->part7);
   FadeBoth(0, 0);
+  // The hug is done: its hands, circle and mitten panels leave with the prompt, so that the
+  // last line stands alone.
+  uiController->MouseDisable();
+  shoesUI->FadeMittensPanels(false);
   // Towards the viewer, in front of the shade.
   Find<Vizer>()->Object().Translate({0, 0, -10});
   shade->SetActive(true);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@ namespace {
 using engine::AudioClip;
 using engine::AudioSource;
 using engine::AudioSystem;
+using engine::Ducker;
 
 // Keeps everything the system mixes.
 struct Capture : engine::AudioOutput {
@@ -76,16 +78,18 @@ TEST_F(AudioMix, SourcesAreHeardWithTheirOwnTheirChannelsAndTheMasterVolume) {
   AudioSource* m = Source(&music, "music", 1);
   AudioSource* v = Source(&voice, "voice", 0.5f);
   AudioSource* s = Source(&sfx, "sfx", 1);
+  // While the voice is heard the music sits lower by the ducker's depth.
+  const float duck = system->MusicDucker().DuckedGain();
   struct Case {
     float master, musicVolume, voiceVolume;
     bool mute;
     float expected;
   } cases[] = {
-      {1, 1, 1, false, 0.4f + 0.1f + 0.1f},
-      {1, 0.5f, 1, false, 0.2f + 0.1f + 0.1f},
+      {1, 1, 1, false, 0.4f * duck + 0.1f + 0.1f},
+      {1, 0.5f, 1, false, 0.2f * duck + 0.1f + 0.1f},
       {1, 1, 0, false, 0.4f + 0.1f},
-      {0.5f, 1, 1, false, 0.3f},
-      {0.5f, 0.5f, 0.5f, false, 0.5f * (0.2f + 0.05f + 0.1f)},
+      {0.5f, 1, 1, false, 0.5f * (0.4f * duck + 0.1f + 0.1f)},
+      {0.5f, 0.5f, 0.5f, false, 0.5f * (0.2f * duck + 0.05f + 0.1f)},
       {2, 1, -1, false, 0.4f + 0.1f},  // out-of-range settings count as their bounds
       {1, 1, 1, true, 0},
   };
@@ -96,12 +100,53 @@ TEST_F(AudioMix, SourcesAreHeardWithTheirOwnTheirChannelsAndTheMasterVolume) {
     config.voiceVolume = c.voiceVolume;
     config.mute = c.mute;
     for (AudioSource* src : {m, v, s}) src->Play();
-    t.Step(3);
+    t.Step(40);  // past the ducker's ramps
     EXPECT_NEAR(LastLeft(), c.expected, 3 * kStep)
         << "master " << c.master << ", music " << c.musicVolume << ", voice " << c.voiceVolume
         << (c.mute ? ", muted" : "");
     EXPECT_EQ(samples[samples.size() - 1], samples[samples.size() - 2]);  // both sides
   }
+}
+
+// RMS level in dB of the left side of frames [from, to) of the mix.
+double LevelDb(const std::vector<float>& samples, size_t from, size_t to) {
+  double sum = 0;
+  for (size_t i = from; i < to; ++i) sum += double(samples[2 * i]) * samples[2 * i];
+  return 10 * std::log10(sum / double(to - from));
+}
+
+TEST_F(AudioMix, TheMusicIsDuckedUnderAVoiceLineWithShortRamps) {
+  // A music tone and a silent voice line: what the mix holds is the music alone, as the
+  // voice's bus lowers it. The voice counts by playing on the voice channel, not by level.
+  std::vector<float> tone(engine::kMixRate * 4);
+  for (size_t i = 0; i < tone.size(); ++i)
+    tone[i] = 0.5f * static_cast<float>(std::sin(2 * M_PI * 220 * double(i) / engine::kMixRate));
+  AudioClip music = AudioClip::FromFloats(tone, 1, engine::kMixRate);
+  AudioClip line = Constant(0, 1.0f);
+  AudioSource* m = Source(&music, "music", 0.5f);
+  AudioSource* v = Source(&line, "voice", 1, false);
+  const size_t rate = engine::kMixRate;
+  m->Play();
+  t.Run(0.5);
+  const double open = LevelDb(samples, rate / 4, rate / 2);
+  const size_t voiceFrom = samples.size() / 2;
+  v->Play();
+  t.Run(1.0);  // the line, to its end
+  const size_t voiceTo = voiceFrom + rate;
+  t.Run(1.0);
+  // Under the line (after the attack), and back up after the release.
+  const double under = LevelDb(samples, voiceFrom + rate / 4, voiceTo - rate / 20);
+  EXPECT_NEAR(under - open, -8, 0.5);
+  const double after = LevelDb(samples, voiceTo + rate / 2, voiceTo + rate * 9 / 10);
+  EXPECT_NEAR(after - open, 0, 0.2);
+  // Short ramps: down within a tenth of a second, back within half a second.
+  EXPECT_NEAR(LevelDb(samples, voiceFrom + rate / 10, voiceFrom + rate / 5) - open, -8, 0.5);
+  EXPECT_NEAR(LevelDb(samples, voiceTo + rate / 2, voiceTo + rate * 6 / 10) - open, 0, 0.3);
+  // ... and without a jump: the envelope moves a hair per sample of sound.
+  const Ducker d;
+  EXPECT_LT((1 - d.DuckedGain()) / (d.attackSeconds * engine::kMixRate), 1e-3);
+  // The music source's own volume is left as the music player set it.
+  EXPECT_FLOAT_EQ(m->Volume(), 0.5f);
 }
 
 TEST_F(AudioMix, TheMixFollowsTheGameClockFrameByFrame) {

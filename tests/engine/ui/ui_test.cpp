@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.h"
 #include "engine/core/actions.h"
 #include "engine/core/load_error.h"
 #include "engine/ui/ui.h"
@@ -447,6 +448,26 @@ TEST(ButtonClick, CallsItsOperationOnlyWhenInteractable) {
   EXPECT_EQ(counter->hits, 1);
   b->interactable = false;
   b->Click();
+  EXPECT_EQ(counter->hits, 1);
+}
+
+TEST(ButtonClick, AClickThatCallsSoundsItsClickAndADeafOneDoesNot) {
+  testing_support::TestEngine t;
+  t.NewScene();
+  auto* counter = t.Make<UiClickCounter>("menu");
+  auto* b = t.GetScene().AddComponent<engine::Button>(&counter->Object());
+  b->onClickComponent = "UiClickCounter";
+  b->onClickAction = "Hit";
+  engine::AudioClip clip = engine::AudioClip::FromFloats(std::vector<float>(4800, 0.1f), 1, 48000);
+  auto* sound = t.Make<engine::AudioSource>("click");
+  sound->clip = &clip;
+  b->clickSound = sound;
+  b->interactable = false;
+  b->Click();
+  EXPECT_FALSE(sound->IsPlaying());
+  b->interactable = true;
+  b->Click();
+  EXPECT_TRUE(sound->IsPlaying());
   EXPECT_EQ(counter->hits, 1);
 }
 

@@ -75,7 +75,7 @@ class DialogueFixture : public ::testing::Test {
   };
 
   // Physics for the pointer and the trigger areas, audio so that voice lines end.
-  DialogueFixture() : t({"PhysicsSystem", "AudioSystem"}, kDt) {}
+  explicit DialogueFixture(float dt = kDt) : t({"PhysicsSystem", "AudioSystem"}, dt) {}
 
   engine::Engine& E() { return t.GetEngine(); }
   engine::Scene& S() { return t.GetScene(); }

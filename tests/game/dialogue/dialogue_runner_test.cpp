@@ -291,10 +291,11 @@ TEST_F(DialogueRunner, ThreeAskingsOfTheNamesQuestionHideTheNamesAlreadyGiven) {
     int button;
     std::string buttons;
     int voiceSlot;
+    std::vector<float> shownX;  // the shown buttons stand centred, left to right
   } askings[] = {
-      {1, "[\"Zara\",\"Rove\",\"Rived\"]", 4},
-      {2, "[\"Rove\",\"Rived\"]", 5},
-      {3, "[\"Rived\"]", 6},
+      {1, "[\"Zara\",\"Rove\",\"Rived\"]", 4, {-3, 0, 3}},
+      {2, "[\"Rove\",\"Rived\"]", 5, {-1.5f, 1.5f}},
+      {3, "[\"Rived\"]", 6, {0}},
   };
   for (const Asking& a : askings) {
     SCOPED_TRACE(testing::Message() << "answer " << a.button);
@@ -302,6 +303,10 @@ TEST_F(DialogueRunner, ThreeAskingsOfTheNamesQuestionHideTheNamesAlreadyGiven) {
     Begin(92);
     ASSERT_TRUE(dialogue->questionUp);
     EXPECT_EQ(Story().back(), "question 92 " + a.buttons);
+    std::vector<float> shownX;
+    for (game::Choice* c : {dialogue->choice1, dialogue->choice2, dialogue->choice3})
+      if (c->Object().ActiveSelf()) shownX.push_back(c->Object().localPosition.x);
+    EXPECT_EQ(shownX, a.shownX);
     Answer(a.button);
     EXPECT_EQ(voice->clip, dialogue->voChoices[a.voiceSlot]);
     ASSERT_TRUE(RunToIdle());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <vector>
@@ -50,10 +51,12 @@ TEST(LineLayout, BothCamerasFollowTheirTables) {
       {"c1 2.0", 1, 80, true, "abc", {1, 2.0f}, false, false, {1, 2.0f, 18.5f, 47.5f, 67.0f, 0}},
       {"c1 above 2.0 takes the last row", 1, 80, true, "abc", {1, 2.6f}, false, false,
        {1, 2.6f, 18.5f, 47.5f, 67.0f, 0}},
-      {"c1 ...", 1, 84, true, "...", {0.4f, 0.3f}, false, false, {0.4f, 0.3f, 3.2f, 8.48f, 59.7f, 0}},
-      {"c1 ... Ridavid", 1, 84, false, "...", {0.4f, 0.3f}, false, false, {0.4f, 0.3f, 3.2f, 8.48f, 61.6f, 0}},
-      {"c1 ... fixed width", 1, 14, false, "...", {0.4f, 0.3f}, false, false,
-       {0.4f, 0.3f, 35.35f, 8.48f, 61.6f, 0}},
+      // A pause: a one-row bubble at least 0.45 text units wide, which holds its dots.
+      {"c1 ...", 1, 84, true, "...", {0.27f, 0.3f}, false, false, {0.27f, 0.3f, 0.45f * 18.5f, 16.2f, 59.7f, 0}},
+      {"c1 ... wider", 1, 84, true, "...", {0.5f, 0.3f}, false, false, {0.5f, 0.3f, 9.25f, 16.2f, 59.7f, 0}},
+      {"c1 ... Ridavid", 1, 84, false, "...", {0.27f, 0.3f}, false, false, {0.27f, 0.3f, 0.45f * 18.5f, 16.2f, 61.6f, 0}},
+      {"c1 ... fixed width", 1, 14, false, "...", {0.27f, 0.3f}, false, false,
+       {0.27f, 0.3f, 35.35f, 16.2f, 61.6f, 0}},
       // Speaker offsets.
       {"c1 Ridavid", 1, 80, false, "abc", {1, 0.5f}, false, false, {1, 0.5f, 18.5f, 32.7f, 65.3f, 0}},
       {"c1 Ridavid holding hands", 1, 80, false, "abc", {1, 0.3f}, true, false,
@@ -99,6 +102,7 @@ TEST(LineLayout, EachCameraMeasuresInItsOwnBox) {
 
 class LineDisplay : public DialogueFixture {
  protected:
+  explicit LineDisplay(float dt = kDt) : DialogueFixture(dt) {}
   // Makes node n current and starts its line on the runner, as the walker does.
   std::string Show(int n) {
     EXPECT_TRUE(engine::Dialogues(E()).JumpToNode(n));
@@ -205,6 +209,32 @@ TEST_F(LineDisplay, TheTypewriterRevealsOneCharacterEveryTypeWait) {
     Run(dialogue->typeWait);
     EXPECT_EQ(label->text, s + kHideTag) << "the tag stands at the end";
   }
+}
+
+// At 60 frames a second a character's wait ends between two frames; the time it runs over
+// must count towards the next character, or every character takes three frames (0.05 s).
+class LineDisplayAt60 : public LineDisplay {
+ protected:
+  LineDisplayAt60() : LineDisplay(1.0f / 60.0f) {}
+};
+
+TEST_F(LineDisplayAt60, TheTypewriterKeepsItsRateBetweenFrames) {
+  Build();
+  engine::TextLabel* label = dialogue->subtitles2;
+  const std::string s = Show(14);
+  const double start = t.Now();
+  const size_t n = s.size();  // plain ASCII: one character a byte
+  size_t shown = 0;
+  while (shown < n) {
+    shown = label->text.find('<');
+    ASSERT_NE(shown, std::string::npos);
+    const double elapsed = t.Now() - start;
+    const size_t due = std::min(n, static_cast<size_t>(elapsed / dialogue->typeWait + 1e-6) + 1);
+    ASSERT_EQ(shown, due) << "at " << elapsed << " s";
+    if (shown < n) Step();
+    ASSERT_LT(t.Now() - start, 5) << "the line never finished typing";
+  }
+  EXPECT_NEAR(t.Now() - start, (n - 1) * dialogue->typeWait, 1.0 / 60 + 1e-6);
 }
 
 TEST_F(LineDisplay, ALineIsTypedThenHeldThenWaitsForTheVoice) {

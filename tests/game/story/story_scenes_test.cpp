@@ -610,8 +610,10 @@ TEST_F(StoryTest, HoldHandsWaitsForBothButtonsAndFramesThePair) {
 }
 
 // Starts the hug and holds both buttons until it has begun ("Don't let go").
-void StartHug(StoryWorld& w) {
+// promptSize, if given, receives the prompt's font size before the hug.
+void StartHug(StoryWorld& w, float* promptSize = nullptr) {
   w.BuildAndStart();
+  if (promptSize) *promptSize = w.subs->fontSize;
   w.music->fadeOutFinal = true;
   w.myCamera->finalScene11 = true;
   w.StartScene(&StoryLogic::FromHeadToToe);
@@ -627,8 +629,9 @@ void StartHug(StoryWorld& w) {
 }
 
 TEST_F(StoryTest, HoldingBothButtonsKeepsTheHugOn) {
-  StartHug(*this);
-  EXPECT_FLOAT_EQ(subs->fontSize, 120);
+  float promptSize = 0;
+  StartHug(*this, &promptSize);
+  EXPECT_FLOAT_EQ(subs->fontSize, promptSize) << "one style for every prompt";
   EXPECT_FALSE(myCamera->finalScene1);
   EXPECT_FALSE(myCamera->finalScene11);
   EXPECT_TRUE(myCamera->finalScene2);
@@ -652,12 +655,17 @@ TEST(StoryHug, ReleasingEitherButtonEndsTheHugAndLeadsToTheEnding) {
     EXPECT_FLOAT_EQ(w.vizer->Object().localPosition.z, vizerZ - 10);
     EXPECT_TRUE(w.music->fadeOutFinal);
     EXPECT_FALSE(w.Ended("FromHeadToToe"));
+    // The hug's hands and circle leave at once, its mitten panels fade out.
+    EXPECT_FALSE(w.mouse->Object().ActiveSelf());
+    EXPECT_FALSE(w.ui->bothMouseButtonsHoldEvent);
 
     w.te.Run(2.95);
     EXPECT_TRUE(w.music->fadeOutFinal);
     w.te.Run(0.1);
     EXPECT_FALSE(w.music->fadeOutFinal);
     EXPECT_TRUE(w.Ended("FromHeadToToe"));
+    EXPECT_NEAR(w.shoes->leftPanel->FadeFactor(), 0, 1e-3);
+    EXPECT_NEAR(w.shoes->rightMitten->FadeFactor(), 0, 1e-3);
     // Relies on the runner's SwitchCamera.
     EXPECT_EQ(w.dialogue->currentCamera, 2);
   }

@@ -1,0 +1,148 @@
+// What the player reads and sees at the story's beats, checked on the shipped data: every
+// line of the graph fits its bubble on both cameras, laid out with the real font, and the
+// ending's shade sits between the stage and the pair.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/load_error.h"
+#include "engine/dialogue_graph/dialogue_graph.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/text/text_label.h"
+#include "game/dialogue/dialogue.h"
+#include "tests/support/test_engine.h"
+
+namespace {
+
+struct Rect {
+  float left, right, bottom, top;
+};
+
+// The body of art/ui/speech_bubble.svg (400 x 240) without its tail: x 6..394, y 6..200
+// from the top.
+constexpr float kBodyLeft = 6.0f / 400, kBodyRight = 394.0f / 400;
+constexpr float kBodyTop = 6.0f / 240, kBodyBottom = 200.0f / 240;
+// Room to leave between the text and the bubble's edge, in ems of the label's font.
+constexpr float kMarginEm = 0.12f;
+
+// The bubble's body in its parent's units, for a bubble at (x, y) scaled by the layout.
+Rect BodyOf(const engine::SpriteRenderer& sprite, float x, float y, float sx, float sy) {
+  const float w = sprite.size.x * sx, h = sprite.size.y * sy;
+  const float left = x - sprite.pivot.x * w, top = y + (1 - sprite.pivot.y) * h;
+  return {left + kBodyLeft * w, left + kBodyRight * w, top - kBodyBottom * h, top - kBodyTop * h};
+}
+
+// The text's block in the same units: the label centres it in its box.
+Rect TextOf(const engine::TextLabel& label, float x, float y, engine::Vec2 preferred) {
+  const engine::Vec3 s = label.Object().localScale;
+  const float cx = x + (0.5f - label.pivot.x) * label.size.x * s.x;
+  const float cy = y + (0.5f - label.pivot.y) * label.size.y * s.y;
+  const float hw = preferred.x * s.x / 2, hh = preferred.y * s.y / 2;
+  return {cx - hw, cx + hw, cy - hh, cy + hh};
+}
+
+class LinesOnScreen : public ::testing::Test {
+ protected:
+  LinesOnScreen() : t({"all"}) {
+    try {
+      t.GetEngine().LoadSceneNow("1");
+    } catch (const engine::LoadError& e) {
+      ADD_FAILURE() << e.what();
+      throw;
+    }
+  }
+  testing_support::TestEngine t;
+};
+
+TEST_F(LinesOnScreen, EveryLineOfTheGraphFitsItsBubbleOnBothCameras) {
+  auto* dialogue = t.GetScene().Find<game::Dialogue>();
+  ASSERT_NE(dialogue, nullptr);
+  const auto graph =
+      engine::DialogueGraph::LoadFile(GAME_ASSETS_DIR "/dialogue/Vizer_and_Ridavid.graph");
+  ASSERT_GT(graph.NodeCount(), 100);
+
+  struct Set {
+    int camera;
+    engine::TextLabel* label[2];
+    engine::SceneObject* bubble[2];
+  } sets[] = {
+      {1, {dialogue->subtitles1f, dialogue->subtitles2f}, {dialogue->speechBubble1f, dialogue->speechBubble2f}},
+      {2, {dialogue->subtitles1c, dialogue->subtitles2c}, {dialogue->speechBubble1c, dialogue->speechBubble2c}},
+  };
+  std::ostringstream faults;
+  int checked = 0;
+  for (const Set& set : sets) {
+    for (int i = 0; i < graph.NodeCount(); ++i) {
+      const engine::DialogueNode& node = graph.Node(i);
+      for (const std::string& s : node.lines) {
+        if (s.empty()) continue;
+        const int k = node.isPlayer ? 0 : 1;
+        engine::TextLabel* label = set.label[k];
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(set.bubble[k], nullptr);
+        auto* sprite = set.bubble[k]->GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(sprite, nullptr);
+        const engine::Vec2 box = game::Dialogue::LayoutBox(set.camera);
+        const engine::Vec2 preferred = label->PreferredSize(s, box.x, box.y);
+        const auto l = game::Dialogue::LayOutLine(set.camera, node.number, node.isPlayer, s,
+                                                  preferred, false, false);
+        // Label and bubble stand at the same place for the line.
+        const Rect body = BodyOf(*sprite, set.bubble[k]->localPosition.x + l.xOffset, l.yPosition,
+                                 l.bubbleSizeX, l.bubbleSizeY);
+        const Rect text = TextOf(*label, label->Object().localPosition.x + l.xOffset, l.yPosition, preferred);
+        const float m = kMarginEm * label->fontSize * label->Object().localScale.y;
+        std::vector<std::string> sides;
+        if (text.left < body.left + m) sides.push_back("left");
+        if (text.right > body.right - m) sides.push_back("right");
+        if (text.bottom < body.bottom + m) sides.push_back("bottom");
+        if (text.top > body.top - m) sides.push_back("top");
+        ++checked;
+        if (sides.empty()) continue;
+        faults << "node " << node.number << " on camera " << set.camera << " runs over the bubble's";
+        for (const auto& side : sides) faults << " " << side;
+        faults << " edge: \"" << s << "\" (text " << text.right - text.left << " x "
+               << text.top - text.bottom << ", bubble " << body.right - body.left << " x "
+               << body.top - body.bottom << ")\n";
+      }
+    }
+  }
+  EXPECT_GT(checked, 200);
+  EXPECT_EQ(faults.str(), "");
+}
+
+TEST_F(LinesOnScreen, TheEndingsShadeDimsTheStageButNotThePairOrTheirLastLine) {
+  engine::Scene& scene = t.GetScene();
+  auto find = [&](const char* name) {
+    for (auto* o : scene.AllObjects())
+      if (o->name == name) return o;
+    ADD_FAILURE() << "no object " << name;
+    return static_cast<engine::SceneObject*>(nullptr);
+  };
+  // The ending as the hug leaves it: the shade on, Ridavid's last line up on the stage.
+  for (const char* name : {"EndShade", "SpeechBubble2c", "StageSwings", "Swings3"}) {
+    auto* o = find(name);
+    ASSERT_NE(o, nullptr);
+    o->SetActive(true);
+  }
+  find("Camera1")->SetActive(false);
+  find("Camera2")->SetActive(true);
+  auto order = engine::RenderSystem::DrawOrder(scene, false);
+  auto at = [&](const char* name) {
+    for (size_t i = 0; i < order.size(); ++i)
+      if (order[i]->Object().name == name) return static_cast<int>(i);
+    ADD_FAILURE() << name << " is not drawn";
+    return -1;
+  };
+  const int shade = at("EndShade");
+  for (const char* behind : {"Sky2", "StageHills", "StageGround", "StageBench", "StageSwings"})
+    EXPECT_LT(at(behind), shade) << behind << " should be dimmed by the shade";
+  for (const char* before : {"VizerPicture", "RidavidPicture", "SpeechBubble2c", "Subtitles2c", "Snowfall2"})
+    EXPECT_GT(at(before), shade) << before << " should stand in front of the shade";
+}
+
+}  // namespace
