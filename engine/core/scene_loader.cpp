@@ -3,6 +3,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -203,6 +204,7 @@ class Loader {
 
   std::unique_ptr<Scene> Load(const std::string& path) {
     ReadFile(path, 0);
+    CheckSingleInstances();
     // Pictures and rigs are loaded on all cores first; the pass below then finds them
     // loaded, and reports in order whatever is wrong.
     std::vector<Assets::Wanted> wanted;
@@ -228,6 +230,23 @@ class Loader {
   Engine& GetEngine() { return engine_; }
 
  private:
+  // Two of a type that the others find by type: they would all talk to the first, and the
+  // second would run on its own, half set up.
+  void CheckSingleInstances() const {
+    std::map<std::string, const PendingComponent*> first;
+    for (const auto& p : pending_) {
+      const auto* entry = ComponentRegistry::Instance().ByName(p.component->TypeName());
+      if (!entry || !entry->singleInstance) continue;
+      auto [it, fresh] = first.try_emplace(entry->name, &p);
+      if (fresh) continue;
+      const PendingComponent& a = *it->second;
+      throw LoadError(p.file, LineOf(p.node),
+                      "object '" + p.component->Object().Path() + "': a second " + entry->name +
+                          "; the scene has one already, on object '" + a.component->Object().Path() +
+                          "' (" + a.file + ":" + std::to_string(LineOf(a.node)) + ")");
+    }
+  }
+
   void ReadFile(const std::string& path, int depth) {
     if (depth > 8) throw LoadError(path, 0, "includes nest too deeply");
     YAML::Node root;
