@@ -265,6 +265,7 @@ void Button::Click() {
   ++clicks_;
   if (onClickAction.empty()) return;
   SceneObject* target = onClickObject ? onClickObject : &Object();
+  Engine::PlayerPress press(GetEngine());
   InvokeAction(target, onClickComponent, onClickAction);
 }
 
