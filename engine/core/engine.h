@@ -106,6 +106,12 @@ class Engine {
   // --- services ---
   void Quit() { quit_ = true; }
   bool QuitRequested() const { return quit_; }
+  // For a host that plays many scenes in one process, one after the other (the scene
+  // fuzzer): the next starts without the last one's quit or failure.
+  void ClearQuit() {
+    quit_ = false;
+    failure_.clear();
+  }
   // Why the game ended on its own ("" unless a scene failed to load during play); the
   // application exits with an error for it.
   const std::string& Failure() const { return failure_; }
