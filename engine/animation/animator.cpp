@@ -10,6 +10,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/engine.h"
+#include "engine/core/data_number.h"
 #include "engine/core/load_error.h"
 #include "engine/core/log.h"
 #include "engine/core/system_registry.h"
@@ -81,11 +82,15 @@ class AnimatorParser {
 
   float Number(const YAML::Node& n, const std::string& what) const {
     if (!n.IsScalar()) Fail(n, what + " must be a number");
+    double v = 0;
     try {
-      return n.as<float>();
+      v = n.as<double>();
     } catch (const YAML::Exception&) {
       Fail(n, what + " must be a number, not \"" + n.Scalar() + "\"");
     }
+    std::string fault = DataNumberFault(v);
+    if (!fault.empty()) Fail(n, what + " must be " + fault + ", not \"" + n.Scalar() + "\"");
+    return static_cast<float>(v);
   }
 
   Vec2 Pair(const YAML::Node& n, const std::string& what) const {
@@ -273,11 +278,26 @@ void Animator::Update() {
 }
 
 void Animator::Advance(float seconds) {
-  if (seconds <= 0 || !state_) return;
+  // A speed set by code may be anything; time that is not a finite amount moves nothing.
+  if (!(seconds > 0) || !std::isfinite(seconds) || !state_) return;
   const auto& frames = state_->frames;
   const int n = static_cast<int>(frames.size());
   frameTime_ += seconds;
-  while (frameTime_ >= frames[frame_].duration) {
+  // However fast the animator runs or however short its frames, one frame of the game
+  // walks each frame of the state at most once: a looping state first drops its whole
+  // rounds, and a state that does not loop stops at its last frame.
+  if (state_->loop && frameTime_ >= frames[frame_].duration) {
+    double round = 0;
+    for (const auto& f : frames) round += f.duration;
+    double left = 0;
+    for (int i = frame_; i < n; ++i) left += frames[i].duration;
+    if (frameTime_ >= left + round) {
+      double over = std::fmod(static_cast<double>(frameTime_) - left, round);
+      frame_ = 0;
+      frameTime_ = static_cast<float>(over);
+    }
+  }
+  for (int steps = 0; steps <= 2 * n && frameTime_ >= frames[frame_].duration; ++steps) {
     if (frame_ + 1 < n) {
       frameTime_ -= frames[frame_].duration;
       ++frame_;
@@ -289,6 +309,8 @@ void Animator::Advance(float seconds) {
       break;
     }
   }
+  // Rounding can leave the time a little past the frame it stopped on.
+  if (frameTime_ > frames[frame_].duration) frameTime_ = frames[frame_].duration;
 }
 
 Vec2 Animator::Tweened(Vec2 AnimatorController::Frame::*value, Vec2 loopTo) const {

@@ -19,6 +19,9 @@ class ActionRegistry {
     std::string componentType;
     std::string action;
     std::function<void(Component&)> invoke;
+    // Answers only a player's press on a button (it opens the browser): no trigger area may
+    // call it.
+    bool pressOnly = false;
   };
   static ActionRegistry& Instance();
   void Add(Entry e) { entries_.push_back(std::move(e)); }
@@ -38,10 +41,12 @@ bool InvokeAction(SceneObject* target, const std::string& componentType, const s
 
 template <class T>
 struct ActionRegistrar {
-  ActionRegistrar(const char* type, const char* action, void (T::*fn)()) {
-    ActionRegistry::Instance().Add({type, action, [fn](Component& c) {
+  ActionRegistrar(const char* type, const char* action, void (T::*fn)(), bool pressOnly = false) {
+    ActionRegistry::Instance().Add({type, action,
+                                    [fn](Component& c) {
                                       if (auto* t = dynamic_cast<T*>(&c)) (t->*fn)();
-                                    }});
+                                    },
+                                    pressOnly});
   }
 };
 
@@ -49,3 +54,7 @@ struct ActionRegistrar {
 
 #define ENGINE_REGISTER_ACTION(Type, Action) \
   static ::engine::ActionRegistrar<Type> action_registrar_##Type##_##Action(#Type, #Action, &Type::Action)
+// An operation for buttons only: trigger areas may not name it.
+#define ENGINE_REGISTER_PRESS_ACTION(Type, Action)                                          \
+  static ::engine::ActionRegistrar<Type> action_registrar_##Type##_##Action(#Type, #Action, \
+                                                                           &Type::Action, true)

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/core/job_pool.h"
 #include "engine/core/load_error.h"
 
 namespace engine {
@@ -99,7 +100,8 @@ void Assets::Prefetch(const std::vector<Wanted>& wanted) {
   };
   unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
   std::vector<std::thread> threads;
-  for (unsigned t = 1; t < n && t < work.size(); ++t) threads.emplace_back(worker);
+  for (unsigned t = 1; t < n && t < work.size(); ++t)
+    if (!StartThread(threads, worker)) break;
   run();
   for (auto& t : threads) t.join();
 }

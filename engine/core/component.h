@@ -79,7 +79,9 @@ class Component {
   long long creationIndex_ = 0;
 };
 
-// Maps type names in scene files to factories and execution orders.
+// Maps type names in scene files to factories and execution orders. A type that the others
+// find by type says `static constexpr bool kSingleInstance = true;`: a scene file that holds
+// two of it does not load.
 class ComponentRegistry {
  public:
   struct Entry {
@@ -87,12 +89,16 @@ class ComponentRegistry {
     std::type_index type = typeid(void);
     int order = 0;
     std::function<std::unique_ptr<Component>()> make;
+    // The others find it by type, so a scene may hold one at most.
+    bool singleInstance = false;
   };
   static ComponentRegistry& Instance();
 
   template <class T>
   void Register(const std::string& name, int order) {
-    Add({name, typeid(T), order, [] { return std::unique_ptr<Component>(new T()); }});
+    bool single = false;
+    if constexpr (requires { T::kSingleInstance; }) single = T::kSingleInstance;
+    Add({name, typeid(T), order, [] { return std::unique_ptr<Component>(new T()); }, single});
   }
   void Add(Entry e);
   const Entry* ByName(const std::string& name) const;

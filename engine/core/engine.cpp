@@ -1,5 +1,7 @@
 #include "engine/core/engine.h"
 
+#include <cctype>
+#include <chrono>
 #include <exception>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -88,19 +90,61 @@ void Engine::Frame(float dt) {
   ApplyPendingScene();
 }
 
+namespace {
+
+// https://host[:port][/path][?query][#fragment]: a host of letters, digits, dots and
+// hyphens (no user name, no empty label), then printable characters without spaces, quotes
+// or backslashes, which a browser's command line could take for something else.
+std::string UrlFault(const std::string& url) {
+  const std::string scheme = "https://";
+  if (url.compare(0, scheme.size(), scheme) != 0) return "only https addresses are opened";
+  for (unsigned char c : url)
+    if (c < 0x21 || c >= 0x7f || c == '"' || c == '\'' || c == '\\' || c == '`' || c == '<' || c == '>')
+      return "the address holds spaces, quotes or control characters";
+  size_t hostStart = scheme.size();
+  size_t hostEnd = url.find_first_of(":/?#", hostStart);
+  if (hostEnd == std::string::npos) hostEnd = url.size();
+  const std::string host = url.substr(hostStart, hostEnd - hostStart);
+  if (host.empty()) return "the address has no host";
+  if (host.size() > 253) return "the address's host is too long";
+  size_t label = 0;
+  for (size_t i = 0; i <= host.size(); ++i) {
+    if (i == host.size() || host[i] == '.') {
+      if (i == label || host[label] == '-' || host[i - 1] == '-') return "the address's host is not a host name";
+      label = i + 1;
+      continue;
+    }
+    unsigned char c = static_cast<unsigned char>(host[i]);
+    if (!std::isalnum(c) && c != '-') return "the address's host is not a host name";
+  }
+  if (hostEnd < url.size() && url[hostEnd] == ':') {
+    size_t portEnd = url.find_first_of("/?#", hostEnd + 1);
+    if (portEnd == std::string::npos) portEnd = url.size();
+    const std::string port = url.substr(hostEnd + 1, portEnd - hostEnd - 1);
+    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoi(port) < 1 || std::stoi(port) > 65535)
+      return "the address's port is not a number from 1 to 65535";
+  }
+  return "";
+}
+
+}  // namespace
+
 bool Engine::OpenUrl(const std::string& url) {
-  auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
-  // Only https: the page is the studio's own, and a plain address could be read or changed
-  // on its way.
-  if (!starts("https://")) {
-    Log("refused to open \"" + url + "\": only https addresses are opened");
+  if (std::string fault = UrlFault(url); !fault.empty()) {
+    Log("refused to open \"" + url + "\": " + fault);
     return false;
   }
-  for (unsigned char c : url)
-    if (c < 0x21 || c == '"' || c == '\'' || c == '\\' || c == '`' || c == 0x7f) {
-      Log("refused to open an address with spaces, quotes or control characters");
-      return false;
-    }
+  if (pressDepth_ == 0) {
+    Log("refused to open " + url + ": a page opens only when the player presses a button");
+    return false;
+  }
+  double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  if (lastUrlOpened_ >= 0 && now - lastUrlOpened_ < 1.0) {
+    Log("refused to open " + url + " again within a second");
+    return false;
+  }
+  lastUrlOpened_ = now;
   Log("opening " + url);
   return platform_->OpenUrl(url);
 }

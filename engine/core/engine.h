@@ -106,12 +106,31 @@ class Engine {
   // --- services ---
   void Quit() { quit_ = true; }
   bool QuitRequested() const { return quit_; }
+  // For a host that plays many scenes in one process, one after the other (the scene
+  // fuzzer): the next starts without the last one's quit or failure.
+  void ClearQuit() {
+    quit_ = false;
+    failure_.clear();
+  }
   // Why the game ended on its own ("" unless a scene failed to load during play); the
   // application exits with an error for it.
   const std::string& Failure() const { return failure_; }
-  // Opens a web address in the system's browser. Only https addresses are opened;
-  // anything else is refused with a log line. Returns whether it was opened.
+  // Opens a web address in the system's browser. Only a well-formed https address with a
+  // host is opened, only while a player's press on a button is under way, and at most once
+  // a second; anything else is refused with a log line. Returns whether it was opened.
   bool OpenUrl(const std::string& url);
+  // Held while a button answers the player's press (Button::Click): what scene data starts
+  // on its own (a trigger, a timer) cannot open the browser.
+  class PlayerPress {
+   public:
+    explicit PlayerPress(Engine& e) : e_(e) { ++e_.pressDepth_; }
+    ~PlayerPress() { --e_.pressDepth_; }
+    PlayerPress(const PlayerPress&) = delete;
+    PlayerPress& operator=(const PlayerPress&) = delete;
+
+   private:
+    Engine& e_;
+  };
   void SetPointerVisible(bool on);
   bool PointerVisible() const { return pointerVisible_; }
   Vec2 ScreenSize() const { return platform_->ScreenSize(); }
@@ -138,6 +157,8 @@ class Engine {
   bool quit_ = false;
   std::string failure_;
   bool pointerVisible_ = true;
+  int pressDepth_ = 0;
+  double lastUrlOpened_ = -1;  // steady clock, seconds; -1: never
 };
 
 }  // namespace engine

@@ -1,8 +1,27 @@
 #include "engine/core/job_pool.h"
 
 #include <algorithm>
+#include <atomic>
+#include <system_error>
+
+#include "engine/core/log.h"
 
 namespace engine {
+
+bool StartThread(std::vector<std::thread>& threads, const std::function<void()>& body) {
+  try {
+    threads.emplace_back(body);
+    return true;
+  } catch (const std::system_error& e) {
+    // A limit on processes or on address space: the work goes on with the threads there
+    // are, or on the caller's own. Said once, however often it happens.
+    static std::atomic<bool> said{false};
+    if (!said.exchange(true))
+      Log(std::string("cannot start another thread (") + e.what() +
+          "); loading goes on with fewer threads");
+    return false;
+  }
+}
 
 int JobPool::SpareCores(int atMost) {
   unsigned cores = std::thread::hardware_concurrency();
@@ -23,9 +42,17 @@ JobPool::~JobPool() {
 void JobPool::Run(std::function<void()> job) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    jobs_.push_back(std::move(job));
-    if (static_cast<int>(threads_.size()) < size_)
-      threads_.emplace_back([this] { Work(); });
+    if (static_cast<int>(threads_.size()) < size_ && !cannotStart_)
+      cannotStart_ = !StartThread(threads_, [this] { Work(); });
+    if (!threads_.empty()) {
+      jobs_.push_back(std::move(job));
+      job = nullptr;
+    }
+  }
+  if (job) {
+    // Not one thread could start: the caller does the work.
+    job();
+    return;
   }
   wake_.notify_one();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A few threads that run jobs in the order given; started with the first job. Destroying it
-// runs what is queued to the end. Sound decoding and picture rasterising run on these.
+// runs what is queued to the end. When no thread can be started, Run does the job itself. Sound decoding and picture rasterising run on these.
 
 #include <condition_variable>
 #include <deque>
@@ -10,6 +10,10 @@
 #include <vector>
 
 namespace engine {
+
+// Starts a thread running body and adds it to threads; false (said once in the log) when the
+// system refuses another thread.
+bool StartThread(std::vector<std::thread>& threads, const std::function<void()>& body);
 
 // Hands a job to be run, on another thread as a rule (tests may keep it or run it at once).
 using JobRunner = std::function<void(std::function<void()>)>;
@@ -40,6 +44,7 @@ class JobPool {
   std::condition_variable wake_;
   std::deque<std::function<void()>> jobs_;
   bool stopping_ = false;
+  bool cannotStart_ = false;  // the system refused a thread: no more tries
   std::function<void()> threadExit_;
 };
 

@@ -3,10 +3,12 @@
 #include <yaml-cpp/yaml.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include "engine/core/component.h"
+#include "engine/core/data_number.h"
 #include "engine/core/engine.h"
 #include "engine/core/load_error.h"
 #include "engine/core/scene.h"
@@ -15,6 +17,7 @@ namespace engine {
 namespace {
 
 int LineOf(const YAML::Node& n) { return n.Mark().line >= 0 ? n.Mark().line + 1 : 0; }
+
 
 struct PendingComponent {
   Component* component;
@@ -128,6 +131,12 @@ class YamlFieldApplier : public FieldVisitor {
         if (s == "true") return true;
         if (s == "false") return false;
         Fail(node, n, "expected true or false, found \"" + s + "\"");
+      } else if constexpr (std::is_same_v<T, float>) {
+        // Read as a double, so that 1e39 is reported as too large rather than as infinite.
+        double d = node.as<double>();
+        std::string fault = DataNumberFault(d);
+        if (!fault.empty()) Fail(node, n, "expected " + fault + ", found \"" + node.Scalar() + "\"");
+        return static_cast<float>(d);
       } else {
         return node.as<T>();
       }
@@ -195,6 +204,7 @@ class Loader {
 
   std::unique_ptr<Scene> Load(const std::string& path) {
     ReadFile(path, 0);
+    CheckSingleInstances();
     // Pictures and rigs are loaded on all cores first; the pass below then finds them
     // loaded, and reports in order whatever is wrong.
     std::vector<Assets::Wanted> wanted;
@@ -220,6 +230,23 @@ class Loader {
   Engine& GetEngine() { return engine_; }
 
  private:
+  // Two of a type that the others find by type: they would all talk to the first, and the
+  // second would run on its own, half set up.
+  void CheckSingleInstances() const {
+    std::map<std::string, const PendingComponent*> first;
+    for (const auto& p : pending_) {
+      const auto* entry = ComponentRegistry::Instance().ByName(p.component->TypeName());
+      if (!entry || !entry->singleInstance) continue;
+      auto [it, fresh] = first.try_emplace(entry->name, &p);
+      if (fresh) continue;
+      const PendingComponent& a = *it->second;
+      throw LoadError(p.file, LineOf(p.node),
+                      "object '" + p.component->Object().Path() + "': a second " + entry->name +
+                          "; the scene has one already, on object '" + a.component->Object().Path() +
+                          "' (" + a.file + ":" + std::to_string(LineOf(a.node)) + ")");
+    }
+  }
+
   void ReadFile(const std::string& path, int depth) {
     if (depth > 8) throw LoadError(path, 0, "includes nest too deeply");
     YAML::Node root;
@@ -270,17 +297,24 @@ class Loader {
       throw LoadError(file, LineOf(n), "object without a name");
     SceneObject* o = scene_->CreateObject(name.Scalar(), parent);
     std::string where = "object '" + o->Path() + "'";
+    auto number = [&](const YAML::Node& x, const char* key) {
+      double d = 0;
+      try {
+        if (!x.IsScalar()) throw YAML::Exception(x.Mark(), "");
+        d = x.as<double>();
+      } catch (const YAML::Exception&) {
+        throw LoadError(file, LineOf(x), where + ", " + key + ": expected a number");
+      }
+      std::string fault = DataNumberFault(d);
+      if (!fault.empty())
+        throw LoadError(file, LineOf(x), where + ", " + key + ": expected " + fault + ", found \"" + x.Scalar() + "\"");
+      return static_cast<float>(d);
+    };
     auto floats = [&](const YAML::Node& v, const char* key, size_t count) {
       if (!v.IsSequence() || v.size() < 2 || v.size() > count)
         throw LoadError(file, LineOf(v), where + ", " + key + ": expected a list of numbers");
       std::vector<float> out;
-      for (const auto& x : v) {
-        try {
-          out.push_back(x.as<float>());
-        } catch (const YAML::Exception&) {
-          throw LoadError(file, LineOf(x), where + ", " + key + ": expected a number");
-        }
-      }
+      for (const auto& x : v) out.push_back(number(x, key));
       if (out.size() < 3) out.push_back(key == std::string("scale") ? 1.0f : 0.0f);
       return out;
     };
@@ -300,11 +334,7 @@ class Loader {
         auto f = floats(v, "scale", 3);
         o->localScale = {f[0], f[1], f[2]};
       } else if (key == "rotation") {
-        try {
-          o->localRotation = v.as<float>();
-        } catch (const YAML::Exception&) {
-          throw LoadError(file, LineOf(v), where + ", rotation: expected a number");
-        }
+        o->localRotation = number(v, "rotation");
       } else if (key == "components") {
         if (!v.IsSequence()) throw LoadError(file, LineOf(v), where + ": components must be a list");
         for (const auto& c : v) ReadComponent(c, o, file);

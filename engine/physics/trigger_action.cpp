@@ -18,8 +18,11 @@ void TriggerAction::Fields(FieldVisitor& f) {
   f("once", once);
   if (component.empty() || action.empty())
     f.Reject(component.empty() ? "component" : "action", "a trigger action names a component and its operation");
-  if (!ActionRegistry::Instance().Find(component, action))
+  const ActionRegistry::Entry* entry = ActionRegistry::Instance().Find(component, action);
+  if (!entry)
     f.Reject("action", "no operation " + component + "." + action + " is offered to scene data");
+  else if (entry->pressOnly)
+    f.Reject("action", component + "." + action + " answers only a player's press on a button");
   if (times < 1) f.Reject("times", "expected at least 1, found " + std::to_string(times));
   if (!(every >= 0)) f.Reject("every", "expected 0 seconds or more");
 }

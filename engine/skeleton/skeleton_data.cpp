@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/core/assets.h"
+#include "engine/core/data_number.h"
 #include "engine/core/load_error.h"
 #include "engine/render/texture.h"
 
@@ -86,11 +87,15 @@ class RigParser {
 
   float Number(const YAML::Node& n, const std::string& what) const {
     if (!n.IsScalar()) Fail(n, what + " must be a number");
+    double v = 0;
     try {
-      return n.as<float>();
+      v = n.as<double>();
     } catch (const YAML::Exception&) {
       Fail(n, what + " must be a number, not \"" + n.Scalar() + "\"");
     }
+    std::string fault = DataNumberFault(v);
+    if (!fault.empty()) Fail(n, what + " must be " + fault + ", not \"" + n.Scalar() + "\"");
+    return static_cast<float>(v);
   }
 
   float NumberOr(const YAML::Node& map, const char* key, float fallback, const std::string& what) const {

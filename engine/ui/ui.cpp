@@ -268,6 +268,7 @@ void Button::Click() {
   if (clickSound) clickSound->Play();
   if (onClickAction.empty()) return;
   SceneObject* target = onClickObject ? onClickObject : &Object();
+  Engine::PlayerPress press(GetEngine());
   InvokeAction(target, onClickComponent, onClickAction);
 }
 

@@ -15,6 +15,8 @@ class UIController;
 
 class MusicPlayer : public engine::Component {
  public:
+  // Found by type: the scene holds one.
+  static constexpr bool kSingleInstance = true;
   engine::AudioSource* audioSource = nullptr;
   engine::AudioSource* audioSource2 = nullptr;
   engine::AudioSource* audioSource3 = nullptr;

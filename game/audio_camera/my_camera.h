@@ -15,6 +15,8 @@ class Vizer;
 
 class MyCamera : public engine::Component {
  public:
+  // Found by type: the scene holds one.
+  static constexpr bool kSingleInstance = true;
   const float zoomSpeed = 1.0f;
   Vizer* hero = nullptr;
   const float minX = 0, maxX = 0, minY = 0, maxY = 0;

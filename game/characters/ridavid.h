@@ -18,6 +18,8 @@ class Dialogue;
 
 class Ridavid : public engine::Component {
  public:
+  // Found by type: the scene holds one.
+  static constexpr bool kSingleInstance = true;
   const float speed = 0.65f;
   const float slowerSpeed = 0.36f;
   Vizer* hero = nullptr;

@@ -8,6 +8,8 @@ namespace game {
 
 class SkeletonControl : public engine::Component {
  public:
+  // Found by type: the scene holds one.
+  static constexpr bool kSingleInstance = true;
   int vizerType = 0;
   int ridavidType = 0;
   engine::SceneObject* vizer = nullptr;    // Vizer's current rig

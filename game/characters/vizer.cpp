@@ -2,6 +2,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/audio/audio.h"
+#include "engine/core/required_fields.h"
 #include "engine/render/particle_system.h"
 #include "game/characters/footprint.h"
 #include "game/characters/ridavid.h"
@@ -49,6 +50,7 @@ void Vizer::Fields(engine::FieldVisitor& f) {
   f("swingsOff", swingsOff);
   f("stepL", stepL);
   f("stepR", stepR);
+  engine::RequireReferences(f, *this, {"vizerAnimator", "audioSourceFootsteps"});
 }
 
 void Vizer::Start() {

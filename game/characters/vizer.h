@@ -23,6 +23,8 @@ class ShoesUI;
 
 class Vizer : public engine::Component {
  public:
+  // Found by type: the scene holds one.
+  static constexpr bool kSingleInstance = true;
   engine::Animator* vizerAnimator = nullptr;
   engine::Animator* treeAnimator = nullptr;  // not used
   SkeletonControl* skeletonControl = nullptr;

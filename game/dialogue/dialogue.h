@@ -25,6 +25,8 @@ class MenuLogic;
 
 class Dialogue : public engine::Component {
  public:
+  // Found by type: the scene holds one.
+  static constexpr bool kSingleInstance = true;
   bool scriptInProgress = false;
   bool questionUp = false;
   int choiceMade = -1;

@@ -11,6 +11,8 @@ namespace game {
 
 class MenuLogic : public engine::Component {
  public:
+  // Found by type: the scene holds one.
+  static constexpr bool kSingleInstance = true;
   engine::SceneObject* exitMenu = nullptr;
   engine::TextLabel* beginButton = nullptr;
   engine::TextLabel* logo = nullptr;

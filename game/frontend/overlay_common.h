@@ -207,7 +207,7 @@ engine::Sequence CreditsFadeOut2(C* c) {
 }
 
 // The makers' social page: its address is the scene's setting "socialPageUrl". The engine
-// opens only http and https addresses and logs a refusal for anything else.
+// opens only a well-formed https address, on a player's press, and logs a refusal otherwise.
 inline void OpenSocialPage(engine::Component& c) {
   std::string url = c.GetScene().Setting("socialPageUrl");
   if (url.empty()) {

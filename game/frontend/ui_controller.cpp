@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
+#include "engine/core/required_fields.h"
 #include "engine/render/camera.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/ui.h"
@@ -18,7 +19,7 @@ namespace game {
 ENGINE_REGISTER_COMPONENT(UIController, 100);
 ENGINE_REGISTER_ACTION(UIController, ShowCredits);
 ENGINE_REGISTER_ACTION(UIController, CreditsFadeOut);
-ENGINE_REGISTER_ACTION(UIController, Twitter);
+ENGINE_REGISTER_PRESS_ACTION(UIController, Twitter);
 
 using frontend::Fade;
 using frontend::FadeAll;
@@ -73,6 +74,7 @@ void UIController::Fields(engine::FieldVisitor& f) {
   f("audioDisclaimer", audioDisclaimer);
   f("stepTutorialComplete", stepTutorialComplete);
   f("onMainMenu", onMainMenu);
+  engine::RequireReferences(f, *this, {"shoes", "mouse", "credits"});
 }
 
 void UIController::Awake() { GetEngine().Time().targetFrameRate = kTargetFrameRate; }

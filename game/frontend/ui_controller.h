@@ -19,6 +19,8 @@ class MenuLogic;
 
 class UIController : public engine::Component {
  public:
+  // Found by type: the scene holds one.
+  static constexpr bool kSingleInstance = true;
   ShoesUI* shoes = nullptr;
   MouseUI* mouse = nullptr;
   engine::Image* logo = nullptr;

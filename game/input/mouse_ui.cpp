@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/required_fields.h"
 #include "engine/render/texture.h"
 #include "engine/ui/ui.h"
 #include "game/characters/skeleton_control.h"
@@ -35,6 +36,8 @@ void MouseUI::Fields(engine::FieldVisitor& f) {
   f("swingsTimer", swingsTimer);
   f("circle", circle);
   f("fillingRate", fillingRate);
+  // The story reads how far the circle has filled.
+  engine::RequireReferences(f, *this, {"circle"});
 }
 
 void MouseUI::Start() {

@@ -21,6 +21,8 @@ class Vizer;
 
 class MouseUI : public engine::Component {
  public:
+  // Found by type: the scene holds one.
+  static constexpr bool kSingleInstance = true;
   std::vector<engine::Texture*> mouseInteractionImage = std::vector<engine::Texture*>(2, nullptr);
   UIController* uiController = nullptr;
   ShoesUI* shoesUI = nullptr;  // not used

@@ -17,6 +17,8 @@ class Vizer;
 
 class ShoesUI : public engine::Component {
  public:
+  // Found by type: the scene holds one.
+  static constexpr bool kSingleInstance = true;
   engine::Texture* currentTexture = nullptr;
   Vizer* vizer = nullptr;
   engine::Texture* shoesReady = nullptr;

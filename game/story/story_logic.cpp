@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/core/required_fields.h"
 #include "engine/core/log.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/ui.h"
@@ -54,6 +55,8 @@ void StoryLogic::Fields(engine::FieldVisitor& f) {
   f("snowSet3", snowSet3);
   f("alternateButtonsUI", alternateButtonsUI);
   f("mittensButtonsUI", mittensButtonsUI);
+  // Every scene of the story uses some of them.
+  engine::RequireReferences(f, *this);
 }
 
 // --- set-up ---

@@ -27,6 +27,8 @@ class Vizer;
 
 class StoryLogic : public engine::Component {
  public:
+  // Found by type: the scene holds one.
+  static constexpr bool kSingleInstance = true;
   ShoesUI* shoesUI = nullptr;                  // found at creation
   Dialogue* dialogue = nullptr;                // found on the first frame
   UIController* uiController = nullptr;        // found on the first frame

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,9 +83,15 @@ struct GameRun {
   std::string err;
 };
 
+// A limit the game runs under (setrlimit).
+struct Limit {
+  int resource;
+  rlim_t value;
+};
+
 // Runs the game with args; env holds "NAME=value" to set and "-NAME" to unset.
 GameRun RunGame(const fs::path& scratch, const std::vector<std::string>& args,
-            const std::vector<std::string>& env = {}) {
+            const std::vector<std::string>& env = {}, const std::vector<Limit>& limits = {}) {
   const fs::path errFile = scratch / "stderr.txt";
   const fs::path outFile = scratch / "stdout.txt";
   pid_t pid = fork();
@@ -92,6 +99,10 @@ GameRun RunGame(const fs::path& scratch, const std::vector<std::string>& args,
     for (const std::string& e : env) {
       if (e[0] == '-') unsetenv(e.c_str() + 1);
       else putenv(const_cast<char*>(e.c_str()));
+    }
+    for (const Limit& l : limits) {
+      rlimit r{l.value, l.value};
+      if (setrlimit(l.resource, &r) != 0) _exit(126);
     }
     if (!freopen(errFile.c_str(), "w", stderr) || !freopen(outFile.c_str(), "w", stdout)) _exit(127);
     std::vector<char*> argv;
@@ -144,7 +155,29 @@ struct BrokenCase {
   std::vector<std::string> extraArgs;
   // The one line the player gets: file, place, fault.
   const char* line;
+  int exitCode = 1;
+  std::vector<Limit> limits = {};
 };
+
+void Nothing(const DataFolder&) {}
+
+// Adds a file of objects to scene "1", read after the game's own.
+std::function<void(const DataFolder&)> ExtraObjects(std::string yaml) {
+  return [yaml](const DataFolder& d) {
+    d.CopyScenes();
+    d.Edit("scenes/1.yaml", "1.ui.yaml]", "1.ui.yaml, extra.yaml]");
+    d.Put("scenes/extra.yaml", "objects:\n" + yaml);
+  };
+}
+
+std::function<void(const DataFolder&)> EditScene(std::string file, std::string from, std::string to) {
+  return [=](const DataFolder& d) {
+    d.CopyScenes();
+    d.Edit("scenes/" + file, from, to);
+  };
+}
+
+constexpr rlim_t kMiB = 1024 * 1024;
 
 const BrokenCase kCases[] = {
     {"graph_link_to_nowhere",
@@ -229,6 +262,73 @@ const BrokenCase kCases[] = {
      },
      {},
      R"(scenes/1\.ui\.yaml:[0-9]+: .*field 'font': .*fonts/broken\.ttf: not a readable font)"},
+    // Numbers that are not finite, or far beyond any the town uses.
+    {"position_not_finite", EditScene("1.town.yaml", "position: [-3.2, 4.2, 1]", "position: [.nan, 4.2, 1]"),
+     {},
+     R"(scenes/1\.town\.yaml:[0-9]+: object 'Bench', position: expected a finite number, found "\.nan")"},
+    {"rotation_too_large", EditScene("1.town.yaml", "position: [-3.2, 4.2, 1]\n", "position: [-3.2, 4.2, 1]\n    rotation: 1e39\n"),
+     {},
+     R"(scenes/1\.town\.yaml:[0-9]+: object 'Bench', rotation: expected a number of at most a million in size, found "1e39")"},
+    {"field_not_finite", EditScene("1.story.yaml", "        speed: 0\n", "        speed: .inf\n"),
+     {},
+     R"(scenes/1\.story\.yaml:[0-9]+: object '[^']+', component Animator, field 'speed': expected a finite number, found "\.inf")"},
+    {"collider_size_not_finite", EditScene("1.town.yaml", "        size: [2.5, 4]\n", "        size: [2.5, -.inf]\n"),
+     {},
+     R"(scenes/1\.town\.yaml:[0-9]+: .*component Collider2D, field 'size': expected a finite number, found "-\.inf")"},
+    {"rig_bone_not_finite",
+     [](const DataFolder& d) { d.Put("rigs/vizer_normal.rig.yaml", "bones:\n  - {name: root, x: .nan}\n"); },
+     {},
+     R"(rigs/vizer_normal\.rig\.yaml:2: .*must be a finite number, not "\.nan")"},
+    {"animator_duration_not_finite",
+     [](const DataFolder& d) {
+       d.Put("animators/vizer_walk.anim.yaml",
+             "states:\n  - name: Idle\n    frames:\n      - {texture: art/characters/vizer/walk2_idle.svg, duration: .inf}\n");
+     },
+     {},
+     R"(animators/vizer_walk\.anim\.yaml:4: .*frame duration must be a finite number, not "\.inf")"},
+    // A frame far shorter than a game frame: the animator still walks each frame once.
+    {"animator_frames_tiny",
+     [](const DataFolder& d) {
+       d.Put("animators/vizer_walk.anim.yaml",
+             "parameters: {isWalking: false}\nstates:\n  - name: Idle\n    loop: true\n    frames:\n"
+             "      - {texture: art/characters/vizer/walk2_idle.svg, duration: 1e-30}\n"
+             "      - {texture: art/characters/vizer/walk2_sit.svg, duration: 1e-30}\n");
+     },
+     {"--seconds", "3"},
+     nullptr, 0},
+    // Components without what they need, and a second of a kind the others find by type.
+    {"second_story_director", ExtraObjects("  - name: Director2\n    components:\n      - type: StoryLogic\n"),
+     {},
+     R"(scenes/extra\.yaml:4: object 'Director2': a second StoryLogic; the scene has one already, on object 'StoryLogic' \(.*scenes/1\.story\.yaml:[0-9]+\))"},
+    {"second_companion", ExtraObjects("  - name: Ridavid2\n    components:\n      - type: Ridavid\n"),
+     {},
+     R"(scenes/extra\.yaml:4: object 'Ridavid2': a second Ridavid; the scene has one already, on object 'Ridavid')"},
+    {"second_rig_control", ExtraObjects("  - name: Rigs2\n    components:\n      - {type: SkeletonControl}\n"),
+     {},
+     R"(scenes/extra\.yaml:4: object 'Rigs2': a second SkeletonControl; the scene has one already, on object 'SkeletonControl')"},
+    {"second_overlays", ExtraObjects("  - name: Overlays2\n    components:\n      - type: UIController\n"),
+     {},
+     R"(scenes/extra\.yaml:4: object 'Overlays2': a second UIController)"},
+    {"walker_without_animator", EditScene("1.characters.yaml", "        vizerAnimator: VizerPicture\n", ""),
+     {},
+     R"(scenes/1\.characters\.yaml:9: object 'Vizer', component Vizer, field 'vizerAnimator': is empty, and Vizer cannot work without it)"},
+    {"overlays_without_gestures", EditScene("1.ui.yaml", "        mouse: GestureInput\n", ""),
+     {},
+     R"(scenes/1\.ui\.yaml:[0-9]+: object 'Overlays', component UIController, field 'mouse': is empty, and UIController cannot work without it)"},
+    {"director_without_prompt", EditScene("1.story.yaml", "        subs: PromptLabel\n", ""),
+     {},
+     R"(scenes/1\.story\.yaml:[0-9]+: object 'StoryLogic', component StoryLogic, field 'subs': is empty, and StoryLogic cannot work without it)"},
+    // The social page answers a press only, never a trigger.
+    {"trigger_opens_page",
+     EditScene("1.town.yaml", "        target: Clock\n        component: Clock\n        action: Tick\n",
+               "        target: Overlays\n        component: UIController\n        action: Twitter\n"),
+     {},
+     R"(scenes/1\.town\.yaml:[0-9]+: .*component TriggerAction, field 'action': UIController\.Twitter answers only a player's press on a button)"},
+    // No thread can start (every thread's stack would pass the address-space limit): the
+    // loading goes on on the main thread.
+    {"threads_cannot_start", Nothing, {"--seconds", "2"},
+     R"(cannot start another thread .*; loading goes on with fewer threads)", 0,
+     {{RLIMIT_STACK, 2048 * kMiB}, {RLIMIT_AS, 1536 * kMiB}}},
 };
 
 // Names the case in test listings instead of its bytes.
@@ -236,7 +336,8 @@ void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 class BrokenData : public ::testing::TestWithParam<BrokenCase> {};
 
-// The line must name the file, the place and the fault.
+// The line must name the file, the place and the fault; it comes first, and once. A case
+// without a line must run cleanly.
 TEST_P(BrokenData, StartUpEndsWithOneClearLine) {
   const BrokenCase& c = GetParam();
   DataFolder data;
@@ -245,15 +346,19 @@ TEST_P(BrokenData, StartUpEndsWithOneClearLine) {
   std::vector<std::string> args = {"--headless", "--no-draw", "--mute", "--seconds", "5",
                                    "--assets", data.Dir().string()};
   args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
-  GameRun r = RunGame(data.Dir(), args);
+  GameRun r = RunGame(data.Dir(), args, {}, c.limits);
   ASSERT_FALSE(r.timedOut) << "the game still ran after " << kTimeoutSeconds << " s\n" << r.err;
   ASSERT_FALSE(r.signalled) << "the game crashed with signal " << r.signal << "\n" << r.err;
-  EXPECT_NE(r.exitCode, 0) << "the game started on broken data\n" << r.err;
+  EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+  if (!c.line) return;
   const std::regex want(c.line);
+  const std::vector<std::string> lines = Lines(r.err);
   int matching = 0;
-  for (const std::string& l : Lines(r.err))
+  for (const std::string& l : lines)
     if (std::regex_search(l, want)) ++matching;
   EXPECT_EQ(matching, 1) << "wanted one line like /" << c.line << "/; the game said:\n" << r.err;
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(std::regex_search(lines.front(), want)) << "the first line was: " << lines.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(OneFile, BrokenData, ::testing::ValuesIn(kCases),

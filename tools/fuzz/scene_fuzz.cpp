@@ -2,6 +2,11 @@
 // a scene file, must load or fail with a LoadError that names a file; nothing else may come
 // out of the loader (another exception gives the person who wrote the file no line to go to).
 //
+// What loads is then played for a few hundred frames, so that values the loader lets through
+// (numbers, references, pictures) meet the physics, the animators and the rigs; an error
+// inside a frame is logged by the engine, and only a crash, a hang or a sanitizer's report
+// is a fault.
+//
 // The input is written as fuzz.yaml into a folder that also holds copies of the game's own
 // scene files, so that an include of 1.town.yaml and the like still finds its file. Assets
 // come from the game's asset folders and stay cached between inputs.
@@ -32,6 +37,7 @@ namespace fs = std::filesystem;
 
 engine::Engine* g_engine = nullptr;
 std::string g_path;
+constexpr int kFrames = 300;
 
 }  // namespace
 
@@ -65,8 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream out(g_path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
+  std::unique_ptr<engine::Scene> scene;
   try {
-    std::unique_ptr<engine::Scene> scene = engine::LoadScenePath(*g_engine, "fuzz", g_path);
+    scene = engine::LoadScenePath(*g_engine, "fuzz", g_path);
   } catch (const engine::LoadError& e) {
     if (e.File().empty() || e.Message().empty()) {
       std::fprintf(stderr, "scene fuzz: a LoadError without a file or a message: %s\n", e.what());
@@ -78,5 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   // Any other exception leaves this function: libFuzzer reports it as a crash.
+  if (scene) {
+    g_engine->ClearQuit();
+    g_engine->SetScene(std::move(scene));
+    for (int i = 0; i < kFrames && !g_engine->QuitRequested(); ++i) g_engine->Frame(1.0f / 60.0f);
+    g_engine->SetScene(nullptr);
+  }
   return 0;
 }

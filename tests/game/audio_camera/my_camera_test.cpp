@@ -304,6 +304,10 @@ TEST(MyCameraScene, StoredFieldsLoadAndAMissingHeroIsReported) {
     position: [20, 1, 0]
     components:
       - type: Vizer
+        vizerAnimator: Vizer
+        audioSourceFootsteps: Vizer
+      - type: Animator
+      - type: AudioSource
   - name: Camera1
     position: [0, 0, -10]
     components:

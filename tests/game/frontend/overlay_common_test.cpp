@@ -305,6 +305,12 @@ TYPED_TEST(OverlayCommon, TwitterOpensTheScenesWebAddressAndNothingElse) {
       {"file:///etc/passwd", false, "refused"},
       {"javascript:alert(1)", false, "refused"},
       {"https://example.org/a b", false, "refused"},
+      {"https:///etc/passwd", false, "no host"},
+      {"https://", false, "no host"},
+      {"https://user@example.org/", false, "not a host name"},
+      {"https://example..org/", false, "not a host name"},
+      {"https://example.org:99999/", false, "port"},
+      {"https://example.org:8443/ourstudio?x=1#top", true, "opening"},
       {"", false, "socialPageUrl"},
       {nullptr, false, "socialPageUrl"},
   };
@@ -317,11 +323,35 @@ TYPED_TEST(OverlayCommon, TwitterOpensTheScenesWebAddressAndNothingElse) {
     if (c.setting) scene.settings["socialPageUrl"] = c.setting;
     auto* ui = scene.AddComponent<TypeParam>(scene.CreateObject("Overlay"));
     testing_support::LogCapture log;
-    ui->Twitter();
+    {
+      engine::Engine::PlayerPress press(e);
+      ui->Twitter();
+    }
     EXPECT_EQ(opened, c.opened ? std::vector<std::string>{c.setting} : std::vector<std::string>{});
     EXPECT_TRUE(log.Contains(c.logged));
     EXPECT_EQ(log.Lines().size(), 1u);
   }
+}
+
+// Scene data that calls the operation on its own (a trigger, a timer) opens nothing, and a
+// burst of presses opens the page once.
+TYPED_TEST(OverlayCommon, TwitterOpensThePageOnlyOnAPressAndOnceASecond) {
+  std::vector<std::string> opened;
+  engine::Engine e(std::make_unique<RecordingPlatform>(&opened));
+  e.SetScene(std::make_unique<engine::Scene>(&e, "1"));
+  engine::Scene& scene = *e.CurrentScene();
+  scene.settings["socialPageUrl"] = "https://example.org/ourstudio";
+  auto* ui = scene.AddComponent<TypeParam>(scene.CreateObject("Overlay"));
+  testing_support::LogCapture log;
+  ui->Twitter();
+  EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(log.Contains("presses a button"));
+  for (int i = 0; i < 5; ++i) {
+    engine::Engine::PlayerPress press(e);
+    ui->Twitter();
+  }
+  EXPECT_EQ(opened.size(), 1u);
+  EXPECT_TRUE(log.Contains("within a second"));
 }
 
 }  // namespace
