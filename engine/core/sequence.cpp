@@ -6,9 +6,30 @@
 
 namespace engine {
 
-SequenceClock& SequenceClock::Current() {
-  static SequenceClock clock;
-  return clock;
+double SequenceNow(Sequence::Handle h) {
+  ENGINE_ASSERT(h.promise().scheduler && "wait only inside a sequence started by a host");
+  return h.promise().scheduler->Now();
+}
+
+long long SequenceFrame(Sequence::Handle h) {
+  ENGINE_ASSERT(h.promise().scheduler && "wait only inside a sequence started by a host");
+  return h.promise().scheduler->Frame();
+}
+
+bool FirstOf::await_suspend(Sequence::Handle h) {
+  auto& p = h.promise();
+  ENGINE_ASSERT(p.scheduler && "wait only inside a sequence started by a host");
+  SequenceScheduler* scheduler = p.scheduler;
+  auto anyEnded = [scheduler, hs = handles] {
+    for (SequenceHandle x : hs)
+      if (!scheduler->IsRunning(x)) return true;
+    return false;
+  };
+  if (anyEnded()) return false;
+  p.wait = Sequence::WaitKind::Until;
+  p.condition = std::move(anyEnded);
+  p.suspendedFrame = scheduler->Frame();
+  return true;
 }
 
 SequenceScheduler::~SequenceScheduler() { Clear(); }
@@ -16,7 +37,10 @@ SequenceScheduler::~SequenceScheduler() { Clear(); }
 SequenceHandle SequenceScheduler::Start(Component* host, Sequence s) {
   if (!s.Valid()) return {};
   unsigned long long id = nextId_++;
-  entries_.push_back({id, host, s.Release()});
+  Sequence::Handle h = s.Release();
+  h.promise().scheduler = this;
+  h.promise().host = host;
+  entries_.push_back({id, host, h});
   // Step by id: the vector may grow while the sequence runs and starts others.
   ++depth_;
   for (size_t i = entries_.size(); i-- > 0;) {
@@ -32,9 +56,6 @@ SequenceHandle SequenceScheduler::Start(Component* host, Sequence s) {
 }
 
 void SequenceScheduler::Step(Entry& e) {
-  // Several scenes (and engines, in tests) may exist: the awaitables read this clock.
-  SequenceClock::Current().now = now_;
-  SequenceClock::Current().frame = frame_;
   // Copy what we need: e may move when resume() starts other sequences.
   unsigned long long id = e.id;
   Sequence::Handle h = e.handle;

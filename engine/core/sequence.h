@@ -11,6 +11,10 @@
 // A wait until a condition that already holds does not suspend. The host component owns
 // the sequence: it ends when it returns, when the host calls StopAllSequences(), or when the
 // host is destroyed or the scene unloads.
+//
+// Sequences compose: co_await Child() runs the child on the same host and resumes when it
+// has ended; co_await Finished(handle) waits for a sequence started elsewhere;
+// co_await FirstOf(a, b) waits for whichever of several ends first.
 
 #include <coroutine>
 #include <exception>
@@ -19,7 +23,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/assert.h"
+
 namespace engine {
+
+class Component;
+class SequenceScheduler;
 
 class Sequence {
  public:
@@ -32,6 +41,10 @@ class Sequence {
     std::function<bool()> condition;
     std::exception_ptr error;
     std::string name;
+    // Set when the sequence is started: the scheduler whose clock its waits read, and the
+    // host that owns it (children awaited with co_await run on the same one).
+    SequenceScheduler* scheduler = nullptr;
+    Component* host = nullptr;
 
     Sequence get_return_object() {
       return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -66,6 +79,11 @@ class Sequence {
   bool Valid() const { return static_cast<bool>(handle_); }
   Handle Release() { return std::exchange(handle_, {}); }
 
+  // co_await Child(): starts the child on the awaiting sequence's host and resumes once it
+  // has ended (at once if it ends before its first wait).
+  struct ChildAwaiter;
+  ChildAwaiter operator co_await() &&;
+
  private:
   void Reset() {
     if (handle_) handle_.destroy();
@@ -74,12 +92,9 @@ class Sequence {
   Handle handle_;
 };
 
-// The clock the awaitables consult; set by the scheduler before it resumes anything.
-struct SequenceClock {
-  double now = 0;
-  long long frame = 0;
-  static SequenceClock& Current();
-};
+// The time of the frame the awaiting sequence runs in, from its own scheduler.
+double SequenceNow(Sequence::Handle h);
+long long SequenceFrame(Sequence::Handle h);
 
 // co_await Seconds(t): resume in the first frame at least t scaled seconds later.
 struct Seconds {
@@ -89,8 +104,8 @@ struct Seconds {
   void await_suspend(Sequence::Handle h) const noexcept {
     auto& p = h.promise();
     p.wait = Sequence::WaitKind::Seconds;
-    p.resumeAt = SequenceClock::Current().now + seconds;
-    p.suspendedFrame = SequenceClock::Current().frame;
+    p.resumeAt = SequenceNow(h) + seconds;
+    p.suspendedFrame = SequenceFrame(h);
   }
   void await_resume() const noexcept {}
 };
@@ -104,7 +119,7 @@ struct Until {
     auto& p = h.promise();
     p.wait = Sequence::WaitKind::Until;
     p.condition = std::move(condition);
-    p.suspendedFrame = SequenceClock::Current().frame;
+    p.suspendedFrame = SequenceFrame(h);
   }
   void await_resume() const noexcept {}
 };
@@ -115,12 +130,10 @@ struct NextFrame {
   void await_suspend(Sequence::Handle h) const noexcept {
     auto& p = h.promise();
     p.wait = Sequence::WaitKind::Frame;
-    p.suspendedFrame = SequenceClock::Current().frame;
+    p.suspendedFrame = SequenceFrame(h);
   }
   void await_resume() const noexcept {}
 };
-
-class Component;
 
 // A weak handle to a running sequence; it never keeps the sequence alive.
 class SequenceHandle {
@@ -134,6 +147,19 @@ class SequenceHandle {
  private:
   unsigned long long id_ = 0;
 };
+
+// co_await FirstOf(a, b): resume once any of the sequences has ended (at once if one has
+// already). Finished(h) is the same for one sequence.
+struct FirstOf {
+  // Handles one by one: a braced list inside a co_await trips GCC 12.
+  template <class... Handles>
+  explicit FirstOf(SequenceHandle first, Handles... rest) : handles{first, rest...} {}
+  std::vector<SequenceHandle> handles;
+  bool await_ready() const noexcept { return false; }
+  bool await_suspend(Sequence::Handle h);
+  void await_resume() const noexcept {}
+};
+inline FirstOf Finished(SequenceHandle h) { return FirstOf(h); }
 
 // Runs every sequence of a scene in start order. Owned by the scene.
 class SequenceScheduler {
@@ -157,6 +183,8 @@ class SequenceScheduler {
     now_ = now;
     frame_ = frame;
   }
+  double Now() const { return now_; }
+  long long Frame() const { return frame_; }
 
  private:
   struct Entry {
@@ -174,5 +202,34 @@ class SequenceScheduler {
   double now_ = 0;
   long long frame_ = 0;
 };
+
+struct Sequence::ChildAwaiter {
+  Sequence child;
+  SequenceHandle started;
+  SequenceScheduler* scheduler = nullptr;
+  ChildAwaiter(Sequence c) : child(std::move(c)) {}
+  ChildAwaiter(const ChildAwaiter&) = delete;
+  ChildAwaiter& operator=(const ChildAwaiter&) = delete;
+  // A parent stopped while it waits takes its child with it.
+  ~ChildAwaiter() {
+    if (scheduler && started) scheduler->Stop(started);
+  }
+  bool await_ready() const noexcept { return !child.Valid(); }
+  bool await_suspend(Sequence::Handle h) {
+    auto& p = h.promise();
+    ENGINE_ASSERT(p.scheduler && "await a child only inside a started sequence");
+    scheduler = p.scheduler;
+    started = scheduler->Start(p.host, std::move(child));
+    if (!scheduler->IsRunning(started)) return false;
+    SequenceHandle id = started;
+    p.wait = Sequence::WaitKind::Until;
+    p.condition = [s = scheduler, id] { return !s->IsRunning(id); };
+    p.suspendedFrame = scheduler->Frame();
+    return true;
+  }
+  void await_resume() const noexcept {}
+};
+
+inline Sequence::ChildAwaiter Sequence::operator co_await() && { return ChildAwaiter(std::move(*this)); }
 
 }  // namespace engine

@@ -168,7 +168,7 @@ engine::Sequence Dialogue::ShowDialogue(std::string s) {
   // Characters fall due every typeWait seconds from the start; a wait that ends inside a
   // frame carries its overshoot to the next character (several may come in one frame), so a
   // line types at the same rate whatever the frame rate.
-  double due = engine::SequenceClock::Current().now;
+  double due = Time().Now();
   for (size_t k = 0; k < s.size();) {
     const size_t n = std::min(CharLength(static_cast<unsigned char>(s[k])), s.size() - k);
     if (label) {
@@ -180,7 +180,7 @@ engine::Sequence Dialogue::ShowDialogue(std::string s) {
     }
     k += n;
     due += typeWait;
-    const double now = engine::SequenceClock::Current().now;
+    const double now = Time().Now();
     if (now + kDueSlack < due) co_await engine::Seconds(due - now);
   }
 

@@ -29,6 +29,20 @@ struct Host : engine::Component {
       ++step;
     }
   }
+  // Awaits a child on the same host; notes when it got back.
+  engine::Sequence AwaitChild(double childSeconds) {
+    if (childSeconds > 0) {
+      co_await WaitSeconds(childSeconds);
+    } else {
+      co_await WaitFlag();
+    }
+    ++step;
+    resumedAt = Time().Now();
+  }
+  engine::Sequence AwaitFirstOf(engine::SequenceHandle a, engine::SequenceHandle b) {
+    co_await engine::FirstOf(a, b);
+    resumedAt = Time().Now();
+  }
   // Starts a sequence of another host, as the story director does with the runner's nodes.
   engine::Sequence StartOn(Host* other) {
     other->StartSequence(other->WaitFlag());
@@ -136,6 +150,79 @@ TEST(Sequence, EndsWhenItsHostIsDestroyedOrTheSceneUnloads) {
   t.NewScene();  // the old scene and its sequences are gone; nothing dangles
   t.Step(10);
   EXPECT_EQ(t.GetScene().Sequences().Count(), 0u);
+}
+
+TEST(Sequence, AwaitingAChildResumesWhenItEndsAndAtOnceWhenItNeverWaits) {
+  testing_support::TestEngine t;
+  t.NewScene();
+  auto* h = t.Make<Host>("h");
+  // The child ends before its first wait: the parent goes straight on, in the same frame.
+  h->flag = true;
+  h->StartSequence(h->AwaitChild(0));
+  EXPECT_EQ(h->step, 3) << "the child's two steps, then the parent's";
+
+  h->step = 0;
+  const double start = t.Now();
+  h->StartSequence(h->AwaitChild(1));
+  EXPECT_EQ(h->step, 1) << "the child runs at once to its wait";
+  t.Run(0.5);
+  EXPECT_EQ(h->step, 1);
+  t.Run(1);
+  EXPECT_EQ(h->step, 3);
+  EXPECT_GE(h->resumedAt - start + 1e-6, 1.0);
+  EXPECT_LE(h->resumedAt - start, 1.0 + 2.0 / 60 + 1e-6) << "the parent resumes a frame after the child ends";
+}
+
+TEST(Sequence, AParentStoppedWhileItWaitsTakesItsChildWithIt) {
+  testing_support::TestEngine t;
+  t.NewScene();
+  auto* h = t.Make<Host>("h");
+  auto parent = h->StartSequence(h->AwaitChild(5));
+  EXPECT_EQ(t.GetScene().Sequences().Count(), 2u);
+  h->StopSequence(parent);
+  t.Step();
+  EXPECT_EQ(t.GetScene().Sequences().Count(), 0u);
+}
+
+TEST(Sequence, FirstOfResumesWhenTheFirstOfSeveralEnds) {
+  testing_support::TestEngine t;
+  t.NewScene();
+  auto* a = t.Make<Host>("a");
+  auto* b = t.Make<Host>("b");
+  auto* w = t.Make<Host>("w");
+  auto slow = a->StartSequence(a->WaitSeconds(5));
+  auto quick = b->StartSequence(b->WaitFlag());
+  const double start = t.Now();
+  w->StartSequence(w->AwaitFirstOf(slow, quick));
+  t.Run(1);
+  EXPECT_LT(w->resumedAt, 0) << "neither has ended";
+  b->flag = true;
+  t.Step(2);
+  EXPECT_GT(w->resumedAt, start);
+  EXPECT_LT(w->resumedAt - start, 2) << "the quick one ended first";
+  EXPECT_TRUE(a->IsSequenceRunning(slow)) << "the other goes on";
+
+  // One that has already ended lets the waiter through at once.
+  w->resumedAt = -1;
+  w->StartSequence(w->AwaitFirstOf(slow, quick));
+  EXPECT_GE(w->resumedAt, 0);
+}
+
+TEST(Sequence, EachSceneKeepsItsOwnClock) {
+  // Two engines (as tests and tools have) at different times: a wait counts on its own.
+  testing_support::TestEngine early, late;
+  early.NewScene();
+  late.NewScene();
+  late.Run(100);
+  auto* e = early.Make<Host>("e");
+  auto* l = late.Make<Host>("l");
+  e->StartSequence(e->WaitSeconds(1));
+  l->StartSequence(l->WaitSeconds(1));
+  early.Run(1.1);
+  late.Run(1.1);
+  EXPECT_EQ(e->step, 2);
+  EXPECT_EQ(l->step, 2);
+  EXPECT_NEAR(l->resumedAt, 101, 0.05);
 }
 
 }  // namespace
