@@ -5,15 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/load_error.h"
 #include "engine/dialogue_graph/dialogue_graph.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/text/text_label.h"
+#include "engine/ui/ui.h"
+#include "game/audio_camera/my_camera.h"
+#include "game/characters/ridavid.h"
+#include "game/characters/vizer.h"
 #include "game/dialogue/dialogue.h"
 #include "tests/support/test_engine.h"
 
@@ -113,6 +119,58 @@ TEST_F(LinesOnScreen, EveryLineOfTheGraphFitsItsBubbleOnBothCameras) {
   }
   EXPECT_GT(checked, 200);
   EXPECT_EQ(faults.str(), "");
+}
+
+// The step and mitten panels are drawn over the world, so they must leave room for the
+// bubbles: on the following camera, with the pair as they walk (Ridavid a few steps ahead),
+// the widest bubble of either stays clear of both panels.
+TEST_F(LinesOnScreen, TheWidestBubblesStayClearOfTheStepAndMittenPanels) {
+  engine::Scene& scene = t.GetScene();
+  auto* dialogue = scene.Find<game::Dialogue>();
+  auto* vizer = scene.Find<game::Vizer>();
+  auto* ridavid = scene.Find<game::Ridavid>();
+  ASSERT_TRUE(dialogue && vizer && ridavid && dialogue->camera1);
+  auto* myCamera = dialogue->camera1->Object().GetComponent<game::MyCamera>();
+  ASSERT_NE(myCamera, nullptr);
+  float panelInner = 1e9f;
+  for (auto* o : scene.AllObjects()) {
+    if (o->name != "LeftPanel" && o->name != "RightPanel") continue;
+    auto* image = o->GetComponent<engine::Image>();
+    ASSERT_NE(image, nullptr);
+    panelInner = std::min(panelInner, std::fabs(o->localPosition.x) - image->size.x / 2);
+  }
+  ASSERT_LT(panelInner, 1e8f) << "no step panels";
+
+  const float half = dialogue->camera1->orthographicSize;
+  const float canvasPerUnit = engine::Camera::DesignSize().y / (2 * half);
+  struct Case {
+    const char* what;
+    float ridavidAhead;
+    bool holdHands;
+  } cases[] = {{"walking, Ridavid ahead", 2.7f, false}, {"side by side", 0.85f, false},
+               {"holding hands", 0.85f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const engine::Vec3 v = vizer->Object().WorldPosition();
+    ridavid->Object().SetWorldPosition({v.x + c.ridavidAhead, v.y, v.z});
+    myCamera->FixMainCamera();
+    const float cameraX = dialogue->camera1->Object().WorldPosition().x;
+    for (bool player : {true, false}) {
+      engine::SceneObject* bubble = player ? dialogue->speechBubble1f : dialogue->speechBubble2f;
+      auto* sprite = bubble->GetComponent<engine::SpriteRenderer>();
+      const auto l = game::Dialogue::LayOutLine(1, 80, player, "a line", {2.3f, 1.0f}, c.holdHands, false);
+      const engine::Vec3 keep = bubble->localPosition, keepScale = bubble->localScale;
+      bubble->localPosition = {keep.x + l.xOffset, l.yPosition, keep.z};
+      bubble->localScale = {l.bubbleSizeX, l.bubbleSizeY, 1};
+      for (float corner : {-sprite->pivot.x, 1 - sprite->pivot.x}) {
+        const engine::Vec2 w = bubble->TransformPoint({corner * sprite->size.x, 0});
+        const float x = (w.x - cameraX) * canvasPerUnit;
+        EXPECT_LE(std::fabs(x), panelInner) << (player ? "Vizer's" : "Ridavid's") << " bubble edge at " << x;
+      }
+      bubble->localPosition = keep;
+      bubble->localScale = keepScale;
+    }
+  }
 }
 
 TEST_F(LinesOnScreen, TheEndingsShadeDimsTheStageButNotThePairOrTheirLastLine) {
