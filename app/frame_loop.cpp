@@ -16,6 +16,8 @@ FrameLoop::FrameLoop(const Options& options, engine::Engine& engine,
   }
   loopStarted_ = Clock::now();
   last_ = loopStarted_;
+  // A game in the background stands still until the player comes back and presses.
+  platform_.onBackground = [this](const std::string& why) { engine_.Pause(why); };
 }
 
 bool FrameLoop::Step(bool pace) {
@@ -52,6 +54,8 @@ bool FrameLoop::Step(bool pace) {
   if (options_.seconds >= 0 && engine_.Time().Now() >= options_.seconds) return false;
   if (pace && !options_.engine.headless) {
     int fps = engine_.Time().targetFrameRate > 0 ? engine_.Time().targetFrameRate : 60;
+    // The pause card does not move: a few frames a second keep it drawn and hear the press.
+    if (engine_.Paused()) fps = 15;
     auto frameEnd = last_ + std::chrono::duration<double>(1.0 / fps);
     auto now = Clock::now();
     if (now < frameEnd) std::this_thread::sleep_for(frameEnd - now);

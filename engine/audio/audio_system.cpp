@@ -55,6 +55,9 @@ class SdlOutput : public AudioOutput {
   void MarkGap() override { buffer_.MarkGap(); }
   int Underruns() const override { return buffer_.Underruns(); }
   double Pace() override { return buffer_.Pace(); }
+  void SetPaused(bool on) override {
+    if (device_ != 0) SDL_PauseAudioDevice(device_, on ? 1 : 0);
+  }
 
  private:
   static void SDLCALL Pull(void* self, Uint8* stream, int bytes) {
@@ -187,6 +190,8 @@ void AudioSystem::AfterUpdate(Scene&, float dt) {
 
   for (AudioSource* s : playing_) s->Advance(dt);
 }
+
+void AudioSystem::OnPause(Scene&, bool paused) { output_->SetPaused(paused); }
 
 void AudioSystem::KeepStreamsAhead() {
   for (const AudioClip* clip : streamed_) {

@@ -35,6 +35,8 @@ class AudioOutput {
   // Called once before each Write: frames to write per frame of sound (near 1), so that a
   // device whose clock runs a little fast or slow is neither starved nor flooded.
   virtual double Pace() { return 1.0; }
+  // Holds the sound where it is (paused) and goes on from there.
+  virtual void SetPaused(bool) {}
 };
 
 class NullOutput : public AudioOutput {
@@ -65,6 +67,8 @@ class AudioSystem : public EngineSystem {
   // Waits for the clips the scene's load started; throws the first decoding's LoadError.
   void OnSceneLoaded(Scene& scene) override;
   void AfterUpdate(Scene& scene, float dt) override;
+  // The device stops pulling sound: what it holds is heard when the game goes on.
+  void OnPause(Scene& scene, bool paused) override;
 
   AudioOutput& Output() { return *output_; }
   void SetOutput(std::unique_ptr<AudioOutput> output);

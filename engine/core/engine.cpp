@@ -66,7 +66,45 @@ void Engine::ApplyPendingScene() {
   }
 }
 
+void Engine::Pause(const std::string& why) {
+  if (paused_ || config_.headless) return;
+  paused_ = true;
+  trace_.Write("pause", {{"why", why}});
+  Log("paused (" + why + ")");
+  if (scene_)
+    for (auto& e : systems_) e.system->OnPause(*scene_, true);
+}
+
+void Engine::Resume() {
+  if (!paused_) return;
+  paused_ = false;
+  trace_.Write("pause-end");
+  Log("resumed");
+  if (scene_)
+    for (auto& e : systems_) e.system->OnPause(*scene_, false);
+}
+
+void Engine::PausedFrame() {
+  // Neither the clock nor the frame count moves, so no wait and no animation can tell
+  // that the pause happened.
+  input_.BeginFrame();
+  const bool pressed = input_.AnyInputThisFrame();
+  if (scene_) {
+    try {
+      for (auto& e : systems_) e.system->Render(*scene_);
+    } catch (const std::exception& ex) {
+      Log(std::string("error in frame: ") + ex.what());
+    }
+  }
+  input_.EndFrame();
+  if (pressed) Resume();
+}
+
 void Engine::Frame(float dt) {
+  if (paused_) {
+    PausedFrame();
+    return;
+  }
   time_.BeginFrame(dt);
   trace_.SetTime(time_.Now());
   input_.BeginFrame();

@@ -44,6 +44,8 @@ class EngineSystem {
   virtual void BeforeUpdate(Scene&, float /*dt*/) {}  // physics, pointer events
   virtual void AfterUpdate(Scene&, float /*dt*/) {}   // animation, audio
   virtual void Render(Scene&) {}
+  // The game went into the background (paused true) or came back.
+  virtual void OnPause(Scene&, bool /*paused*/) {}
 };
 
 // A scene field set from outside the scene file (the --debug switch sets
@@ -103,6 +105,15 @@ class Engine {
   // One frame of unscaledSeconds. Never throws: an error inside a component is logged.
   void Frame(float unscaledSeconds);
 
+  // --- pause ---
+  // The game in the background stands still: game time, the components, the sequences,
+  // physics, animation and sound stop where they are, and Frame() only draws (with the
+  // systems' pause card) until a press, key or touch, which resumes it; that input goes to
+  // nobody. why goes to the trace. Headless runs never pause.
+  void Pause(const std::string& why);
+  void Resume();
+  bool Paused() const { return paused_; }
+
   // --- services ---
   void Quit() { quit_ = true; }
   bool QuitRequested() const { return quit_; }
@@ -137,6 +148,7 @@ class Engine {
 
  private:
   void ApplyPendingScene();
+  void PausedFrame();
 
   GameTime time_;
   InputState input_;
@@ -159,6 +171,7 @@ class Engine {
   bool pointerVisible_ = true;
   int pressDepth_ = 0;
   double lastUrlOpened_ = -1;  // steady clock, seconds; -1: never
+  bool paused_ = false;
 };
 
 }  // namespace engine

@@ -229,11 +229,19 @@ bool SdlPlatform::PumpEvents(InputState& input) {
         if (MapPadAxis(e.caxis.axis, e.caxis.value, a, v)) input.MovePadAxis(e.caxis.which, a, v);
         break;
       }
+      case SDL_APP_WILLENTERBACKGROUND:
+        if (onBackground) onBackground("background");
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           focused_ = false;
           input.ReleaseAll();
           Log("window lost focus: every key and button counts as released");
+          if (onBackground) onBackground("focus lost");
+        } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          if (onBackground) onBackground("minimised");
+        } else if (e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+          if (onBackground) onBackground("hidden");
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
           focused_ = true;
           Log("window has focus again");

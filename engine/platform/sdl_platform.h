@@ -4,6 +4,7 @@
 // screen is a virtual one of the requested size.
 
 #include <map>
+#include <functional>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -30,6 +31,10 @@ class SdlPlatform : public Platform {
   void SetPointerVisible(bool on) override;
   bool OpenUrl(const std::string& url) override;
   Vec2 ScreenSize() const override;
+
+  // Called when the window is minimised, hidden or loses focus, or the app goes to the
+  // background, with the reason (the frame loop pauses the game).
+  std::function<void(const std::string& why)> onBackground;
 
   // Moves SDL's events into input; returns false when the window was closed.
   bool PumpEvents(InputState& input);
