@@ -36,7 +36,11 @@ std::string Usage() {
          "  --window WxH            window size in pixels (default 1280x720)\n"
          "  --fullscreen            start in fullscreen (F11 or Alt+Enter toggles)\n"
          "  --volume V, --music-volume V, --voice-volume V   0 to 1\n"
+         "  --effects-volume V      0 to 1: footsteps, clicks and the other sounds\n"
          "  --mute                  no sound\n"
+         "  --text-size S           normal, large or largest: bubbles and prompts\n"
+         "  --text-speed S          slow, normal or fast typing of the lines\n"
+         "  --hold-free             a hold completes with one press, no holding\n"
          "  --scene NAME            start another scene (\"Promo\")\n"
          "  --assets DIR            look for data in DIR first (repeatable)\n";
 }
@@ -62,6 +66,20 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
     else if (name == "--debug") o.debug = true;
     else if (name == "--fullscreen") o.engine.fullscreen = true;
     else if (name == "--mute") o.engine.mute = true;
+    else if (name == "--hold-free") o.engine.holdFree = true;
+    else if (name == "--text-size") {
+      if (!value(v)) return "--text-size needs normal, large or largest";
+      if (v == "normal") o.engine.textSize = engine::TextSize::Normal;
+      else if (v == "large") o.engine.textSize = engine::TextSize::Large;
+      else if (v == "largest") o.engine.textSize = engine::TextSize::Largest;
+      else return "--text-size needs normal, large or largest";
+    } else if (name == "--text-speed") {
+      if (!value(v)) return "--text-speed needs slow, normal or fast";
+      if (v == "slow") o.engine.textSpeed = engine::TextSpeed::Slow;
+      else if (v == "normal") o.engine.textSpeed = engine::TextSpeed::Normal;
+      else if (v == "fast") o.engine.textSpeed = engine::TextSpeed::Fast;
+      else return "--text-speed needs slow, normal or fast";
+    }
     else if (name == "--no-draw") o.engine.drawFrames = false;
     else if (name == "--autoplay") {
       auto eq = a.find('=');
@@ -111,6 +129,8 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
       if (!value(v) || !ToVolume(v, o.engine.masterVolume)) return "--volume needs a number from 0 to 1";
     } else if (name == "--music-volume") {
       if (!value(v) || !ToVolume(v, o.engine.musicVolume)) return "--music-volume needs a number from 0 to 1";
+    } else if (name == "--effects-volume") {
+      if (!value(v) || !ToVolume(v, o.engine.effectsVolume)) return "--effects-volume needs a number from 0 to 1";
     } else if (name == "--voice-volume") {
       if (!value(v) || !ToVolume(v, o.engine.voiceVolume)) return "--voice-volume needs a number from 0 to 1";
     } else {

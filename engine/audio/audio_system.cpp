@@ -140,6 +140,8 @@ float AudioSystem::GainOf(const AudioSource& s) const {
     channel = unit(c.musicVolume);
   else if (s.channel == "voice")
     channel = unit(c.voiceVolume);
+  else
+    channel = unit(c.effectsVolume);
   return s.Volume() * channel * unit(c.masterVolume);
 }
 

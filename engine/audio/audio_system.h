@@ -75,8 +75,9 @@ class AudioSystem : public EngineSystem {
   // The null output is in use.
   bool Silent() const { return !output_->Audible(); }
 
-  // The gain a source is heard with: its volume × its channel's volume × the master volume
-  // (0 when muted), read from the engine's configuration every frame.
+  // The gain a source is heard with: its volume × its channel's volume (music, voice or
+  // effects) × the master volume (0 when muted), read from the engine's configuration
+  // every frame, so the options panel is heard at once.
   float GainOf(const AudioSource& source) const;
   // The music channel is mixed on a bus of its own, which is lowered while a voice is heard,
   // so the lines stand out without touching any source's volume.

@@ -12,6 +12,9 @@ struct Screenshot {
   std::string file;
 };
 
+enum class TextSize { Normal, Large, Largest };
+enum class TextSpeed { Slow, Normal, Fast };
+
 struct EngineConfig {
   bool headless = false;
   // Headless runs may skip drawing entirely (benchmarks); screenshots still draw their frame.
@@ -24,7 +27,30 @@ struct EngineConfig {
   float masterVolume = 1;
   float musicVolume = 1;
   float voiceVolume = 1;
+  float effectsVolume = 1;
   bool mute = false;
+  // Comforts the player may change while playing (the options panel); kept for the run.
+  TextSize textSize = TextSize::Normal;
+  TextSpeed textSpeed = TextSpeed::Normal;
+  // A hold completes with one press: the circle fills by itself after it.
+  bool holdFree = false;
 };
+
+// How much larger bubbles and prompts are drawn.
+inline float TextScale(TextSize s) {
+  switch (s) {
+    case TextSize::Large: return 1.2f;
+    case TextSize::Largest: return 1.4f;
+    default: return 1.0f;
+  }
+}
+// What the typewriter's wait per character is multiplied by.
+inline float TypeWaitScale(TextSpeed s) {
+  switch (s) {
+    case TextSpeed::Slow: return 1.5f;
+    case TextSpeed::Fast: return 0.5f;
+    default: return 1.0f;
+  }
+}
 
 }  // namespace engine

@@ -72,6 +72,10 @@ class Dialogue : public engine::Component {
   std::vector<engine::AudioClip*> voChoices = std::vector<engine::AudioClip*>(30, nullptr);
   MenuLogic* menuLogic = nullptr;
   const int lineSize = 26;
+  // Runtime: a press asked for the line being typed to show at once.
+  bool hurryLine = false;
+  // Runtime: the frame of the last answer, whose click must not hurry the answer's line.
+  long long answeredFrame = -1;
 
   void Fields(engine::FieldVisitor& f) override;
   void Awake() override;
@@ -84,6 +88,12 @@ class Dialogue : public engine::Component {
   // Ends the current branch at once (debug Space).
   void ConversationOver();
   void SwitchCamera(int camNum);
+  // Shows the whole of the line being typed (a press); the line then holds and waits for
+  // its voice as usual. Nothing while no line is typed.
+  void HurryLine();
+  // A press that hurries a line this frame: click, tap or Return, not on a button or an
+  // answer, and not while a panel is over the story.
+  bool LinePressed() const;
 
   // --- internal steps, public for tests ---
   void BranchFinished();

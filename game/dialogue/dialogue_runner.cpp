@@ -136,6 +136,7 @@ void Dialogue::Update() {
     engine::Log("SPACE");
     ConversationOver();
   }
+  if (!finishedTyping && LinePressed()) HurryLine();
 }
 
 // --- Begin ---
@@ -293,6 +294,7 @@ void Dialogue::Chosen(int i) {
   // An answer with no question up (a stray click on a button left active in the scene)
   // would be taken by the next question before it is even shown.
   if (!questionUp) return;
+  answeredFrame = Time().FrameCount();
   MarkChosen(choice1);
   MarkChosen(choice2);
   engine::DialogueNode& node = engine::Dialogues(GetEngine()).Current();

@@ -15,6 +15,7 @@
 #include "engine/dialogue_graph/dialogue_system.h"
 #include "engine/render/camera.h"
 #include "engine/text/text_label.h"
+#include "engine/ui/text_size.h"
 #include "engine/ui/ui.h"
 #include "game/audio_camera/my_camera.h"
 #include "game/characters/ridavid.h"
@@ -155,9 +156,14 @@ engine::Sequence Dialogue::ShowDialogue(std::string s) {
   if (label) Shift(&label->Object(), l.xOffset, l.yPosition);
   Shift(bubble, l.xOffset, l.yPosition);
   engine::Log(std::to_string(number) + ":" + Number(l.textX) + "," + Number(l.textY) + " " + s);
+  // A larger text size grows label and bubble alike around the point they share, so the
+  // text fits its bubble as at the normal size.
+  const float grow = engine::TextScale(GetEngine().Config().textSize);
+  if (label)
+    if (auto* g = label->Object().GetComponent<engine::GrowsWithTextSize>()) g->Apply(grow);
   if (bubble) {
     bubble->SetActive(true);
-    bubble->localScale = {l.bubbleSizeX, l.bubbleSizeY, 1};
+    bubble->localScale = {l.bubbleSizeX * grow, l.bubbleSizeY * grow, 1};
   }
   if (label) label->text = kHideTag + s;
   GetEngine().GetTrace().Write(
@@ -165,11 +171,19 @@ engine::Sequence Dialogue::ShowDialogue(std::string s) {
 
   // The typewriter: the label reads revealed characters, the tag, then the hidden rest.
   // Each step moves one character (all bytes of it) from behind the tag to before it.
-  // Characters fall due every typeWait seconds from the start; a wait that ends inside a
-  // frame carries its overshoot to the next character (several may come in one frame), so a
-  // line types at the same rate whatever the frame rate.
+  // Characters fall due every typeWait seconds (times the player's text speed) from the
+  // start; a wait that ends inside a frame carries its overshoot to the next character
+  // (several may come in one frame), so a line types at the same rate whatever the frame
+  // rate. A press (HurryLine) shows the rest at once; the hold and the voice still follow.
+  const double charWait = typeWait * engine::TypeWaitScale(GetEngine().Config().textSpeed);
+  hurryLine = false;
   double due = Time().Now();
   for (size_t k = 0; k < s.size();) {
+    if (hurryLine) {
+      if (label) label->text = s + kHideTag;
+      GetEngine().GetTrace().Write("line-hurried", {{"node", number}});
+      break;
+    }
     const size_t n = std::min(CharLength(static_cast<unsigned char>(s[k])), s.size() - k);
     if (label) {
       const size_t c = label->text.find('<');
@@ -179,7 +193,7 @@ engine::Sequence Dialogue::ShowDialogue(std::string s) {
       }
     }
     k += n;
-    due += typeWait;
+    due += charWait;
     const double now = Time().Now();
     if (now + kDueSlack < due) co_await engine::Seconds(due - now);
   }

@@ -81,29 +81,32 @@ TEST_F(AudioMix, SourcesAreHeardWithTheirOwnTheirChannelsAndTheMasterVolume) {
   // While the voice is heard the music sits lower by the ducker's depth.
   const float duck = system->MusicDucker().DuckedGain();
   struct Case {
-    float master, musicVolume, voiceVolume;
+    float master, musicVolume, voiceVolume, effectsVolume;
     bool mute;
     float expected;
   } cases[] = {
-      {1, 1, 1, false, 0.4f * duck + 0.1f + 0.1f},
-      {1, 0.5f, 1, false, 0.2f * duck + 0.1f + 0.1f},
-      {1, 1, 0, false, 0.4f + 0.1f},
-      {0.5f, 1, 1, false, 0.5f * (0.4f * duck + 0.1f + 0.1f)},
-      {0.5f, 0.5f, 0.5f, false, 0.5f * (0.2f * duck + 0.05f + 0.1f)},
-      {2, 1, -1, false, 0.4f + 0.1f},  // out-of-range settings count as their bounds
-      {1, 1, 1, true, 0},
+      {1, 1, 1, 1, false, 0.4f * duck + 0.1f + 0.1f},
+      {1, 0.5f, 1, 1, false, 0.2f * duck + 0.1f + 0.1f},
+      {1, 1, 0, 1, false, 0.4f + 0.1f},
+      {1, 1, 1, 0, false, 0.4f * duck + 0.1f},
+      {1, 1, 1, 0.5f, false, 0.4f * duck + 0.1f + 0.05f},
+      {0.5f, 1, 1, 1, false, 0.5f * (0.4f * duck + 0.1f + 0.1f)},
+      {0.5f, 0.5f, 0.5f, 1, false, 0.5f * (0.2f * duck + 0.05f + 0.1f)},
+      {2, 1, -1, 3, false, 0.4f + 0.1f},  // out-of-range settings count as their bounds
+      {1, 1, 1, 1, true, 0},
   };
   for (const auto& c : cases) {
     auto& config = t.GetEngine().Config();
     config.masterVolume = c.master;
     config.musicVolume = c.musicVolume;
     config.voiceVolume = c.voiceVolume;
+    config.effectsVolume = c.effectsVolume;
     config.mute = c.mute;
     for (AudioSource* src : {m, v, s}) src->Play();
     t.Step(40);  // past the ducker's ramps
     EXPECT_NEAR(LastLeft(), c.expected, 3 * kStep)
         << "master " << c.master << ", music " << c.musicVolume << ", voice " << c.voiceVolume
-        << (c.mute ? ", muted" : "");
+        << ", effects " << c.effectsVolume << (c.mute ? ", muted" : "");
     EXPECT_EQ(samples[samples.size() - 1], samples[samples.size() - 2]);  // both sides
   }
 }

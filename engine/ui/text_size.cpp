@@ -1,0 +1,34 @@
+#include "engine/ui/text_size.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(GrowsWithTextSize, 0);
+
+void GrowsWithTextSize::Fields(FieldVisitor& f) { f("everyFrame", everyFrame); }
+
+void GrowsWithTextSize::TakeBase() {
+  if (haveBase_) return;
+  base_ = Object().localScale;
+  haveBase_ = true;
+}
+
+void GrowsWithTextSize::Awake() {
+  TakeBase();
+  if (everyFrame) Apply(Factor());
+}
+
+void GrowsWithTextSize::Update() {
+  if (everyFrame) Apply(Factor());
+}
+
+float GrowsWithTextSize::Factor() const { return TextScale(GetEngine().Config().textSize); }
+
+void GrowsWithTextSize::Apply(float factor) {
+  TakeBase();
+  Object().localScale = {base_.x * factor, base_.y * factor, base_.z};
+}
+
+}  // namespace engine
