@@ -3,8 +3,8 @@
 // the browser. With headless set there is no window (SDL's dummy video driver) and the
 // screen is a virtual one of the requested size.
 
-#include <map>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "engine/core/engine.h"

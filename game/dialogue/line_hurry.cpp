@@ -1,7 +1,10 @@
-// Hurrying a line: a press while a line is typed shows all of it. The line still holds and
+// Hurrying a line: a press (click, tap, Return, a controller's A) while a line is typed
+// shows all of it. The line still holds and
 // waits for its voice, so nothing is cut short; lines go on by themselves as ever.
 
 #include "engine/core/input.h"
+#include "engine/core/input_actions.h"
+#include "engine/ui/focus.h"
 #include "engine/core/scene.h"
 #include "engine/ui/ui.h"
 #include "game/dialogue/dialogue.h"
@@ -18,21 +21,23 @@ void Dialogue::HurryLine() {
 }
 
 bool Dialogue::LinePressed() const {
+  const engine::InputActions& act = Actions();
   const engine::InputState& in = Input();
   bool pointer = in.GetMouseButtonDown(engine::kPrimaryButton);
   for (int i = 0; i < in.TouchCount() && !pointer; ++i)
     pointer = in.GetTouch(i).phase == engine::TouchPhase::Began;
-  // A tap while the step input is on is a step, and a click or tap while a gesture is asked
-  // for begins the gesture: neither is meant for the line.
-  if (pointer) {
-    if (const auto* ui = Find<UIController>()) {
-      const bool stepping = in.TouchCount() > 0 && ui->shoes && ui->shoes->Object().ActiveSelf();
-      const bool gesture = ui->mouse && ui->mouse->Object().ActiveSelf();
-      if (stepping || gesture) pointer = false;
-    }
+  // A press on a button, an answer or a focused control is theirs.
+  if (act.PointerPressClaimed()) pointer = false;
+  bool confirm = act.Confirm();
+  if (auto* focus = GetEngine().GetSystem<engine::FocusSystem>(); focus && focus->Focused())
+    confirm = false;
+  // While the step input is on, a click or tap is a step; while a gesture is asked for,
+  // a press begins it: neither is meant for the line.
+  if (const auto* ui = Find<UIController>()) {
+    if (ui->mouse && ui->mouse->Object().ActiveSelf()) return false;
+    if (ui->shoes && ui->shoes->Object().ActiveSelf()) pointer = false;
   }
-  if (!pointer && !in.GetKeyDown(engine::Key::Return)) return false;
-  // An answer, a button or a panel over the story takes the press for itself.
+  if (!pointer && !confirm) return false;
   if (questionUp || answeredFrame == Time().FrameCount()) return false;
   if (auto* ui = GetEngine().GetSystem<engine::UiSystem>())
     if (engine::UiSystem::ButtonOf(ui->LastHit())) return false;

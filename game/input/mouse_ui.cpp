@@ -69,10 +69,16 @@ void MouseUI::Update() {
       if (ui->bothMouseButtonsHoldEvent) Raise(ui->bothMouseButtonsHold, "bothMouseButtonsHold");
     }
     bool held = (ui->mouseCircleEvent && primary) || (ui->bothMouseButtonsHoldEvent && bothButtons);
+    // Hold-free: one press and the circle fills by itself, until the hold is asked anew
+    // (the circle was emptied behind this component's back).
+    if (fill < holdFreeFill_) holdFreeLatched_ = false;
+    if (held && GetEngine().Config().holdFree) holdFreeLatched_ = true;
+    held = held || holdFreeLatched_;
     if (circle) {
       if (held && fill < 1.0f) circle->SetFillAmount(fill + fillingRate * dt);
       else if (!held && fill > 0) circle->SetFillAmount(fill - kDrainRate * dt);
     }
+    holdFreeFill_ = circle ? circle->FillAmount() : 0;
   } else if (ui->bothMouseButtonsEvent) {
     if (bothButtons) Raise(ui->bothMouseButtons, "bothMouseButtons");
   }

@@ -40,6 +40,9 @@ class MouseUI : public engine::Component {
 
  private:
   void Raise(bool& flag, const char* name);
+  // Hold-free mode: a press has started the circle, which now fills on its own.
+  bool holdFreeLatched_ = false;
+  float holdFreeFill_ = 0;  // the fill this component left last frame
 };
 
 }  // namespace game

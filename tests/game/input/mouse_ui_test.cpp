@@ -407,3 +407,59 @@ TEST(MouseUISetUp, FindsItsCollaboratorsOnItsFirstFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hold-free mode: one press of the gesture's buttons, let go at once, fills the circle by
+// itself at the beat's rate; every hold of the story is one of these rows.
+TEST(MouseUICircle, HoldFreeCompletesEveryHoldWithOnePress) {
+  struct Case {
+    const char* name;
+    int kind;
+    float rate;  // < 0: the rate MouseEnable leaves
+    Hold press;
+    double fullAfter;  // seconds from the press until the flag is up
+  } cases[] = {
+      {"get up, rate 1.05", 0, 1.05f, Hold::Primary, 62 * kDt},
+      {"a snowball, rate 1", 0, 1.0f, Hold::OneFinger, 1 + kDt},
+      {"on and off the swings, rate 0.55", 0, 0.55f, Hold::Primary, 118 * kDt},
+      {"warm the hands with both buttons", 4, -1, Hold::PrimaryAndSecondary, 2 + kDt},
+      {"the hug with two fingers", 4, -1, Hold::TwoFingers, 2 + kDt},
+      {"both holds with the middle button", 4, 1, Hold::Middle, 1 + kDt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    Ask(w, c.kind);
+    w.te.GetEngine().Config().holdFree = true;
+    if (c.rate >= 0) w.mouse->fillingRate = c.rate;
+    bool& full = c.kind == 0 ? w.ui->mouseCircleFull : w.ui->bothMouseButtonsHold;
+    Press(w, c.press);
+    w.te.Step();
+    Release(w);
+    w.Advance(c.fullAfter - 2 * kDt);
+    EXPECT_FALSE(full);
+    w.Advance(2 * kDt);
+    EXPECT_TRUE(full);
+
+    // The next hold asked for waits for a press of its own.
+    w.ui->MouseEnable(c.kind);
+    if (c.rate >= 0) w.mouse->fillingRate = c.rate;
+    w.Advance(3);
+    EXPECT_FALSE(c.kind == 0 ? w.ui->mouseCircleFull : w.ui->bothMouseButtonsHold);
+    EXPECT_FLOAT_EQ(w.mouse->circle->FillAmount(), 0);
+  }
+}
+
+TEST(MouseUICircle, WithoutHoldFreeAShortPressDrainsAway) {
+  World w;
+  Ask(w, 0);
+  Press(w, Hold::Primary);
+  w.te.Step();
+  Release(w);
+  w.Advance(3);
+  EXPECT_FALSE(w.ui->mouseCircleFull);
+  EXPECT_FLOAT_EQ(w.mouse->circle->FillAmount(), 0);
+}
+
+}  // namespace
