@@ -117,6 +117,16 @@ void UIController::Update() {
   }
   if (menuLogic && menuLogic->inDebug && Input().GetKeyDown(engine::Key::Alpha0))
     StartSequence(ShowLogo().Named("ShowLogo"));
+  if (openingSkippable_ && !openingSkipped_) {
+    const engine::InputState& in = Input();
+    bool press = act.Confirm() || act.Escape() || in.GetMouseButtonDown(engine::kPrimaryButton);
+    for (int i = 0; i < in.TouchCount() && !press; ++i)
+      press = in.GetTouch(i).phase == engine::TouchPhase::Began;
+    if (press) {
+      openingSkipped_ = true;
+      GetEngine().GetTrace().Write("opening-skipped");
+    }
+  }
 }
 
 void UIController::ShoesEnable() { frontend::ShoesEnable(*this, widgets_); }
@@ -188,9 +198,16 @@ void UIController::CreditsFadeOut() { frontend::CreditsFadeOut(*this, thankYou);
 
 void UIController::Twitter() { frontend::OpenSocialPage(*this); }
 
+engine::Until UIController::OpeningWait(double seconds) {
+  const double end = Time().Now() + seconds;
+  return engine::Until([this, end] { return openingSkipped_ || Time().Now() >= end; });
+}
+
 engine::Sequence UIController::IntroLogo() {
   frontend::TraceSequenceStart(*this, "IntroLogo");
   engine::Image* shadeImage = ImageOf(shade);
+  openingSkipped_ = false;
+  openingSkippable_ = true;
 
   // 1. The intro logo over the shade; the sound notice waits, invisible.
   GetEngine().SetPointerVisible(false);
@@ -199,19 +216,27 @@ engine::Sequence UIController::IntroLogo() {
   FadeAll({audioDisclaimerImage, audioDisclaimer}, 0, 0);
   SetShown(audioDisclaimerImage, true);
   SetShown(audioDisclaimer, true);
-  co_await engine::Seconds(5);
+  co_await OpeningWait(5);
 
   // 2.
-  FadeAll({introLogo, version}, 0, 3);
-  co_await engine::Seconds(3.5);
+  if (!openingSkipped_) FadeAll({introLogo, version}, 0, 3);
+  co_await OpeningWait(3.5);
 
   // 3. The sound notice.
-  FadeAll({audioDisclaimerImage, audioDisclaimer}, 1, 1);
-  co_await engine::Seconds(4.5);
+  if (!openingSkipped_) FadeAll({audioDisclaimerImage, audioDisclaimer}, 1, 1);
+  co_await OpeningWait(4.5);
 
   // 4.
-  FadeAll({audioDisclaimerImage, audioDisclaimer}, 0, 2);
-  co_await engine::Seconds(3.5);
+  if (!openingSkipped_) FadeAll({audioDisclaimerImage, audioDisclaimer}, 0, 2);
+  co_await OpeningWait(3.5);
+
+  // A press skipped the rest of the logo and the notice: they stand as steps 2 to 4 leave
+  // them, and the menu fades in as after the whole opening.
+  openingSkippable_ = false;
+  if (openingSkipped_) {
+    FadeAll({introLogo, version}, 0, 0);
+    FadeAll({audioDisclaimerImage, audioDisclaimer}, 0, 0);
+  }
 
   // 5. The shade lifts off the main menu.
   SetShown(audioDisclaimer, false);

@@ -85,6 +85,11 @@ class UIController : public engine::Component {
 
  private:
   void MoveCredits(float d);
+  // A wait of the opening's logo and sound notice that a press cuts short.
+  engine::Until OpeningWait(double seconds);
+  // The opening's logo or sound notice is up and a press skips to the menu's fade-in.
+  bool openingSkippable_ = false;
+  bool openingSkipped_ = false;
   float CanvasPerWindowPixel() const;
 
   WidgetTrace widgets_;
