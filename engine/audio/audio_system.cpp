@@ -97,6 +97,7 @@ AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioOutput> output)
     : engine_(engine), output_(output ? std::move(output) : std::make_unique<NullOutput>()),
       decoder_(std::make_unique<JobPool>(JobPool::SpareCores(6))),
       decode_(decoder_->Runner()) {
+  openWhenUnmuted_ = engine.Config().mute && !engine.Config().headless && !output_->Audible();
   engine.GetAssets().RegisterLoader<AudioClip>([this](const std::string& path) {
     auto clip = AudioClip::LoadInBackground(path, decode_, kStreamAboveSeconds);
     decoding_.push_back(clip.get());
@@ -153,6 +154,10 @@ void AudioSystem::AfterUpdate(Scene&, float dt) {
     return true;
   });
   playing_.erase(stopped, playing_.end());
+  if (openWhenUnmuted_ && !engine_.Config().mute) {
+    openWhenUnmuted_ = false;
+    SetOutput(OpenOutput(engine_.Config()));
+  }
   if (!(dt > 0)) return;
 
   if (output_->Audible()) {

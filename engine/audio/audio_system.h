@@ -94,6 +94,8 @@ class AudioSystem : public EngineSystem {
 
   Engine& engine_;
   std::unique_ptr<AudioOutput> output_;
+  // Started muted with a window: the device opens when the player unmutes.
+  bool openWhenUnmuted_ = false;
   std::vector<AudioSource*> playing_;
   std::vector<MixVoice> voices_;
   std::vector<MixVoice> musicVoices_;  // the music channel's, mixed on their own bus

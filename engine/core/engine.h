@@ -33,6 +33,12 @@ class Platform {
   virtual bool OpenUrl(const std::string&) { return false; }
   // Window size in pixels.
   virtual Vec2 ScreenSize() const { return {1280, 720}; }
+  // The window fills the screen.
+  virtual bool Fullscreen() const { return fullscreen_; }
+  virtual void SetFullscreen(bool on) { fullscreen_ = on; }
+
+ private:
+  bool fullscreen_ = false;
 };
 
 // A subsystem with hooks into the frame. Systems run in the order they were added.

@@ -13,7 +13,7 @@ namespace engine {
 enum class Key {
   Left, Right, Up, Down, Escape, Space, Return,
   Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-  F11, LeftAlt, RightAlt, Tab,
+  F11, LeftAlt, RightAlt, Tab, H,
   Count
 };
 

@@ -19,6 +19,7 @@ bool MapKey(SDL_Keycode k, Key& out) {
     case SDLK_ESCAPE: out = Key::Escape; return true;
     case SDLK_SPACE: out = Key::Space; return true;
     case SDLK_RETURN: out = Key::Return; return true;
+    case SDLK_h: out = Key::H; return true;
     case SDLK_F11: out = Key::F11; return true;
     case SDLK_LALT: out = Key::LeftAlt; return true;
     case SDLK_RALT: out = Key::RightAlt; return true;
@@ -136,6 +137,14 @@ Vec2 SdlPlatform::ScreenSize() const {
   int w = 0, h = 0;
   SDL_GetWindowSizeInPixels(window_, &w, &h);
   return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+bool SdlPlatform::Fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlPlatform::SetFullscreen(bool on) {
+  if (window_ && on != Fullscreen()) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void SdlPlatform::ToggleFullscreen() {

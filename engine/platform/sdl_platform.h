@@ -31,6 +31,8 @@ class SdlPlatform : public Platform {
   void SetPointerVisible(bool on) override;
   bool OpenUrl(const std::string& url) override;
   Vec2 ScreenSize() const override;
+  bool Fullscreen() const override;
+  void SetFullscreen(bool on) override;
 
   // Called when the window is minimised, hidden or loses focus, or the app goes to the
   // background, with the reason (the frame loop pauses the game).

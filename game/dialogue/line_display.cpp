@@ -20,6 +20,7 @@
 #include "game/audio_camera/my_camera.h"
 #include "game/characters/ridavid.h"
 #include "game/characters/vizer.h"
+#include "game/frontend/line_history.h"
 #include "game/dialogue/dialogue.h"
 #include "game/story/story_logic.h"
 #include "game/story/story_nodes.h"
@@ -168,6 +169,7 @@ engine::Sequence Dialogue::ShowDialogue(std::string s) {
   if (label) label->text = kHideTag + s;
   GetEngine().GetTrace().Write(
       "line", {{"node", number}, {"speaker", player ? "Vizer" : "Ridavid"}, {"text", s}});
+  if (auto* history = Find<LineHistory>()) history->Add(player ? "Vizer" : "Ridavid", s);
 
   // The typewriter: the label reads revealed characters, the tag, then the hidden rest.
   // Each step moves one character (all bytes of it) from behind the tag to before it.

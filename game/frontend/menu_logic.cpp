@@ -5,6 +5,7 @@
 #include "engine/text/text_label.h"
 #include "engine/ui/ui.h"
 #include "game/frontend/overlay_common.h"
+#include "game/frontend/panels.h"
 #include "game/frontend/ui_controller.h"
 #include "game/story/story_logic.h"
 
@@ -39,6 +40,7 @@ engine::Sequence EscapeMenuOpened(MenuLogic* menu) {
   co_await engine::Seconds(kMenuFade);
   SetInteractable(menu->escMainMenu, true);
   SetInteractable(menu->escQuit, true);
+  for (engine::TextLabel* b : menu->escExtras) SetInteractable(b, true);
   menu->canPressEsc = true;
 }
 
@@ -63,6 +65,8 @@ void MenuLogic::Fields(engine::FieldVisitor& f) {
   f("cog", cog);
   f("canPressEsc", canPressEsc);
   f("inDebug", inDebug);
+  f("menuExtras", menuExtras);
+  f("escExtras", escExtras);
 }
 
 void MenuLogic::Start() {
@@ -73,6 +77,8 @@ void MenuLogic::Start() {
 
 void MenuLogic::Update() {
   const engine::InputActions& act = Actions();
+  // A panel over the menus (options, history) takes Escape and B for itself.
+  if (frontend::PanelOpen(GetScene())) return;
   if (act.Escape() && canPressEsc) EscapeMenuPress();
   // A controller's B closes the open menu; it never opens one.
   else if (act.Back() && canPressEsc && exitMenu && exitMenu->ActiveSelf()) EscapeMenuPress();
@@ -85,6 +91,10 @@ void MenuLogic::BeginStory() {
   // The buttons stop taking clicks at once; their labels take a second to fade.
   for (engine::TextLabel* b : {beginButton, twitter, credits, quit0}) SetInteractable(b, false);
   FadeAll({beginButton, twitter, credits, quit0}, 0, kMenuFade);
+  for (engine::TextLabel* b : menuExtras) {
+    SetInteractable(b, false);
+    Fade(b, 0, kMenuFade);
+  }
   if (cog) {
     cog->SetActive(true);
     auto* picture = cog->GetComponent<engine::RawImage>();
@@ -113,12 +123,21 @@ void MenuLogic::EscapeMenuActivate(bool t) {
     SetInteractable(escMainMenu, false);
     SetInteractable(escQuit, false);
     FadeAll({escMainMenu, escQuit}, 1, kMenuFade);
+    for (engine::TextLabel* b : escExtras) {
+      Fade(b, 0, 0);
+      SetInteractable(b, false);
+      Fade(b, 1, kMenuFade);
+    }
     StartSequence(EscapeMenuOpened(this).Named("escape menu open"));
     return;
   }
   SetInteractable(escMainMenu, false);
   SetInteractable(escQuit, false);
   FadeAll({escMainMenu, escQuit}, 0, kMenuFade);
+  for (engine::TextLabel* b : escExtras) {
+    SetInteractable(b, false);
+    Fade(b, 0, kMenuFade);
+  }
   StartSequence(EscapeMenuClosed(this).Named("escape menu close"));
 }
 

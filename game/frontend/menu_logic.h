@@ -1,6 +1,8 @@
 #pragma once
 // The main menu, the escape menu, the scene switches and the debug flag.
 
+#include <vector>
+
 #include "engine/core/component.h"
 
 namespace engine {
@@ -25,6 +27,10 @@ class MenuLogic : public engine::Component {
   engine::SceneObject* cog = nullptr;
   bool canPressEsc = false;
   bool inDebug = false;
+  // Buttons the scene adds beside the main menu's own (options) and the escape menu's own
+  // (options, history): they fade and wake with the buttons of their menu.
+  std::vector<engine::TextLabel*> menuExtras;
+  std::vector<engine::TextLabel*> escExtras;
 
   void Fields(engine::FieldVisitor& f) override;
   void Start() override;

@@ -1,0 +1,98 @@
+#include "game/frontend/line_history.h"
+
+#include <algorithm>
+
+#include "engine/core/actions.h"
+#include "engine/core/engine.h"
+#include "engine/text/text_label.h"
+#include "game/frontend/menu_logic.h"
+#include "game/frontend/options_menu.h"
+#include "game/frontend/ui_controller.h"
+
+namespace game {
+
+ENGINE_REGISTER_COMPONENT(LineHistory, 0);
+ENGINE_REGISTER_ACTION(LineHistory, Toggle);
+
+namespace {
+// A wheel movement smaller than this is a touchpad's noise.
+constexpr float kWheelStep = 0.01f;
+}  // namespace
+
+void LineHistory::Fields(engine::FieldVisitor& f) {
+  f("panel", panel);
+  f("list", list);
+  f("linesShown", linesShown);
+}
+
+void LineHistory::Start() {
+  if (panel) panel->SetActive(false);
+}
+
+bool LineHistory::IsOpen() const { return panel && panel->ActiveSelf(); }
+
+void LineHistory::Add(const std::string& speaker, const std::string& text) {
+  if (text.empty()) return;
+  entries.push_back({speaker, text});
+  if (IsOpen() && list) list->text = ListText();
+}
+
+void LineHistory::Open() {
+  if (!panel || IsOpen()) return;
+  scrollBack = 0;
+  panel->SetActive(true);
+  if (list) list->text = ListText();
+  GetEngine().GetTrace().Write("history", {{"open", true}});
+}
+
+void LineHistory::Close() {
+  if (!IsOpen()) return;
+  panel->SetActive(false);
+  closedFrame = Time().FrameCount();
+  GetEngine().GetTrace().Write("history", {{"open", false}});
+}
+
+void LineHistory::Toggle() {
+  if (IsOpen()) Close();
+  else Open();
+}
+
+void LineHistory::Scroll(int lines) {
+  const int most = std::max(0, static_cast<int>(entries.size()) - 1);
+  scrollBack = std::clamp(scrollBack + lines, 0, most);
+  if (list) list->text = ListText();
+}
+
+std::string LineHistory::ListText() const {
+  if (entries.empty()) return "No lines yet.";
+  const int end = static_cast<int>(entries.size()) - scrollBack;
+  const int begin = std::max(0, end - std::max(1, linesShown));
+  std::string out;
+  for (int i = begin; i < end; ++i) {
+    if (!out.empty()) out += "\n";
+    out += entries[i].speaker + ": " + entries[i].text;
+  }
+  return out;
+}
+
+void LineHistory::Update() {
+  const engine::InputActions& act = Actions();
+  const bool key = Input().GetKeyDown(engine::Key::H);
+  const float wheel = act.Scroll();
+  if (IsOpen()) {
+    if (key || act.Escape() || act.Back()) Close();
+    else if (wheel > kWheelStep) Scroll(1);
+    else if (wheel < -kWheelStep) {
+      if (scrollBack == 0) Close();
+      else Scroll(-1);
+    }
+    return;
+  }
+  // Only during the story: the main menu's and the credits' wheel are theirs.
+  const auto* ui = Find<UIController>();
+  if (!ui || ui->onMainMenu || ui->creditsMove) return;
+  if (const auto* options = Find<OptionsMenu>(); options && options->IsOpen()) return;
+  if (key || wheel > kWheelStep) Open();
+}
+
+}  // namespace game

@@ -1,0 +1,50 @@
+#pragma once
+// The history of the lines shown so far (speaker and text), in a panel over the story: the
+// wheel up, H, or the escape menu's button opens it; the wheel scrolls it (down past the
+// newest line closes it); H, the button, Escape or a controller's B close it. The story
+// goes on under it, as under the escape menu.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace engine {
+class TextLabel;
+}
+
+namespace game {
+
+class LineHistory : public engine::Component {
+ public:
+  engine::SceneObject* panel = nullptr;
+  engine::TextLabel* list = nullptr;  // shows the lines, the newest at the bottom
+  int linesShown = 8;                 // lines that fit in the list at once
+
+  struct Entry {
+    std::string speaker, text;
+  };
+  // Runtime: every line shown since the scene began, oldest first.
+  std::vector<Entry> entries;
+  // Runtime: how many lines back from the newest the list ends.
+  int scrollBack = 0;
+  // The frame the panel last closed (Escape must not also open the escape menu).
+  long long closedFrame = -1;
+
+  void Fields(engine::FieldVisitor& f) override;
+  void Start() override;
+  void Update() override;
+
+  // Called by the line display for every line it shows.
+  void Add(const std::string& speaker, const std::string& text);
+  void Open();
+  void Close();
+  void Toggle();
+  bool IsOpen() const;
+  // Moves the list by lines (positive: older), within what there is.
+  void Scroll(int lines);
+  // The text the list shows now.
+  std::string ListText() const;
+};
+
+}  // namespace game

@@ -1,0 +1,158 @@
+#include "game/frontend/options_menu.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/actions.h"
+#include "engine/core/engine.h"
+#include "engine/text/text_label.h"
+#include "game/frontend/overlay_common.h"
+
+namespace game {
+
+ENGINE_REGISTER_COMPONENT(OptionsMenu, 0);
+ENGINE_REGISTER_ACTION(OptionsMenu, Open);
+ENGINE_REGISTER_ACTION(OptionsMenu, Close);
+ENGINE_REGISTER_ACTION(OptionsMenu, NextMusicVolume);
+ENGINE_REGISTER_ACTION(OptionsMenu, NextVoiceVolume);
+ENGINE_REGISTER_ACTION(OptionsMenu, NextEffectsVolume);
+ENGINE_REGISTER_ACTION(OptionsMenu, ToggleMute);
+ENGINE_REGISTER_ACTION(OptionsMenu, NextTextSize);
+ENGINE_REGISTER_ACTION(OptionsMenu, NextTextSpeed);
+ENGINE_REGISTER_ACTION(OptionsMenu, ToggleHoldFree);
+ENGINE_REGISTER_ACTION(OptionsMenu, ToggleFullscreen);
+
+namespace {
+
+// Volumes step down by a quarter and from silence back to full.
+float NextVolume(float v) {
+  const float stepped = std::round(v * 4) / 4 - 0.25f;
+  return stepped < -0.01f ? 1.0f : stepped;
+}
+
+std::string Percent(float v) { return std::to_string(static_cast<int>(std::lround(v * 100))) + "%"; }
+const char* OnOff(bool on) { return on ? "on" : "off"; }
+
+const char* Name(engine::TextSize s) {
+  switch (s) {
+    case engine::TextSize::Large: return "large";
+    case engine::TextSize::Largest: return "largest";
+    default: return "normal";
+  }
+}
+const char* Name(engine::TextSpeed s) {
+  switch (s) {
+    case engine::TextSpeed::Slow: return "slow";
+    case engine::TextSpeed::Fast: return "fast";
+    default: return "normal";
+  }
+}
+
+void Say(engine::TextLabel* row, const std::string& text) {
+  if (row) row->text = text;
+}
+
+}  // namespace
+
+void OptionsMenu::Fields(engine::FieldVisitor& f) {
+  f("panel", panel);
+  f("musicRow", musicRow);
+  f("voiceRow", voiceRow);
+  f("effectsRow", effectsRow);
+  f("muteRow", muteRow);
+  f("textSizeRow", textSizeRow);
+  f("textSpeedRow", textSpeedRow);
+  f("holdFreeRow", holdFreeRow);
+  f("fullscreenRow", fullscreenRow);
+}
+
+void OptionsMenu::Start() {
+  if (panel) panel->SetActive(false);
+  ShowValues();
+}
+
+bool OptionsMenu::IsOpen() const { return panel && panel->ActiveSelf(); }
+
+void OptionsMenu::Open() {
+  if (!panel || IsOpen()) return;
+  panel->SetActive(true);
+  ShowValues();
+  GetEngine().GetTrace().Write("options", {{"open", true}});
+}
+
+void OptionsMenu::Close() {
+  if (!IsOpen()) return;
+  panel->SetActive(false);
+  closedFrame = Time().FrameCount();
+  GetEngine().GetTrace().Write("options", {{"open", false}});
+}
+
+void OptionsMenu::Update() {
+  if (!IsOpen()) return;
+  const engine::InputActions& act = Actions();
+  if (act.Escape() || act.Back()) {
+    Close();
+    return;
+  }
+  ShowValues();  // F11 and Alt+Enter change fullscreen behind the panel's back
+}
+
+void OptionsMenu::NextMusicVolume() {
+  auto& c = GetEngine().Config();
+  c.musicVolume = NextVolume(c.musicVolume);
+  ShowValues();
+}
+void OptionsMenu::NextVoiceVolume() {
+  auto& c = GetEngine().Config();
+  c.voiceVolume = NextVolume(c.voiceVolume);
+  ShowValues();
+}
+void OptionsMenu::NextEffectsVolume() {
+  auto& c = GetEngine().Config();
+  c.effectsVolume = NextVolume(c.effectsVolume);
+  ShowValues();
+}
+void OptionsMenu::ToggleMute() {
+  auto& c = GetEngine().Config();
+  c.mute = !c.mute;
+  ShowValues();
+}
+void OptionsMenu::NextTextSize() {
+  auto& c = GetEngine().Config();
+  c.textSize = c.textSize == engine::TextSize::Normal  ? engine::TextSize::Large
+               : c.textSize == engine::TextSize::Large ? engine::TextSize::Largest
+                                                       : engine::TextSize::Normal;
+  ShowValues();
+}
+void OptionsMenu::NextTextSpeed() {
+  auto& c = GetEngine().Config();
+  c.textSpeed = c.textSpeed == engine::TextSpeed::Slow     ? engine::TextSpeed::Normal
+                : c.textSpeed == engine::TextSpeed::Normal ? engine::TextSpeed::Fast
+                                                           : engine::TextSpeed::Slow;
+  ShowValues();
+}
+void OptionsMenu::ToggleHoldFree() {
+  auto& c = GetEngine().Config();
+  c.holdFree = !c.holdFree;
+  ShowValues();
+}
+void OptionsMenu::ToggleFullscreen() {
+  auto& p = GetEngine().GetPlatform();
+  p.SetFullscreen(!p.Fullscreen());
+  GetEngine().Config().fullscreen = p.Fullscreen();
+  ShowValues();
+}
+
+void OptionsMenu::ShowValues() {
+  const auto& c = GetEngine().Config();
+  Say(musicRow, "Music: " + Percent(c.musicVolume));
+  Say(voiceRow, "Voices: " + Percent(c.voiceVolume));
+  Say(effectsRow, "Effects: " + Percent(c.effectsVolume));
+  Say(muteRow, std::string("Mute: ") + OnOff(c.mute));
+  Say(textSizeRow, std::string("Text size: ") + Name(c.textSize));
+  Say(textSpeedRow, std::string("Text speed: ") + Name(c.textSpeed));
+  Say(holdFreeRow, std::string("Hold-free: ") + OnOff(c.holdFree));
+  Say(fullscreenRow, std::string("Fullscreen: ") + OnOff(GetEngine().GetPlatform().Fullscreen()));
+}
+
+}  // namespace game

@@ -1,0 +1,170 @@
+// The options panel and the history of lines, in the game's own scene: every row changes
+// what the mixer and the layout use, and the history lists the lines while the story goes
+// on under it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/scene.h"
+#include "engine/text/text_label.h"
+#include "engine/ui/ui.h"
+#include "game/audio_camera/music_player.h"
+#include "game/dialogue/dialogue.h"
+#include "game/frontend/line_history.h"
+#include "game/frontend/menu_logic.h"
+#include "game/frontend/options_menu.h"
+#include "tests/support/test_engine.h"
+
+namespace {
+
+class Panels : public ::testing::Test {
+ protected:
+  Panels() {
+    t.GetEngine().Config().drawFrames = false;
+    t.GetEngine().LoadSceneNow("1");
+    t.Run(19.5);  // past the opening
+  }
+  engine::Scene& S() { return t.GetScene(); }
+  void Click(const std::string& object) {
+    auto* o = S().FindObject(object);
+    ASSERT_NE(o, nullptr) << object;
+    auto* b = o->GetComponent<engine::Button>();
+    ASSERT_NE(b, nullptr) << object;
+    ASSERT_TRUE(b->interactable) << object;
+    b->Click();
+    t.Step();
+  }
+  void Key(engine::Key k) {
+    t.Input().PressKey(k);
+    t.Step();
+    t.Input().ReleaseKey(k);
+    t.Step();
+  }
+  void BeginAndWaitForALine() {
+    S().Find<game::MenuLogic>()->BeginStory();
+    auto* d = S().Find<game::Dialogue>();
+    ASSERT_TRUE(t.RunUntil([&] { return !d->finishedTyping; }, 30));
+  }
+  std::string Row(const std::string& object) {
+    return S().FindObject(object)->GetComponent<engine::TextLabel>()->text;
+  }
+  testing_support::TestEngine t{{"all"}};
+};
+
+TEST_F(Panels, EveryOptionsRowChangesWhatTheGameUses) {
+  auto* options = S().Find<game::OptionsMenu>();
+  Click("OptionsButton");
+  ASSERT_TRUE(options->IsOpen());
+  auto& c = t.GetEngine().Config();
+  auto* audio = t.GetEngine().GetSystem<engine::AudioSystem>();
+  engine::AudioSource* music = S().Find<game::MusicPlayer>()->audioSource;
+  const float musicGain = audio->GainOf(*music);
+
+  Click("OptionsMusic");
+  EXPECT_FLOAT_EQ(c.musicVolume, 0.75f);
+  EXPECT_FLOAT_EQ(audio->GainOf(*music), musicGain * 0.75f) << "the mixer hears it at once";
+  EXPECT_EQ(Row("OptionsMusic"), "Music: 75%");
+  for (int i = 0; i < 3; ++i) Click("OptionsMusic");
+  EXPECT_FLOAT_EQ(c.musicVolume, 0.0f);
+  Click("OptionsMusic");
+  EXPECT_FLOAT_EQ(c.musicVolume, 1.0f) << "round from silence to full";
+
+  struct Case {
+    const char* row;
+    const char* shows;
+    bool (*check)(const engine::EngineConfig&);
+  } cases[] = {
+      {"OptionsVoices", "Voices: 75%", [](const engine::EngineConfig& c) { return c.voiceVolume == 0.75f; }},
+      {"OptionsEffects", "Effects: 75%", [](const engine::EngineConfig& c) { return c.effectsVolume == 0.75f; }},
+      {"OptionsMute", "Mute: on", [](const engine::EngineConfig& c) { return c.mute; }},
+      {"OptionsTextSize", "Text size: large", [](const engine::EngineConfig& c) { return c.textSize == engine::TextSize::Large; }},
+      {"OptionsTextSpeed", "Text speed: fast", [](const engine::EngineConfig& c) { return c.textSpeed == engine::TextSpeed::Fast; }},
+      {"OptionsHoldFree", "Hold-free: on", [](const engine::EngineConfig& c) { return c.holdFree; }},
+      {"OptionsFullscreen", "Fullscreen: on", [](const engine::EngineConfig& c) { return c.fullscreen; }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.row);
+    Click(k.row);
+    EXPECT_TRUE(k.check(c));
+    EXPECT_EQ(Row(k.row), k.shows);
+  }
+  EXPECT_EQ(audio->GainOf(*music), 0) << "muted";
+  // The prompt grows with the text size.
+  EXPECT_FLOAT_EQ(S().FindObject("Prompt")->localScale.x, 1.2f);
+  Click("OptionsTextSize");
+  t.Step();
+  EXPECT_FLOAT_EQ(S().FindObject("Prompt")->localScale.x, 1.4f);
+
+  Key(engine::Key::Escape);
+  EXPECT_FALSE(options->IsOpen());
+  EXPECT_FALSE(S().Find<game::MenuLogic>()->exitMenu->ActiveSelf());
+}
+
+TEST_F(Panels, TheEscapeMenusNewButtonsComeAndGoWithItsOwn) {
+  BeginAndWaitForALine();
+  auto* menu = S().Find<game::MenuLogic>();
+  EXPECT_FALSE(S().FindObject("OptionsButton")->GetComponent<engine::Button>()->interactable)
+      << "the main menu's options went with the main menu";
+  Key(engine::Key::Escape);
+  ASSERT_TRUE(menu->exitMenu->ActiveSelf());
+  EXPECT_FALSE(S().FindObject("EscOptions")->GetComponent<engine::Button>()->interactable);
+  t.Run(1.1);
+  Click("EscOptions");
+  EXPECT_TRUE(S().Find<game::OptionsMenu>()->IsOpen());
+  Key(engine::Key::Escape);
+  EXPECT_FALSE(S().Find<game::OptionsMenu>()->IsOpen());
+  EXPECT_TRUE(menu->exitMenu->ActiveSelf()) << "Escape closed the panel only";
+}
+
+TEST_F(Panels, TheHistoryListsTheLinesWhileTheStoryGoesOn) {
+  BeginAndWaitForALine();
+  auto* history = S().Find<game::LineHistory>();
+  auto* d = S().Find<game::Dialogue>();
+  ASSERT_TRUE(t.RunUntil([&] { return !history->entries.empty(); }, 10));
+  ASSERT_EQ(history->entries.size(), 1u);
+  const std::string first = history->entries[0].text;
+
+  Key(engine::Key::H);
+  ASSERT_TRUE(history->IsOpen());
+  auto* list = S().FindObject("HistoryList")->GetComponent<engine::TextLabel>();
+  EXPECT_NE(list->text.find(first), std::string::npos);
+  // Under the open history the line goes on to its end, and a press there is the panel's.
+  t.Input().MoveMouse(t.GetEngine().ScreenSize() * 0.5f);
+  t.Input().PressMouseButton(engine::kPrimaryButton);
+  t.Step();
+  t.Input().ReleaseMouseButton(engine::kPrimaryButton);
+  Key(engine::Key::Return);  // the cog behind the panel takes no focus
+  EXPECT_FALSE(S().Find<game::MenuLogic>()->exitMenu->ActiveSelf());
+  EXPECT_FALSE(d->hurryLine) << "presses on the panel are its own";
+  ASSERT_TRUE(t.RunUntil([&] { return d->finishedTyping; }, 10));
+  EXPECT_TRUE(history->IsOpen());
+  // Lines shown while it is open join the list at once.
+  history->Add("Ridavid", "Later.");
+  history->Add("Vizer", "Much later.");
+  EXPECT_NE(list->text.find("Vizer: Much later."), std::string::npos);
+
+  // The wheel scrolls back; down past the newest closes.
+  t.Input().ScrollWheel(1);
+  t.Step();
+  EXPECT_EQ(history->scrollBack, 1);
+  EXPECT_EQ(list->text.find(history->entries.back().text), std::string::npos);
+  t.Input().ScrollWheel(-1);
+  t.Step();
+  EXPECT_EQ(history->scrollBack, 0);
+  t.Input().ScrollWheel(-1);
+  t.Step();
+  EXPECT_FALSE(history->IsOpen());
+
+  // The wheel up opens it; Escape closes it without opening the escape menu.
+  t.Input().ScrollWheel(1);
+  t.Step();
+  EXPECT_TRUE(history->IsOpen());
+  Key(engine::Key::Escape);
+  EXPECT_FALSE(history->IsOpen());
+  EXPECT_FALSE(S().Find<game::MenuLogic>()->exitMenu->ActiveSelf());
+}
+
+}  // namespace
