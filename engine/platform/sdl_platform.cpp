@@ -164,6 +164,10 @@ bool SdlPlatform::PumpEvents(InputState& input) {
     if (ww > 0) pixelScale = screen.x / ww;
   }
   auto toPixels = [&](int x, int y) { return Vec2{x * pixelScale, screen.y - y * pixelScale}; };
+  // Why the game went into the background in these events, and the window flag that says
+  // it still is (SDL_WINDOW_INPUT_FOCUS: while it is missing).
+  const char* away = nullptr;
+  Uint32 awayFlag = 0;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -239,18 +243,22 @@ bool SdlPlatform::PumpEvents(InputState& input) {
         break;
       }
       case SDL_APP_WILLENTERBACKGROUND:
-        if (onBackground) onBackground("background");
+        away = "background";
+        awayFlag = 0;
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           focused_ = false;
           input.ReleaseAll();
           Log("window lost focus: every key and button counts as released");
-          if (onBackground) onBackground("focus lost");
+          away = "focus lost";
+          awayFlag = SDL_WINDOW_INPUT_FOCUS;
         } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-          if (onBackground) onBackground("minimised");
+          away = "minimised";
+          awayFlag = SDL_WINDOW_MINIMIZED;
         } else if (e.window.event == SDL_WINDOWEVENT_HIDDEN) {
-          if (onBackground) onBackground("hidden");
+          away = "hidden";
+          awayFlag = SDL_WINDOW_HIDDEN;
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
           focused_ = true;
           Log("window has focus again");
@@ -260,6 +268,16 @@ bool SdlPlatform::PumpEvents(InputState& input) {
         break;
       default: break;
     }
+  }
+  if (away && onBackground) {
+    // A window that is mapped, or focused, again within the same events (a new window is
+    // reported hidden before it is first shown) was never away.
+    bool still = true;
+    if (window_ && awayFlag != 0) {
+      const Uint32 flags = SDL_GetWindowFlags(window_);
+      still = awayFlag == SDL_WINDOW_INPUT_FOCUS ? (flags & awayFlag) == 0 : (flags & awayFlag) != 0;
+    }
+    if (still) onBackground(away);
   }
   return open;
 }
