@@ -131,6 +131,14 @@ bool SdlPlatform::OpenUrl(const std::string& url) {
   return true;
 }
 
+bool SdlPlatform::CanQuit() const {
+#ifdef __EMSCRIPTEN__
+  return false;  // a page is closed by its browser, not by the game
+#else
+  return true;
+#endif
+}
+
 Vec2 SdlPlatform::ScreenSize() const {
   if (!window_) return {static_cast<float>(options_.width), static_cast<float>(options_.height)};
   int w = 0, h = 0;

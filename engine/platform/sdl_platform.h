@@ -29,6 +29,7 @@ class SdlPlatform : public Platform {
 
   void SetPointerVisible(bool on) override;
   bool OpenUrl(const std::string& url) override;
+  bool CanQuit() const override;
   Vec2 ScreenSize() const override;
 
   // Moves SDL's events into input; returns false when the window was closed.
