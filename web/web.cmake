@@ -30,9 +30,6 @@ target_include_directories(web_platform INTERFACE
   "${web_dir}/compat" "${CMAKE_SOURCE_DIR}"
   "${WEB_DEPS_PREFIX}/include/SDL2" "${WEB_DEPS_PREFIX}/include")
 target_compile_options(web_platform INTERFACE -fexceptions -Wno-deprecated-experimental-coroutine)
-# The page lays the data out at these places in its file system.
-target_compile_definitions(web_platform INTERFACE
-  GAME_ASSETS_DIR="/data/assets" GAME_GENERATED_ASSETS_DIR="/data/generated-assets")
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)
 add_library(engine OBJECT ${ENGINE_SOURCES})
@@ -51,8 +48,9 @@ target_link_libraries(longwayhome PRIVATE game engine ${web_libs})
 set(web_library_funcs "${CMAKE_BINARY_DIR}/library_funcs.json")
 file(WRITE "${web_library_funcs}" "[\"$autoResumeAudioContext\",\"$dynCall\"]\n")
 
-# The data is packed into longwayhome.data, which the page downloads with a progress bar;
-# the file system holds it at /data and the font at the path the text system looks for.
+# The data is packed into longwayhome.data, which the page downloads with a progress bar.
+# The game looks for it beside its binary, which in a page is the file system's root: there
+# go assets/ and generated-assets/, and the font at the path the text system looks for.
 file(GLOB_RECURSE web_data_files CONFIGURE_DEPENDS "${WEB_DATA_DIR}/*")
 set_property(TARGET longwayhome APPEND PROPERTY LINK_DEPENDS ${web_data_files})
 target_link_options(longwayhome PRIVATE
@@ -68,7 +66,7 @@ target_link_options(longwayhome PRIVATE
   -sEXPORTED_RUNTIME_METHODS=FS,callMain,ccall
   -sEXPORTED_FUNCTIONS=_main,_gameLocate
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_library_funcs}"
-  "SHELL:--preload-file ${WEB_DATA_DIR}/data@/data"
+  "SHELL:--preload-file ${WEB_DATA_DIR}/data@/"
   "SHELL:--preload-file ${WEB_DATA_DIR}/fonts@/usr/share/fonts")
 set_target_properties(longwayhome PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${WEB_PAGE_DIR}")
 

@@ -183,7 +183,10 @@ describe('the page', () => {
   });
 
   test('the touch player plays the whole story to the credits and the restart', async () => {
-    const page = await open(['--autoplay=touch', '--mute', '--fast-forward', '20']);
+    // A small window and sixty frames a shown frame: the whole story in a few minutes of
+    // SwiftShader's drawing.
+    const page = await open(['--autoplay=touch', '--mute', '--fast-forward', '60'],
+                            { width: 480, height: 270 });
     try {
       await web.startWithTap(page);
       await web.until(page, () => window.gameExitCode !== undefined,
