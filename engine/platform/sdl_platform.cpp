@@ -5,6 +5,10 @@
 
 #include <stdexcept>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/core/log.h"
 
 namespace engine {
@@ -148,6 +152,12 @@ Vec2 SdlPlatform::ScreenSize() const {
 
 void SdlPlatform::ToggleFullscreen() {
   if (!window_) return;
+#ifdef __EMSCRIPTEN__
+  // In a page the whole page goes fullscreen, by the browser's own request (the key or tap
+  // that asked still counts as the player's gesture); the window follows the page's size.
+  EM_ASM({ if (Module.toggleFullscreen) Module.toggleFullscreen(); });
+  return;
+#endif
   bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
@@ -171,7 +181,8 @@ bool SdlPlatform::PumpEvents(InputState& input) {
         Key k;
         if (e.key.repeat == 0 && MapKey(e.key.keysym.sym, k)) {
           input.PressKey(k);
-          bool alt = (SDL_GetModState() & KMOD_ALT) != 0;
+          // The modifiers as they were with this key, not after the events queued behind it.
+          bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
           if (k == Key::F11 || (alt && e.key.keysym.sym == SDLK_RETURN)) ToggleFullscreen();
         }
         break;

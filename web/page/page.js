@@ -157,6 +157,14 @@
       const ctx = audioContext();
       if (ctx) ctx.suspend();
     },
+    toggleFullscreen: () => {
+      if (document.fullscreenElement) {
+        document.exitFullscreen().catch(() => {});
+      } else if (document.documentElement.requestFullscreen) {
+        document.documentElement.requestFullscreen({ navigationUI: 'hide' })
+          .catch((e) => console.warn('page: no fullscreen: ' + e.message));
+      }
+    },
     pageHidden: () => { const ctx = audioContext(); if (ctx) ctx.suspend(); },
     pageShown: resumeSound,
   };

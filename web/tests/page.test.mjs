@@ -150,6 +150,26 @@ describe('the page', () => {
     }
   });
 
+  test('Alt+Enter asks the browser for fullscreen, and again to leave it', async () => {
+    const page = await open([]);
+    try {
+      await web.startWithTap(page);
+      const altEnter = async () => {
+        await page.keyboard.down('Alt');
+        await page.keyboard.press('Enter');
+        await page.keyboard.up('Alt');
+      };
+      await altEnter();
+      await web.until(page, () => document.fullscreenElement === document.documentElement,
+                      { what: 'the page going fullscreen', timeout: 5000 });
+      await altEnter();
+      await web.until(page, () => document.fullscreenElement === null,
+                      { what: 'the page leaving fullscreen', timeout: 5000 });
+    } finally {
+      await page.close();
+    }
+  });
+
   test('a touch presses Begin, answers the first question and holds to get up', async () => {
     const page = await open([]);
     try {
