@@ -1,5 +1,6 @@
 #include "app/frame_loop.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -21,10 +22,29 @@ FrameLoop::FrameLoop(const Options& options, engine::Engine& engine,
 }
 
 bool FrameLoop::Step(bool pace) {
+  const int frames = std::max(1, options_.fastForward);
+  if (frames > 1) last_ = Clock::now();  // the pace counts from each shown frame
+  for (int i = 0; i < frames; ++i) {
+    // Fast-forwarded frames are drawn only at the end of each shown one.
+    if (frames > 1) engine_.Config().drawFrames = options_.engine.drawFrames && i == frames - 1;
+    if (!RunFrame()) return false;
+  }
+  if (pace && !options_.engine.headless) {
+    int fps = engine_.Time().targetFrameRate > 0 ? engine_.Time().targetFrameRate : 60;
+    // The pause card does not move: a few frames a second keep it drawn and hear the press.
+    if (engine_.Paused()) fps = 15;
+    auto frameEnd = last_ + std::chrono::duration<double>(1.0 / fps);
+    auto now = Clock::now();
+    if (now < frameEnd) std::this_thread::sleep_for(frameEnd - now);
+  }
+  return true;
+}
+
+bool FrameLoop::RunFrame() {
   if (engine_.QuitRequested()) return false;
   if (!platform_.PumpEvents(engine_.Input())) return false;
   float dt;
-  if (options_.engine.headless) {
+  if (options_.engine.headless || options_.fastForward > 1) {
     dt = 1.0f / 60.0f;
   } else {
     auto now = Clock::now();
@@ -52,14 +72,6 @@ bool FrameLoop::Step(bool pace) {
   }
   if (player_ && player_->Finished()) return false;
   if (options_.seconds >= 0 && engine_.Time().Now() >= options_.seconds) return false;
-  if (pace && !options_.engine.headless) {
-    int fps = engine_.Time().targetFrameRate > 0 ? engine_.Time().targetFrameRate : 60;
-    // The pause card does not move: a few frames a second keep it drawn and hear the press.
-    if (engine_.Paused()) fps = 15;
-    auto frameEnd = last_ + std::chrono::duration<double>(1.0 / fps);
-    auto now = Clock::now();
-    if (now < frameEnd) std::this_thread::sleep_for(frameEnd - now);
-  }
   return true;
 }
 

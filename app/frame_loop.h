@@ -31,6 +31,9 @@ class FrameLoop {
   int Finish();
 
  private:
+  // One frame of the engine: events, the player, the frame, the end conditions.
+  bool RunFrame();
+
   const Options& options_;
   engine::Engine& engine_;
   engine::SdlPlatform& platform_;

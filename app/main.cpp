@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "app/frame_loop.h"
 #include "engine/core/data_roots.h"
+#include "app/web_host.h"
 #include "engine/core/engine.h"
 #include "engine/core/load_error.h"
 #include "engine/core/log.h"
@@ -77,6 +78,9 @@ int main(int argc, char** argv) {
   }
 
   app::FrameLoop loop(options, engine, *platform, started);
+#ifdef __EMSCRIPTEN__
+  app::RunInBrowser(loop, *platform, engine);  // the browser owns the loop from here on
+#endif
   loop.Run();
   return loop.Finish();
 }

@@ -32,6 +32,8 @@ std::string Usage() {
          "  --monkey SEED           a random player presses, clicks and touches anything\n"
          "  --trace FILE            write the story's events, one JSON object per line\n"
          "  --frame-stats FILE      write frame times (percentiles) and memory use at the end\n"
+         "  --fast-forward N        play N frames of 1/60 s for each frame shown (watching a\n"
+         "                          whole story in a browser in a fraction of its time)\n"
          "  --screenshot-at T:FILE  save a PNG of the frame at game time T (repeatable)\n"
          "  --window WxH            window size in pixels (default 1280x720)\n"
          "  --fullscreen            start in fullscreen (F11 or Alt+Enter toggles)\n"
@@ -97,6 +99,11 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
         return "--monkey needs a seed, a whole number";
       o.monkey = true;
       o.monkeySeed = std::stoull(v);
+    } else if (name == "--fast-forward") {
+      double n;
+      if (!value(v) || !ToDouble(v, n) || n < 1 || n > 100 || n != static_cast<int>(n))
+        return "--fast-forward needs a whole number from 1 to 100";
+      o.fastForward = static_cast<int>(n);
     } else if (name == "--frame-stats") {
       if (!value(o.frameStatsPath) || o.frameStatsPath.empty()) return "--frame-stats needs a file";
     } else if (name == "--trace") {

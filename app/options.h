@@ -22,6 +22,8 @@ struct Options {
   unsigned long long monkeySeed = 0;
   // --frame-stats FILE: per-frame wall times and memory, written at the end.
   std::string frameStatsPath;
+  // --fast-forward N: N frames of 1/60 s for every frame shown, only the last one drawn.
+  int fastForward = 1;
   // Folders searched before the built-in asset folders (tests put broken files there).
   std::vector<std::string> assetDirs;
   bool showHelp = false;

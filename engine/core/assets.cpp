@@ -98,7 +98,8 @@ void Assets::Prefetch(const std::vector<Wanted>& wanted) {
     run();
     for (const auto& f : atExit) f();
   };
-  unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  unsigned n = JobPool::ThreadsAvailable()
+                   ? std::clamp(std::thread::hardware_concurrency(), 1u, 8u) : 1u;
   std::vector<std::thread> threads;
   for (unsigned t = 1; t < n && t < work.size(); ++t)
     if (!StartThread(threads, worker)) break;

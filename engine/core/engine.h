@@ -31,6 +31,8 @@ class Platform {
   virtual ~Platform() = default;
   virtual void SetPointerVisible(bool) {}
   virtual bool OpenUrl(const std::string&) { return false; }
+  // False where the game cannot end its process (a browser page): Quit buttons stay hidden.
+  virtual bool CanQuit() const { return true; }
   // Window size in pixels.
   virtual Vec2 ScreenSize() const { return {1280, 720}; }
   // The window fills the screen.
@@ -129,6 +131,7 @@ class Engine {
     quit_ = false;
     failure_.clear();
   }
+  bool CanQuit() const { return platform_->CanQuit(); }
   // Why the game ended on its own ("" unless a scene failed to load during play); the
   // application exits with an error for it.
   const std::string& Failure() const { return failure_; }

@@ -28,6 +28,14 @@ int JobPool::SpareCores(int atMost) {
   return static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, static_cast<unsigned>(std::max(1, atMost))));
 }
 
+bool JobPool::ThreadsAvailable() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  return false;
+#else
+  return true;
+#endif
+}
+
 JobPool::JobPool(int threads) : size_(std::max(1, threads)) {}
 
 JobPool::~JobPool() {
@@ -40,6 +48,10 @@ JobPool::~JobPool() {
 }
 
 void JobPool::Run(std::function<void()> job) {
+  if (!ThreadsAvailable()) {
+    job();
+    return;
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (static_cast<int>(threads_.size()) < size_ && !cannotStart_)

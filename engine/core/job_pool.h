@@ -22,6 +22,9 @@ class JobPool {
  public:
   // Threads for work on the side of the frame loop: the cores but one, at most atMost.
   static int SpareCores(int atMost);
+  // False in a browser page built without threads: there every job runs at once, on the
+  // thread that hands it over.
+  static bool ThreadsAvailable();
 
   explicit JobPool(int threads);
   ~JobPool();

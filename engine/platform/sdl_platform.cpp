@@ -5,6 +5,10 @@
 
 #include <stdexcept>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/core/log.h"
 
 namespace engine {
@@ -132,6 +136,14 @@ bool SdlPlatform::OpenUrl(const std::string& url) {
   return true;
 }
 
+bool SdlPlatform::CanQuit() const {
+#ifdef __EMSCRIPTEN__
+  return false;  // a page is closed by its browser, not by the game
+#else
+  return true;
+#endif
+}
+
 Vec2 SdlPlatform::ScreenSize() const {
   if (!window_) return {static_cast<float>(options_.width), static_cast<float>(options_.height)};
   int w = 0, h = 0;
@@ -149,6 +161,12 @@ void SdlPlatform::SetFullscreen(bool on) {
 
 void SdlPlatform::ToggleFullscreen() {
   if (!window_) return;
+#ifdef __EMSCRIPTEN__
+  // In a page the whole page goes fullscreen, by the browser's own request (the key or tap
+  // that asked still counts as the player's gesture); the window follows the page's size.
+  EM_ASM({ if (Module.toggleFullscreen) Module.toggleFullscreen(); });
+  return;
+#endif
   bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
@@ -176,7 +194,8 @@ bool SdlPlatform::PumpEvents(InputState& input) {
         Key k;
         if (e.key.repeat == 0 && MapKey(e.key.keysym.sym, k)) {
           input.PressKey(k);
-          bool alt = (SDL_GetModState() & KMOD_ALT) != 0;
+          // The modifiers as they were with this key, not after the events queued behind it.
+          bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
           if (k == Key::F11 || (alt && e.key.keysym.sym == SDLK_RETURN)) ToggleFullscreen();
         }
         break;

@@ -30,6 +30,7 @@ class SdlPlatform : public Platform {
 
   void SetPointerVisible(bool on) override;
   bool OpenUrl(const std::string& url) override;
+  bool CanQuit() const override;
   Vec2 ScreenSize() const override;
   bool Fullscreen() const override;
   void SetFullscreen(bool on) override;

@@ -610,7 +610,7 @@ void RenderSystem::Render(Scene& scene) {
   bool shotDue = false;
   for (size_t i = 0; i < cfg.screenshots.size(); ++i)
     if (!m.shotsTaken[i] && now >= cfg.screenshots[i].time) shotDue = true;
-  if (cfg.headless && !cfg.drawFrames && !shotDue) return;
+  if (!cfg.drawFrames && !shotDue) return;
   Draw(scene);
   for (size_t i = 0; i < cfg.screenshots.size(); ++i)
     if (!m.shotsTaken[i] && now >= cfg.screenshots[i].time) {

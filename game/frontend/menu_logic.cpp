@@ -73,6 +73,10 @@ void MenuLogic::Start() {
   if (version) version->text = kVersion;
   // Space and the number row are the debug shortcuts' in debug mode, the player's otherwise.
   GetEngine().Actions().SetDebugKeys(inDebug);
+  if (!GetEngine().CanQuit()) {
+    SetShown(quit0, false);
+    SetShown(escQuit, false);
+  }
 }
 
 void MenuLogic::Update() {

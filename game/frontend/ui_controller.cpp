@@ -178,7 +178,7 @@ engine::Sequence UIController::ShowLogo() {
   }
   SetShown(credits, true);
   for (engine::TextLabel* label : {dunlark2, quit, startOver2}) {
-    SetShown(label, true);
+    SetShown(label, label != quit || GetEngine().CanQuit());
     Fade(label, 0, 0);
   }
   FadeAll({marnteam, basedOn, cast, creditstext, specialThanks1, specialThanks2, thankYou, startOver2, quit,

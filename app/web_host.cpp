@@ -1,0 +1,127 @@
+#ifdef __EMSCRIPTEN__
+
+#include "app/web_host.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui.h"
+
+namespace app {
+namespace {
+
+FrameLoop* gLoop = nullptr;
+engine::Engine* gEngine = nullptr;
+engine::SdlPlatform* gPlatform = nullptr;
+bool gEnded = false;
+
+// The window follows the page's size in CSS pixels; SDL scales the canvas by the device's
+// pixel ratio itself, and the game letterboxes its picture into whatever it gets.
+void FitWindowToPage() {
+  SDL_Window* window = gPlatform->Window();
+  if (!window) return;
+  if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))
+    return;  // the browser's fullscreen sizes the canvas itself
+  double w = 0, h = 0;
+  emscripten_get_element_css_size("#canvas", &w, &h);
+  int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
+  if (iw < 1 || ih < 1) return;
+  int cw = 0, ch = 0;
+  SDL_GetWindowSize(window, &cw, &ch);
+  if (cw != iw || ch != ih) SDL_SetWindowSize(window, iw, ih);
+}
+
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
+  FitWindowToPage();
+  return EM_FALSE;
+}
+
+// A hidden page gets no animation frames, so the game stands still by itself; its sound
+// would go on, so the page's audio is suspended with it and resumed when it comes back.
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  if (gEnded) return EM_FALSE;
+  if (e->hidden) {
+    emscripten_pause_main_loop();
+    EM_ASM({ if (Module.pageHidden) Module.pageHidden(); });
+  } else {
+    EM_ASM({ if (Module.pageShown) Module.pageShown(); });
+    emscripten_resume_main_loop();
+  }
+  return EM_FALSE;
+}
+
+void Frame() {
+  bool goOn = false;
+  try {
+    goOn = gLoop->Step(false);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "the game stopped: %s\n", e.what());
+  }
+  if (goOn) return;
+  gEnded = true;
+  emscripten_cancel_main_loop();
+  int code = gLoop->Finish();
+  EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0); }, code);
+}
+
+}  // namespace
+
+// Where a scene object is on the page, in CSS pixels from the canvas's top left, as JSON:
+// {"x":..,"y":..,"active":true}, or null when the scene has no such object. The page's tests
+// aim their touches with it, as a player aims with their eyes; canvas objects are placed in
+// design pixels around the canvas's centre, the others through the active camera.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* gameLocate(const char* name) {
+  static std::string json;
+  json = "null";
+  engine::Scene* scene = gEngine ? gEngine->CurrentScene() : nullptr;
+  engine::SceneObject* o = scene && name ? scene->FindObject(name) : nullptr;
+  if (!o) return json.c_str();
+  engine::SceneObject* root = o;
+  while (root->Parent()) root = root->Parent();
+  engine::Vec3 w = o->WorldPosition();
+  engine::Vec2 pixel{-1, -1};
+  engine::Vec2 screen = gEngine->ScreenSize();
+  if (root->GetComponent<engine::Canvas>()) {
+    engine::Vec2 canvas = root->WorldMatrix().Inverse().Apply(engine::Vec2{w.x, w.y});
+    engine::Vec2 design = engine::Camera::DesignSize();
+    pixel = engine::Letterbox::For(screen).DesignToWindow(
+        {canvas.x + design.x / 2, canvas.y + design.y / 2});
+  } else if (engine::Camera* cam = engine::Camera::Active(*scene)) {
+    pixel = cam->WorldToScreen({w.x, w.y}, screen);
+  }
+  // The window's pixels are the device's; the page speaks in CSS pixels.
+  double cssW = 0, cssH = 0;
+  emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+  double scale = screen.x > 0 ? cssW / screen.x : 1;
+  char buf[128];
+  // The engine counts pixels from the bottom; the page from the top.
+  std::snprintf(buf, sizeof buf, "{\"x\":%.1f,\"y\":%.1f,\"active\":%s}", pixel.x * scale,
+                (screen.y - pixel.y) * scale, o->ActiveInHierarchy() ? "true" : "false");
+  json = buf;
+  return json.c_str();
+}
+
+void RunInBrowser(FrameLoop& loop, engine::SdlPlatform& platform, engine::Engine& engine) {
+  gLoop = &loop;
+  gEngine = &engine;
+  gPlatform = &platform;
+  FitWindowToPage();
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+  EM_ASM({ if (Module.onGameStart) Module.onGameStart(); });
+  // 0: at the browser's own frame rate; 1: main's stack (engine, loop) stays as it is.
+  emscripten_set_main_loop(Frame, 0, 1);
+  __builtin_unreachable();
+}
+
+}  // namespace app
+
+#endif

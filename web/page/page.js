@@ -1,0 +1,176 @@
+// The page around the game: checks that the browser can run it, shows the download's
+// progress, waits for a first tap where the browser lets sound start only after one, starts
+// the game, and keeps its sound in step with the page (resumed by taps, stopped while the
+// page is hidden). Everything it loads comes from beside it.
+(function () {
+  'use strict';
+
+  const $ = (id) => document.getElementById(id);
+  const show = (id, on) => $(id).classList.toggle('hidden', !on);
+  const timings = (window.gameTimings = { pageStart: performance.now() });
+  let failed = false;
+
+  function problem(text) {
+    failed = true;
+    $('problem-text').textContent = text;
+    show('loading', false);
+    show('start', false);
+    show('problem', true);
+  }
+
+  function canRunWebAssembly() {
+    return typeof WebAssembly === 'object' && typeof WebAssembly.instantiate === 'function';
+  }
+
+  function canDrawWebGL() {
+    try {
+      const probe = document.createElement('canvas');
+      return !!(window.WebGLRenderingContext &&
+                (probe.getContext('webgl2') || probe.getContext('webgl') ||
+                 probe.getContext('experimental-webgl')));
+    } catch (e) {
+      return false;
+    }
+  }
+
+  if (!canRunWebAssembly()) {
+    problem('This browser cannot run WebAssembly, which the game is made of. ' +
+            'A current Firefox, Chrome, Edge or Safari can.');
+    return;
+  }
+  if (!canDrawWebGL()) {
+    problem('This browser cannot draw with WebGL, which the game needs: it may be switched ' +
+            'off, or the graphics card may be blocked. Turning on hardware acceleration in the ' +
+            "browser's settings, or another browser, may help.");
+    return;
+  }
+
+  // Links the game opens (the makers' page) go to a new tab that cannot reach back into
+  // this one.
+  const openWindow = window.open.bind(window);
+  window.open = (url) => openWindow(url, '_blank', 'noopener,noreferrer');
+
+  const canvas = $('canvas');
+  canvas.addEventListener('webglcontextlost', (e) => {
+    e.preventDefault();
+    problem('The graphics card stopped drawing the game. Reloading the page starts it again.');
+  });
+  // The game's own menu is the right-click: the browser's would cover it.
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  function audioContext() {
+    return window.Module && Module.SDL2 && Module.SDL2.audioContext;
+  }
+
+  // Browsers start sound only in answer to a person's tap, click or key; the touch start
+  // that SDL listens for is not one of them, so every such event gives it another try.
+  function resumeSound() {
+    const ctx = audioContext();
+    if (ctx && ctx.state === 'suspended' && !document.hidden) ctx.resume();
+  }
+  for (const type of ['touchend', 'pointerup', 'click', 'keydown']) {
+    document.addEventListener(type, resumeSound, true);
+  }
+
+  // Whether this browser would keep sound silent until a gesture.
+  function soundWaitsForTap() {
+    if (navigator.userActivation && navigator.userActivation.hasBeenActive) return false;
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return false;
+    try {
+      const ctx = new Context();
+      const waits = ctx.state !== 'running';
+      ctx.close();
+      return waits;
+    } catch (e) {
+      return false;
+    }
+  }
+
+  let started = false;
+  function start() {
+    if (started || failed) return;
+    started = true;
+    timings.start = performance.now();
+    show('start', false);
+    canvas.focus();
+    try {
+      Module.callMain(Module.gameArguments);
+    } catch (e) {
+      // callMain ends by handing the loop to the browser, which arrives here as 'unwind'.
+      if (e !== 'unwind' && !(e && e.name === 'ExitStatus')) throw e;
+    }
+    console.log('page: the game started');
+    const ctx = audioContext();
+    if (ctx) {
+      console.log('page: sound ' + ctx.state);
+      ctx.addEventListener('statechange', () => console.log('page: sound ' + ctx.state));
+    }
+    resumeSound();
+  }
+
+  function ready() {
+    timings.ready = performance.now();
+    show('loading', false);
+    if (!soundWaitsForTap()) {
+      start();
+      return;
+    }
+    const card = $('start');
+    show('start', true);
+    console.log('page: waiting for a tap to start');
+    card.focus();
+    // The tap that starts the game is the page's, not a press in the game.
+    card.addEventListener('touchend', (e) => { e.preventDefault(); start(); });
+    card.addEventListener('click', start);
+    document.addEventListener('keydown', (e) => {
+      if (!started) { e.preventDefault(); start(); }
+    });
+  }
+
+  function progress(text) {
+    const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
+    if (m && Number(m[2]) > 0) {
+      const share = Math.min(1, Number(m[1]) / Number(m[2]));
+      $('bar-fill').style.width = (share * 100).toFixed(1) + '%';
+      $('loading-text').textContent =
+          'Loading ' + (Number(m[2]) / 1048576).toFixed(1) + ' MB: ' + Math.round(share * 100) + '%';
+    } else if (text) {
+      $('loading-text').textContent = text.replace('...', '\u2026');
+    }
+  }
+
+  window.Module = {
+    canvas,
+    // Tests hand the game its switches (a trace file, an autoplay player) before the page loads.
+    gameArguments: Array.isArray(window.gameArguments) ? window.gameArguments.map(String) : [],
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    setStatus: progress,
+    onRuntimeInitialized: ready,
+    onAbort: (what) => problem('The game stopped with an error (' + what + '). ' +
+                               'Reloading the page starts it again.'),
+    onGameStart: () => { timings.running = performance.now(); },
+    onGameEnd: (code) => {
+      timings.ended = performance.now();
+      window.gameExitCode = code;
+      const ctx = audioContext();
+      if (ctx) ctx.suspend();
+    },
+    toggleFullscreen: () => {
+      if (document.fullscreenElement) {
+        document.exitFullscreen().catch(() => {});
+      } else if (document.documentElement.requestFullscreen) {
+        document.documentElement.requestFullscreen({ navigationUI: 'hide' })
+          .catch((e) => console.warn('page: no fullscreen: ' + e.message));
+      }
+    },
+    pageHidden: () => { const ctx = audioContext(); if (ctx) ctx.suspend(); },
+    pageShown: resumeSound,
+  };
+
+  const script = document.createElement('script');
+  script.src = 'longwayhome.js';
+  script.onerror = () => problem('The game could not be loaded. Reloading the page tries again.');
+  document.body.appendChild(script);
+})();

@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""Serves the built page on this machine only.
+
+    serve.py FOLDER [--port N]
+
+Binds 127.0.0.1 (never every interface) and prints the address on its first line. Only the
+files the page is made of are served, from the top of FOLDER; the build's own folders are not.
+Port 0 takes a free one.
+"""
+
+import argparse
+import functools
+import http.server
+import os
+import sys
+
+PAGE_FILES = {"index.html", "page.js", "page.css", "longwayhome.js", "longwayhome.wasm",
+              "longwayhome.data"}
+
+
+class PageHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".js": "text/javascript",
+                      ".data": "application/octet-stream"}
+
+    def send_head(self):
+        name = self.path.split("?", 1)[0].split("#", 1)[0].lstrip("/") or "index.html"
+        if name not in PAGE_FILES:
+            self.send_error(404, "Not part of the page")
+            return None
+        self.path = "/" + name
+        return super().send_head()
+
+    def end_headers(self):
+        # A rebuilt game must not meet a browser's old copy of its data.
+        self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
+
+    def log_message(self, fmt, *args):
+        if os.environ.get("WEB_SERVE_LOG"):
+            super().log_message(fmt, *args)
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Serve the built page on 127.0.0.1.")
+    parser.add_argument("folder")
+    parser.add_argument("--port", type=int, default=0)
+    args = parser.parse_args()
+    if not os.path.isfile(os.path.join(args.folder, "index.html")):
+        sys.exit(f"serve: no page in {args.folder}: run scripts/web first")
+    handler = functools.partial(PageHandler, directory=args.folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler)
+    print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == "__main__":
+    main()

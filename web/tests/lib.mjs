@@ -1,0 +1,187 @@
+// What the browser tests share: the page's server, Debian's Chromium driven by puppeteer-core,
+// the game's trace read back from the page's in-memory file system, and touches aimed at the
+// game's objects.
+//
+// WEB_BUILD_DIR names the built page (default build-web/ beside the sources); the node
+// packages are installed in its _node/ folder by web/tests/run.
+
+import { spawn } from 'node:child_process';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const root = path.resolve(here, '..', '..');
+export const buildDir = process.env.WEB_BUILD_DIR || path.join(root, 'build-web');
+const require = createRequire(path.join(buildDir, '_node', 'package.json'));
+const puppeteer = require('puppeteer-core');
+
+export const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+// The desktop build's checker of a played story's trace.
+export const traceCheck = process.env.TRACE_CHECK ||
+    path.join(process.env.BUILD_DIR || path.join(root, 'build'), 'tests', 'e2e', 'trace_check');
+
+// Serves the page on 127.0.0.1; resolves to { url, close }.
+export function servePage() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', [path.join(root, 'web', 'serve.py'), buildDir, '--port', '0'],
+                         { stdio: ['ignore', 'pipe', 'inherit'] });
+    let out = '';
+    server.on('error', reject);
+    server.on('exit', (code) => reject(new Error(`the page's server stopped (${code})`)));
+    server.stdout.on('data', (d) => {
+      out += d;
+      const m = /^(http:\/\/127\.0\.0\.1:\d+\/)/m.exec(out);
+      if (m) resolve({ url: m[1], close: () => server.kill() });
+    });
+  });
+}
+
+// Chromium without a GPU draws WebGL with SwiftShader. Headless Chromium lets sound start
+// without a gesture; the policy flag puts back the one a desktop Chrome has (sound waits for
+// the page's first tap, click or key). The sound itself goes nowhere.
+// The sandbox needs a user other than root; only for root is it switched off.
+export async function launch() {
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
+                '--autoplay-policy=document-user-activation-required',
+                '--disable-background-timer-throttling', '--disable-renderer-backgrounding'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: chromium, headless: true, args,
+                            protocolTimeout: 600000 });
+}
+
+// Opens the page with the game's switches; window.open is recorded, not followed, so that
+// the page under test stays where it is.
+export async function openGame(browser, url, { args = [], viewport, mobile = false } = {}) {
+  const page = await browser.newPage();
+  const logs = [];
+  page.on('console', (m) => logs.push(m.text()));
+  page.on('pageerror', (e) => logs.push('page error: ' + e.message));
+  page.logs = logs;
+  if (viewport) await page.setViewport(viewport);
+  await page.evaluateOnNewDocument((a) => {
+    window.gameArguments = a;
+    window.openedAddresses = [];
+    Object.defineProperty(window, 'open', {
+      configurable: true, writable: true,
+      value: (...how) => { window.openedAddresses.push(how.map(String)); return null; },
+    });
+  }, args);
+  await page.goto(url, { waitUntil: 'load' });
+  return page;
+}
+
+// Waits for fn (run in the page) to give a truthy value; fails with what the page said.
+export async function until(page, fn, { timeout = 60000, what = 'the page', arg } = {}) {
+  try {
+    await page.waitForFunction(fn, { timeout, polling: 100 }, arg);
+  } catch (e) {
+    throw new Error(`${what} did not happen within ${timeout / 1000} s; the page said:\n` +
+                    page.logs.slice(-30).join('\n'));
+  }
+}
+
+// Waits for a line of the page's console; resolves to the line.
+export async function waitForLog(page, pattern, { timeout = 60000, what = 'a console line' } = {}) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const line = page.logs.find((l) => pattern.test(l));
+    if (line) return line;
+    if (Date.now() > end) {
+      throw new Error(`${what} did not happen within ${timeout / 1000} s; the page said:\n` +
+                      page.logs.slice(-30).join('\n'));
+    }
+    await sleep(50);
+  }
+}
+
+// The card that waits for the first tap (which covers the page), then the game's first
+// frames. Until the tap the page is only watched through its console: anything the test runs
+// in the page counts as a gesture of its user and would let the sound start by itself.
+export async function startWithTap(page) {
+  await waitForLog(page, /^page: (waiting for a tap|the game started)/, { what: 'the start card' });
+  if (!page.logs.some((l) => l.startsWith('page: the game started'))) {
+    const { width, height } = page.viewport();
+    await tap(page, width / 2, height / 2);
+  }
+  await waitForLog(page, /^page: the game started/, { what: 'the game starting' });
+  await until(page, () => window.gameTimings.running, { what: 'the first frame' });
+}
+
+export async function tap(page, x, y) {
+  await page.touchscreen.touchStart(x, y);
+  await sleep(60);
+  await page.touchscreen.touchEnd();
+}
+
+export async function hold(page, x, y, ms) {
+  await page.touchscreen.touchStart(x, y);
+  await sleep(ms);
+  await page.touchscreen.touchEnd();
+}
+
+// The game's trace file, parsed: one object per line.
+export async function readTrace(page, file = '/trace.jsonl') {
+  const text = await page.evaluate((f) => {
+    try {
+      return new TextDecoder().decode(Module.FS.readFile(f));
+    } catch (e) {
+      return '';
+    }
+  }, file);
+  return text.split('\n').filter(Boolean).map((l) => JSON.parse(l));
+}
+
+export async function waitForTrace(page, test, { timeout = 60000, what = 'a trace event' } = {}) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const events = await readTrace(page);
+    const hit = events.find(test);
+    if (hit) return hit;
+    if (Date.now() > end) {
+      throw new Error(`${what} never came in the trace; its last events:\n` +
+                      events.slice(-8).map((e) => JSON.stringify(e)).join('\n') + '\n' +
+                      page.logs.slice(-10).join('\n'));
+    }
+    await sleep(200);
+  }
+}
+
+// Where a scene object is, in page pixels (the game's own answer, see app/web_host.cpp).
+export async function locate(page, name) {
+  const json = await page.evaluate((n) => Module.ccall('gameLocate', 'string', ['string'], [n]),
+                                   name);
+  const where = JSON.parse(json);
+  if (!where) throw new Error(`the scene has no object "${name}"`);
+  const rect = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left, y: r.top };
+  });
+  return { x: rect.x + where.x, y: rect.y + where.y, active: where.active };
+}
+
+// The canvas's pixels, as the page shows them: { width, height, at(x, y) -> [r, g, b] }.
+export async function canvasPixels(page) {
+  const png = await page.screenshot({ encoding: 'base64' });
+  const size = page.viewport();
+  // The screenshot is decoded in the page, which has a PNG decoder at hand.
+  const data = await page.evaluate(async (b64, w, h) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = w; c.height = h;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0, w, h);
+    return Array.from(g.getImageData(0, 0, w, h).data);
+  }, png, size.width, size.height);
+  return {
+    width: size.width,
+    height: size.height,
+    at(x, y) {
+      const i = (Math.floor(y) * size.width + Math.floor(x)) * 4;
+      return [data[i], data[i + 1], data[i + 2]];
+    },
+  };
+}

@@ -1,0 +1,309 @@
+// The game in a real browser: Debian's Chromium, headless, drawing WebGL with SwiftShader,
+// touched through the DevTools protocol as a phone's screen would be. Each test opens the
+// built page afresh; the game's trace is read back from the page's in-memory file system.
+//
+// The browser keeps Chrome's real sound policy (no sound before a person's gesture), so the
+// "tap to start" card is what every test meets first. Figures (download sizes, time to the
+// menu, frame times) are printed and written to build-web/_results/figures.json.
+
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { setTimeout as sleep } from 'node:timers/promises';
+import zlib from 'node:zlib';
+
+import * as web from './lib.mjs';
+
+const TRACE = '/trace.jsonl';
+const figures = {};
+let server;
+let browser;
+
+before(async () => {
+  server = await web.servePage();
+  browser = await web.launch();
+  for (const f of ['longwayhome.wasm', 'longwayhome.data', 'longwayhome.js']) {
+    const bytes = fs.readFileSync(path.join(web.buildDir, f));
+    figures[f] = { bytes: bytes.length, gzipped: zlib.gzipSync(bytes, { level: 9 }).length };
+  }
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+  const dir = path.join(web.buildDir, '_results');
+  fs.mkdirSync(dir, { recursive: true });
+  fs.writeFileSync(path.join(dir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+  console.log('figures: ' + JSON.stringify(figures));
+});
+
+const desktop = { width: 1280, height: 720 };
+
+async function open(args, viewport = desktop) {
+  return web.openGame(browser, server.url, { args: ['--trace', TRACE, ...args], viewport });
+}
+
+// The main menu is up once the opening's shade has gone and Begin takes presses.
+async function menuShown(page) {
+  for (let i = 0; i < 600; ++i) {
+    const shade = await web.locate(page, 'OverlayShade').catch(() => null);
+    const begin = await web.locate(page, 'BeginButton');
+    if (begin.active && (!shade || !shade.active)) return begin;
+    await sleep(100);
+  }
+  throw new Error('the main menu never came up\n' + page.logs.slice(-20).join('\n'));
+}
+
+// The share of sampled pixels in a box that differ from the box's first one by more than a
+// little: 0 for a flat bar, well above 0 for a drawn picture.
+function variety(px, x0, y0, x1, y1) {
+  const ref = px.at(x0, y0);
+  let differ = 0;
+  let n = 0;
+  for (let y = y0; y < y1; y += 4) {
+    for (let x = x0; x < x1; x += 4) {
+      const p = px.at(x, y);
+      if (Math.abs(p[0] - ref[0]) + Math.abs(p[1] - ref[1]) + Math.abs(p[2] - ref[2]) > 24) ++differ;
+      ++n;
+    }
+  }
+  return n ? differ / n : 0;
+}
+
+function brightShare(px, x0, y0, x1, y1) {
+  let bright = 0;
+  let n = 0;
+  for (let y = y0; y < y1; y += 2) {
+    for (let x = x0; x < x1; x += 2) {
+      const p = px.at(x, y);
+      if (p[0] > 200 && p[1] > 200 && p[2] > 190) ++bright;
+      ++n;
+    }
+  }
+  return n ? bright / n : 0;
+}
+
+describe('the page', () => {
+  test('loads, waits for a tap before sound, and shows the main menu', async () => {
+    const page = await open([]);
+    try {
+      await web.waitForLog(page, /^page: waiting for a tap/, { what: 'the "tap to start" card' });
+      assert.ok(!page.logs.some((l) => l.startsWith('page: the game started')),
+                'the game started before the tap, when the browser would keep it silent');
+      await web.startWithTap(page);
+      const timings = await page.evaluate(() => window.gameTimings);
+      figures.seconds_to_tap_card = +(timings.ready / 1000).toFixed(2);
+      figures.seconds_from_tap_to_first_frame = +((timings.running - timings.start) / 1000).toFixed(2);
+
+      const begin = await menuShown(page);
+      const px = await web.canvasPixels(page);
+      // The title's light letters above the middle, Begin's on the left, a drawn scene.
+      assert.ok(brightShare(px, 340, 60, 940, 200) > 0.02, 'no title is drawn at the top');
+      assert.ok(brightShare(px, begin.x - 80, begin.y - 25, begin.x + 80, begin.y + 25) > 0.03,
+                'no Begin is drawn where the menu puts it');
+      assert.ok(variety(px, 0, 0, 1280, 720) > 0.2, 'the picture is nearly one colour');
+      const events = await web.readTrace(page);
+      assert.deepEqual(events[0], { t: 0, event: 'scene-load', name: '1' });
+
+      // A page is closed by its browser: no Quit. The makers' page opens in a new tab that
+      // cannot reach back into this one.
+      assert.equal((await web.locate(page, 'QuitButton')).active, false, 'Quit is offered');
+      const social = await web.locate(page, 'SocialButton');
+      assert.ok(social.active, '"Our page" is not offered');
+      await web.tap(page, social.x, social.y);
+      await web.until(page, () => window.openedAddresses.length > 0,
+                      { what: '"Our page" opening', timeout: 5000 });
+      const [address, target, features] = await page.evaluate(() => window.openedAddresses[0]);
+      assert.match(address, /^https:\/\//);
+      assert.equal(target, '_blank');
+      assert.match(features, /noopener/);
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('starts the sound with the first tap', async () => {
+    const page = await open([]);
+    try {
+      await web.startWithTap(page);
+      // Watched in the console: the tap alone starts it, nothing the test runs in the page.
+      await web.waitForLog(page, /^page: sound running/, { what: 'the sound running', timeout: 10000 });
+      // A hidden page stops the game's sound, and brings it back when shown again.
+      await page.evaluate(() => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      await web.until(page, () => Module.SDL2.audioContext.state === 'suspended',
+                      { what: 'the sound stopping with the page hidden', timeout: 5000 });
+      await page.evaluate(() => {
+        delete document.hidden;
+        delete document.visibilityState;
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      await web.until(page, () => Module.SDL2.audioContext.state === 'running',
+                      { what: 'the sound coming back with the page', timeout: 5000 });
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('Alt+Enter asks the browser for fullscreen, and again to leave it', async () => {
+    const page = await open([]);
+    try {
+      await web.startWithTap(page);
+      const altEnter = async () => {
+        await page.keyboard.down('Alt');
+        await page.keyboard.press('Enter');
+        await page.keyboard.up('Alt');
+      };
+      await altEnter();
+      await web.until(page, () => document.fullscreenElement === document.documentElement,
+                      { what: 'the page going fullscreen', timeout: 5000 });
+      await altEnter();
+      await web.until(page, () => document.fullscreenElement === null,
+                      { what: 'the page leaving fullscreen', timeout: 5000 });
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('a touch presses Begin, answers the first question and holds to get up', async () => {
+    const page = await open([]);
+    try {
+      await web.startWithTap(page);
+      const begin = await menuShown(page);
+      await web.tap(page, begin.x, begin.y);
+      await web.waitForTrace(page, (e) => e.event === 'sequence-start' && e.name === 'BeginTheScript',
+                             { what: 'the story beginning after Begin was touched' });
+
+      const question = await web.waitForTrace(page, (e) => e.event === 'question',
+                                              { what: 'the first question' });
+      // The answers fade in before they take presses.
+      await sleep(1500);
+      const answer = await web.locate(page, 'ChoiceC1');
+      assert.ok(answer.active, 'the first answer is not shown');
+      await web.tap(page, answer.x, answer.y);
+      const answered = await web.waitForTrace(page, (e) => e.event === 'answer',
+                                              { what: 'the answer to the first question' });
+      assert.equal(answered.node, question.node);
+
+      await web.waitForTrace(page, (e) => e.event === 'widget' && e.mouse === 0,
+                             { what: 'the hold to get up being asked for', timeout: 30000 });
+      await web.hold(page, 640, 360, 2500);
+      await web.waitForTrace(page, (e) => e.event === 'gesture' && e.flag === 'mouseCircleFull',
+                             { what: 'the hold being taken', timeout: 10000 });
+      await web.waitForTrace(page, (e) => e.event === 'widget' && e.shoes === true,
+                             { what: 'the steps after getting up', timeout: 10000 });
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('the touch player plays the whole story to the credits and the restart', async () => {
+    // A small window and sixty frames a shown frame: the whole story in a few minutes of
+    // SwiftShader's drawing.
+    const page = await open(['--autoplay=touch', '--mute', '--fast-forward', '60'],
+                            { width: 480, height: 270 });
+    try {
+      await web.startWithTap(page);
+      await web.until(page, () => window.gameExitCode !== undefined,
+                      { what: 'the story ending', timeout: 600000 });
+      assert.equal(await page.evaluate(() => window.gameExitCode), 0,
+                   'the game ended with a failure:\n' + page.logs.slice(-20).join('\n'));
+      const text = await page.evaluate((f) => new TextDecoder().decode(Module.FS.readFile(f)), TRACE);
+      const file = path.join(web.buildDir, '_results', 'story.trace');
+      fs.mkdirSync(path.dirname(file), { recursive: true });
+      fs.writeFileSync(file, text);
+      // The same check of the story's order as the desktop's playthroughs.
+      execFileSync(web.traceCheck, [file], { stdio: 'inherit' });
+      assert.ok(text.includes('"name":"ShowLogo"'), 'the credits never came');
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('frame times while Vizer walks', async () => {
+    const page = await open(['--autoplay=touch', '--seconds', '58', '--frame-stats', '/stats.txt']);
+    try {
+      await web.startWithTap(page);
+      // The page's own frame intervals while the step input is on.
+      await web.waitForTrace(page, (e) => e.event === 'widget' && e.shoes === true,
+                             { what: 'the walk', timeout: 90000 });
+      const intervals = await page.evaluate(() => new Promise((resolve) => {
+        const times = [];
+        const step = (t) => {
+          times.push(t);
+          if (times.length < 301) requestAnimationFrame(step);
+          else resolve(times.slice(1).map((v, i) => v - times[i]));
+        };
+        requestAnimationFrame(step);
+      }));
+      await web.until(page, () => window.gameExitCode !== undefined,
+                      { what: 'the timed run ending', timeout: 120000 });
+      const stats = await page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/stats.txt')));
+      const read = (k) => Number((new RegExp('^' + k + ' (\\S+)', 'm').exec(stats) || [])[1]);
+      assert.ok(read('frames') > 1000, 'too few frames were counted:\n' + stats);
+      intervals.sort((a, b) => a - b);
+      figures.walk_frame_ms_median_in_page = +intervals[150].toFixed(2);
+      figures.walk_frame_ms_p90_in_page = +intervals[270].toFixed(2);
+      figures.frame_stats_first_58_s = {
+        frame_us_median: read('frame_us_median'), frame_us_p90: read('frame_us_p90'),
+        frame_us_p99: read('frame_us_p99'), startup_ms: read('startup_ms'),
+      };
+    } finally {
+      await page.close();
+    }
+  });
+});
+
+describe('a phone', () => {
+  const phones = [
+    { name: 'portrait', viewport: { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true } },
+    { name: 'landscape', viewport: { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true } },
+  ];
+  for (const phone of phones) {
+    test(`${phone.name}: the whole scene letterboxed, and the story begun by a touch`, async () => {
+      const page = await open(['--fast-forward', '4'], phone.viewport);
+      try {
+        await web.startWithTap(page);
+        const begin = await menuShown(page);
+        const { width: w, height: h } = phone.viewport;
+        const canvas = await page.evaluate(() => {
+          const c = document.getElementById('canvas');
+          const r = c.getBoundingClientRect();
+          return { cssW: r.width, cssH: r.height, w: c.width, h: c.height };
+        });
+        assert.deepEqual([canvas.cssW, canvas.cssH], [w, h], 'the canvas does not fill the page');
+        assert.deepEqual([canvas.w, canvas.h], [w * 2, h * 2], 'the canvas is not drawn at the device\'s pixels');
+
+        // The 16:9 picture, as large as fits, centred; the rest are flat bars.
+        const scale = Math.min(w / 1920, h / 1080);
+        const pw = 1920 * scale;
+        const ph = 1080 * scale;
+        const x0 = (w - pw) / 2;
+        const y0 = (h - ph) / 2;
+        const px = await web.canvasPixels(page);
+        const bars = w > h
+          ? [[0, 0, Math.floor(x0) - 2, h], [Math.ceil(x0 + pw) + 2, 0, w, h]]
+          : [[0, 0, w, Math.floor(y0) - 2], [0, Math.ceil(y0 + ph) + 2, w, h]];
+        for (const [a, b, c, d] of bars) {
+          assert.ok(c - a > 10 && d - b > 10, 'the bars are too thin to see');
+          assert.equal(variety(px, a, b, c, d), 0, `a bar at ${a},${b} has drawing in it`);
+        }
+        assert.ok(variety(px, Math.ceil(x0), Math.ceil(y0), Math.floor(x0 + pw), Math.floor(y0 + ph)) > 0.1,
+                  'the picture between the bars is nearly one colour');
+        assert.ok(begin.x > x0 && begin.x < x0 + pw && begin.y > y0 && begin.y < y0 + ph,
+                  'Begin is outside the picture');
+
+        await web.tap(page, begin.x, begin.y);
+        await web.waitForTrace(page, (e) => e.event === 'node-begin' && e.node === 0,
+                               { what: 'the story beginning', timeout: 30000 });
+      } finally {
+        await page.close();
+      }
+    });
+  }
+});
