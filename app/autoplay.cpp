@@ -1,8 +1,11 @@
 // The built-in player behind --autoplay. It looks at the game's state to decide what a
-// player would do next and acts only through input events of its device: arrow keys and
-// Escape, mouse buttons and the wheel, or touches with one, two and three fingers. Where the
-// game offers no way with that device (steps and swipes cannot be made with a mouse), it
-// uses the arrow keys, as a mouse player would.
+// player would do next (which gesture is asked for, where the shown and focused buttons
+// are; never the prompt's words) and acts only through input events of its one device:
+//   keys   the arrows, Return, Escape, Up/Down/Tab and the number keys
+//   mouse  clicks on the halves of the screen and on buttons, drags, both buttons, the wheel
+//   touch  taps, drags and one, two or three fingers
+//   pad    a game controller's d-pad, A, B, Start and shoulder buttons; it unplugs its
+//          controller once in the middle of a hold and plugs in another
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +18,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/text/text_label.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/ui.h"
+#include "game/characters/skeleton_control.h"
 #include "game/dialogue/choice.h"
 #include "game/dialogue/dialogue.h"
 #include "game/frontend/menu_logic.h"
@@ -52,25 +57,35 @@ class Player : public AutoplayPlayer {
   std::string Failure() const override { return failure_; }
 
  private:
+  bool Keys() const { return device_ == "keys"; }
+  bool Mouse() const { return device_ == "mouse"; }
+  bool Touch() const { return device_ == "touch"; }
+  bool Pad() const { return device_ == "pad"; }
+  // Keyboard and controller players press what has the focus; the others point at it.
+  bool Focuses() const { return Keys() || Pad(); }
+
   // --- what the player does ---
   bool Act(engine::Engine& e, double now) {
-    engine::InputState& in = e.Input();
     // Leave an escape menu that came up by mistake.
     if (menu_->exitMenu && menu_->exitMenu->ActiveSelf() && menu_->canPressEsc) {
-      Tap(e, Key::Escape, now);
+      if (Keys()) Tap(e, Key::Escape, now);
+      else if (Pad()) TapPad(e, engine::PadButton::B, now);
+      else if (menu_->cog) ClickObject(e, *menu_->cog, now);
+      busyUntil_ = now + 0.2;
       return true;
     }
     // The ending: let the roll run a while, nudge it, then start over.
     if (ui_->creditsMove) {
+      // Nothing stays held into the credits: a finger left on the glass would be where
+      // every later tap lands.
+      if (holding_ != Held::None) LetGo(e);
       if (creditsSeenAt_ < 0) creditsSeenAt_ = now;
-      if (device_ == "mouse" && !nudged_ && now - creditsSeenAt_ > 4) {
-        in.ScrollWheel(-1);
+      if (!nudged_ && now - creditsSeenAt_ > 4) {
+        if (Mouse()) e.Input().ScrollWheel(-1);
+        if (Touch()) DragFinger(e, {0, -40}, now);
         nudged_ = true;
       }
-      if (now - creditsSeenAt_ > 10 && ui_->startOver2) {
-        ClickGraphic(e, ui_->startOver2, now);
-        busyUntil_ = now + 1;
-      }
+      if (now - creditsSeenAt_ > 10 && ui_->startOver2) Press(e, ui_->startOver2, now);
       return true;
     }
     // The main menu, once the opening has gone.
@@ -78,8 +93,7 @@ class Player : public AutoplayPlayer {
         menu_->beginButton->Object().ActiveInHierarchy()) {
       auto* b = menu_->beginButton->Object().GetComponent<engine::Button>();
       if (b && b->interactable && menu_->beginButton->VisibleAlpha() > 0.9f) {
-        ClickGraphic(e, menu_->beginButton, now);
-        busyUntil_ = now + 1;
+        Press(e, menu_->beginButton, now);
         return true;
       }
     }
@@ -90,9 +104,7 @@ class Player : public AutoplayPlayer {
         if (c && c->Object().ActiveInHierarchy() && !c->fadeIn && !c->chosen) shown.push_back(c);
       if (!shown.empty() && now - questionSeenAt_ > 0.6) {
         game::Choice* pick = shown[(loop_ + answers_) % shown.size()];
-        ++answers_;
-        ClickWorld(e, pick->Object(), now);
-        busyUntil_ = now + 0.4;
+        if (Answer(e, shown, pick, now)) ++answers_;
         return true;
       }
       if (questionSeenAt_ < 0 || questionSeenAt_ > now) questionSeenAt_ = now;
@@ -103,7 +115,7 @@ class Player : public AutoplayPlayer {
     // The gesture indicator. A hold ends when the scene no longer asks for one.
     bool holdAsked = ui_->mouse && ui_->mouse->Object().ActiveInHierarchy() &&
                      (ui_->mouseCircleEvent || ui_->bothMouseButtonsEvent || ui_->bothMouseButtonsHoldEvent);
-    if (!holdAsked && Holding(e)) ReleaseAll(e);
+    if (!holdAsked && holding_ != Held::None) LetGo(e);
     if (ui_->mouse && ui_->mouse->Object().ActiveInHierarchy()) return Gesture(e, now);
     // The step input.
     if (ui_->shoes && ui_->shoes->Object().ActiveInHierarchy() && !ui_->shoes->blockSteps)
@@ -114,27 +126,34 @@ class Player : public AutoplayPlayer {
   bool Gesture(engine::Engine& e, double now) {
     game::MouseUI* m = ui_->mouse;
     if (ui_->mouseCircleEvent) {
-      if (!ui_->mouseCircleFull) HoldPrimary(e, now);
-      else ReleaseAll(e);
+      if (!ui_->mouseCircleFull) {
+        HoldOne(e);
+        // A controller pulled out mid-hold and another plugged in: the hold begins again.
+        if (Pad() && !replugged_ && m->circle && m->circle->FillAmount() > 0.3f) Replug(e);
+      } else {
+        LetGo(e);
+      }
       return true;
     }
     if (ui_->bothMouseButtonsEvent) {
-      if (!ui_->bothMouseButtons) HoldBoth(e, now);
-      else ReleaseAll(e);
+      if (!ui_->bothMouseButtons) HoldBoth(e);
+      else LetGo(e);
       return true;
     }
     if (ui_->bothMouseButtonsHoldEvent) {
-      // The hug ends when the player lets go; hold it a few seconds after "Don't let go".
-      bool hug = story_ && story_->subs && story_->subs->text == "Don't let go";
+      // The hug (Vizer's hug rig) lasts while the player holds on; hold it a few seconds.
+      bool hug = skeleton_ && skeleton_->vizerType == kHugRig;
+      if (hug && hugDone_) return true;  // let go once; the ending follows
       if (hug && hugSince_ < 0) hugSince_ = now;
       if (hug && now - hugSince_ > 4) {
-        ReleaseAll(e);
+        LetGo(e);
         hugSince_ = -1;
+        hugDone_ = true;
         busyUntil_ = now + 1;
       } else if (!ui_->bothMouseButtonsHold || hug) {
-        HoldBoth(e, now);
+        HoldBoth(e);
       } else {
-        ReleaseAll(e);
+        LetGo(e);
       }
       return true;
     }
@@ -155,14 +174,62 @@ class Player : public AutoplayPlayer {
     bool next = s->walkingTimer > 0 && s->walkingTimer < 0.8f;
     if (!ready && !next) return false;
     bool leftFoot = s->stepFoot != 1;
-    if (device_ == "touch") {
-      Vec2 screen = e.ScreenSize();
-      Vec2 p{leftFoot ? screen.x * 0.25f : screen.x * 0.75f, screen.y * 0.5f};
-      TouchTap(e, p, now);
-    } else {
-      Tap(e, leftFoot ? Key::Left : Key::Right, now);
-    }
+    // Pointer steps land low on the screen, on the path, clear of the answers and menus.
+    Vec2 screen = e.ScreenSize();
+    Vec2 p{leftFoot ? screen.x * 0.25f : screen.x * 0.75f, screen.y * 0.12f};
+    if (Keys()) Tap(e, leftFoot ? Key::Left : Key::Right, now);
+    else if (Pad()) TapPad(e, leftFoot ? engine::PadButton::DpadLeft : engine::PadButton::DpadRight, now);
+    else if (Touch()) TouchTap(e, p, now);
+    else MouseClick(e, p, now);
     busyUntil_ = now + 0.1;
+    return true;
+  }
+
+  // Returns whether the answer was pressed (a focus player may first move the focus).
+  bool Answer(engine::Engine& e, const std::vector<game::Choice*>& shown, game::Choice* pick, double now) {
+    if (Keys() && !menu_->inDebug) {
+      // The number keys count the answers in screen order.
+      std::vector<game::Choice*> order = shown;
+      std::stable_sort(order.begin(), order.end(), [](game::Choice* a, game::Choice* b) {
+        Vec2 pa = a->FocusPosition(), pb = b->FocusPosition();
+        if (std::abs(pa.y - pb.y) > 4) return pa.y > pb.y;
+        return pa.x < pb.x;
+      });
+      int n = static_cast<int>(std::find(order.begin(), order.end(), pick) - order.begin());
+      Tap(e, static_cast<Key>(static_cast<int>(Key::Alpha1) + n), now);
+      busyUntil_ = now + 0.4;
+      return true;
+    }
+    if (Focuses()) return PressFocusable(e, pick, now);
+    ClickObject(e, pick->Object(), now);
+    busyUntil_ = now + 0.4;
+    return true;
+  }
+
+  // --- pressing a control ---
+  void Press(engine::Engine& e, engine::Graphic* g, double now) {
+    if (Focuses()) {
+      if (auto* b = g->Object().GetComponent<engine::Button>()) PressFocusable(e, b, now);
+      return;
+    }
+    ClickGraphic(e, g, now);
+    busyUntil_ = now + 1;
+  }
+  // Moves the focus until it is on target, then presses it.
+  bool PressFocusable(engine::Engine& e, engine::Focusable* target, double now) {
+    auto* focus = e.GetSystem<engine::FocusSystem>();
+    if (!focus) return false;
+    const auto& shown = focus->Candidates();
+    if (std::find(shown.begin(), shown.end(), target) == shown.end()) return false;  // not yet
+    busyUntil_ = now + 0.15;
+    if (focus->Focused() != target) {
+      if (Keys()) Tap(e, Key::Down, now);
+      else TapPad(e, engine::PadButton::DpadDown, now);
+      return false;
+    }
+    if (Keys()) Tap(e, Key::Return, now);
+    else TapPad(e, engine::PadButton::A, now);
+    busyUntil_ = now + 1;
     return true;
   }
 
@@ -171,19 +238,23 @@ class Player : public AutoplayPlayer {
     e.Input().PressKey(k);
     pendingKeys_.push_back({k, now + 0.05});
   }
+  void TapPad(engine::Engine& e, engine::PadButton b, double now) {
+    e.Input().PressPadButton(padId_, b);
+    pendingPad_.push_back({b, now + 0.05});
+  }
   void TouchTap(engine::Engine& e, Vec2 p, double now) {
     long long id = nextFinger_++;
     e.Input().TouchDown(id, p);
     pendingTouches_.push_back({id, now + 0.05});
   }
-  void Press(engine::Engine& e, Vec2 p, double now) {
-    if (device_ == "touch") {
-      TouchTap(e, p, now);
-    } else {
-      e.Input().MoveMouse(p);
-      e.Input().PressMouseButton(engine::kPrimaryButton);
-      pendingButtons_.push_back({engine::kPrimaryButton, now + 0.05});
-    }
+  void MouseClick(engine::Engine& e, Vec2 p, double now) {
+    e.Input().MoveMouse(p);
+    e.Input().PressMouseButton(engine::kPrimaryButton);
+    pendingButtons_.push_back({engine::kPrimaryButton, now + 0.05});
+  }
+  void PointAndPress(engine::Engine& e, Vec2 p, double now) {
+    if (Touch()) TouchTap(e, p, now);
+    else MouseClick(e, p, now);
   }
   void ClickGraphic(engine::Engine& e, engine::Graphic* g, double now) {
     // Canvas objects sit in design pixels around the canvas's centre.
@@ -193,7 +264,18 @@ class Player : public AutoplayPlayer {
     Vec2 canvas = root->WorldMatrix().Inverse().Apply(world);
     Vec2 design = engine::Camera::DesignSize();
     Vec2 pixel = engine::Letterbox::For(e.ScreenSize()).DesignToWindow({canvas.x + design.x / 2, canvas.y + design.y / 2});
-    if (OnScreen(e, pixel, g->Object())) Press(e, pixel, now);
+    if (OnScreen(e, pixel, g->Object())) PointAndPress(e, pixel, now);
+  }
+  void ClickObject(engine::Engine& e, engine::SceneObject& o, double now) {
+    if (auto* g = o.GetComponent<engine::Graphic>(); g && g->OnCanvas()) {
+      ClickGraphic(e, g, now);
+      return;
+    }
+    engine::Camera* cam = engine::Camera::Active(*scene_);
+    if (!cam) return;
+    engine::Vec3 w = o.WorldPosition();
+    Vec2 pixel = cam->WorldToScreen({w.x, w.y}, e.ScreenSize());
+    if (OnScreen(e, pixel, o)) PointAndPress(e, pixel, now);
   }
   // A player can only press what is on the screen: a button placed outside it is a fault
   // of the scene, and the run says so instead of pressing where nobody could.
@@ -205,68 +287,115 @@ class Player : public AutoplayPlayer {
                ", " + std::to_string(static_cast<int>(pixel.y)) + "); no player could press it";
     return false;
   }
-  void ClickWorld(engine::Engine& e, engine::SceneObject& o, double now) {
-    engine::Camera* cam = engine::Camera::Active(*scene_);
-    if (!cam) return;
-    engine::Vec3 w = o.WorldPosition();
-    Vec2 pixel = cam->WorldToScreen({w.x, w.y}, e.ScreenSize());
-    if (OnScreen(e, pixel, o)) Press(e, pixel, now);
-  }
-  void HoldPrimary(engine::Engine& e, double) {
-    if (device_ == "touch") {
-      if (holdFingers_ < 1) FingersDown(e, 1);
-    } else if (!e.Input().GetMouseButton(engine::kPrimaryButton)) {
-      e.Input().MoveMouse(Centre(e));
-      e.Input().PressMouseButton(engine::kPrimaryButton);
+
+  enum class Held { None, One, Both };
+  void HoldOne(engine::Engine& e) {
+    if (holding_ == Held::One) return;
+    LetGo(e);
+    engine::InputState& in = e.Input();
+    if (Keys()) in.PressKey(Key::Return);
+    else if (Pad()) in.PressPadButton(padId_, engine::PadButton::A);
+    else if (Touch()) FingersDown(e, 1);
+    else {
+      in.MoveMouse(Centre(e));
+      in.PressMouseButton(engine::kPrimaryButton);
     }
+    holding_ = Held::One;
   }
-  void HoldBoth(engine::Engine& e, double) {
-    if (device_ == "touch") {
-      if (holdFingers_ < 2) FingersDown(e, 2);
+  void HoldBoth(engine::Engine& e) {
+    if (holding_ == Held::Both) return;
+    LetGo(e);
+    engine::InputState& in = e.Input();
+    if (Keys()) {
+      in.PressKey(Key::Left);
+      in.PressKey(Key::Right);
+    } else if (Pad()) {
+      in.PressPadButton(padId_, engine::PadButton::LeftShoulder);
+      in.PressPadButton(padId_, engine::PadButton::RightShoulder);
+    } else if (Touch()) {
+      FingersDown(e, 2);
     } else {
-      e.Input().MoveMouse(Centre(e));
-      e.Input().PressMouseButton(engine::kPrimaryButton);
-      e.Input().PressMouseButton(engine::kSecondaryButton);
+      in.MoveMouse(Centre(e));
+      in.PressMouseButton(engine::kPrimaryButton);
+      in.PressMouseButton(engine::kSecondaryButton);
     }
+    holding_ = Held::Both;
+  }
+  void LetGo(engine::Engine& e) {
+    engine::InputState& in = e.Input();
+    if (Keys()) {
+      for (Key k : {Key::Return, Key::Left, Key::Right}) in.ReleaseKey(k);
+    } else if (Pad()) {
+      for (auto b : {engine::PadButton::A, engine::PadButton::LeftShoulder, engine::PadButton::RightShoulder})
+        in.ReleasePadButton(padId_, b);
+    } else if (Touch()) {
+      for (int i = 0; i < holdFingers_; ++i) in.TouchUp(1000 + i);
+      holdFingers_ = 0;
+    } else {
+      for (int b = 0; b < 3; ++b) in.ReleaseMouseButton(b);
+    }
+    holding_ = Held::None;
   }
   void FingersDown(engine::Engine& e, int n) {
     Vec2 c = Centre(e);
     for (int i = holdFingers_; i < n; ++i) e.Input().TouchDown(1000 + i, {c.x + 60.0f * i, c.y});
     holdFingers_ = n;
   }
-  bool Holding(engine::Engine& e) const {
-    return holdFingers_ > 0 || e.Input().GetMouseButton(engine::kPrimaryButton) ||
-           e.Input().GetMouseButton(engine::kSecondaryButton);
-  }
-  void ReleaseAll(engine::Engine& e) {
-    for (int b = 0; b < 3; ++b) e.Input().ReleaseMouseButton(b);
-    for (int i = 0; i < holdFingers_; ++i) e.Input().TouchUp(1000 + i);
-    holdFingers_ = 0;
+  // The controller goes away in the middle of what it holds; another one arrives.
+  void Replug(engine::Engine& e) {
+    e.Input().PadRemoved(padId_);
+    padId_ += 1;
+    e.Input().PadAdded(padId_);
+    holding_ = Held::None;
+    replugged_ = true;
+    engine::Log("autoplay: controller " + std::to_string(padId_ - 1) + " removed, controller " +
+                std::to_string(padId_) + " connected");
   }
   void Swipe(engine::Engine& e, bool left, double now) {
-    if (device_ == "touch") {
-      // Down this frame, moved the next: the movement since the previous frame is the swipe.
-      Vec2 c = Centre(e);
-      long long id = nextFinger_++;
-      e.Input().TouchDown(id, c);
-      swipe_ = {id, {c.x + (left ? -60.0f : 60.0f), c.y}, true};
-      pendingTouches_.push_back({id, now + 0.1});
-    } else {
+    if (Keys()) {
       Tap(e, left ? Key::Left : Key::Right, now);
+    } else if (Pad()) {
+      TapPad(e, left ? engine::PadButton::DpadLeft : engine::PadButton::DpadRight, now);
+    } else {
+      DragFinger(e, {left ? -60.0f : 60.0f, 0}, now);
     }
     busyUntil_ = now + 0.3;
+  }
+  // Down this frame, moved the next, up after that: the movement between two frames is the
+  // drag. The mouse drags with its left button held.
+  void DragFinger(engine::Engine& e, Vec2 by, double now) {
+    Vec2 c = Centre(e);
+    drag_ = {c + by, true};
+    if (Touch()) {
+      long long id = nextFinger_++;
+      e.Input().TouchDown(id, c);
+      drag_.id = id;
+      pendingTouches_.push_back({id, now + 0.1});
+    } else {
+      e.Input().MoveMouse(c);
+      e.Input().PressMouseButton(engine::kPrimaryButton);
+      pendingButtons_.push_back({engine::kPrimaryButton, now + 0.1});
+    }
   }
   static Vec2 Centre(engine::Engine& e) { return {e.ScreenSize().x / 2, e.ScreenSize().y * 0.4f}; }
 
   void ReleaseDue(engine::Engine& e, double now) {
-    if (swipe_.active) {
-      e.Input().TouchMove(swipe_.id, swipe_.to);
-      swipe_.active = false;
+    if (drag_.active) {
+      if (Touch()) e.Input().TouchMove(drag_.id, drag_.to);
+      else e.Input().MoveMouse(drag_.to);
+      drag_.active = false;
     }
     for (auto it = pendingKeys_.begin(); it != pendingKeys_.end();)
       if (now >= it->at) {
         e.Input().ReleaseKey(it->key);
         it = pendingKeys_.erase(it);
+      } else {
+        ++it;
+      }
+    for (auto it = pendingPad_.begin(); it != pendingPad_.end();)
+      if (now >= it->at) {
+        e.Input().ReleasePadButton(padId_, it->button);
+        it = pendingPad_.erase(it);
       } else {
         ++it;
       }
@@ -294,11 +423,20 @@ class Player : public AutoplayPlayer {
     menu_ = s.Find<game::MenuLogic>();
     dialogue_ = s.Find<game::Dialogue>();
     story_ = s.Find<game::StoryLogic>();
+    skeleton_ = s.Find<game::SkeletonControl>();
     creditsSeenAt_ = -1;
     nudged_ = false;
+    hugDone_ = false;
+    hugSince_ = -1;
     busyUntil_ = 0;
     holdFingers_ = 0;
+    holding_ = Held::None;
+    pendingKeys_.clear();
+    pendingPad_.clear();
+    pendingButtons_.clear();
+    pendingTouches_.clear();
     e.Input().ReleaseAll();
+    if (Pad() && !reload) e.Input().PadAdded(padId_);
     if (reload) {
       ++loop_;
       // The memory after each story shows whether playing again leaks.
@@ -329,10 +467,13 @@ class Player : public AutoplayPlayer {
   }
 
   static constexpr double kStallSeconds = 90;
+  // SkeletonControl's variant number of Vizer's hug rig.
+  static constexpr int kHugRig = 3;
   struct PendingKey { Key key; double at; };
+  struct PendingPad { engine::PadButton button; double at; };
   struct PendingButton { int button; double at; };
   struct PendingTouch { long long id; double at; };
-  struct SwipeMove { long long id = 0; Vec2 to; bool active = false; };
+  struct DragMove { Vec2 to; bool active = false; long long id = 0; };
 
   std::string device_;
   int loops_;
@@ -345,15 +486,19 @@ class Player : public AutoplayPlayer {
   game::MenuLogic* menu_ = nullptr;
   game::Dialogue* dialogue_ = nullptr;
   game::StoryLogic* story_ = nullptr;
+  game::SkeletonControl* skeleton_ = nullptr;
   double busyUntil_ = 0, creditsSeenAt_ = -1, questionSeenAt_ = -1, hugSince_ = -1, lastProgress_ = 0;
-  bool nudged_ = false;
+  bool nudged_ = false, replugged_ = false, hugDone_ = false;
+  Held holding_ = Held::None;
   int holdFingers_ = 0;
+  int padId_ = 0;
   long long nextFinger_ = 1;
   long long seenLines_ = 0;
   std::vector<PendingKey> pendingKeys_;
+  std::vector<PendingPad> pendingPad_;
   std::vector<PendingButton> pendingButtons_;
   std::vector<PendingTouch> pendingTouches_;
-  SwipeMove swipe_;
+  DragMove drag_;
 };
 
 }  // namespace

@@ -81,6 +81,15 @@ void FrameLoop::Run() {
 }
 
 int FrameLoop::Finish() {
+  // How many events each device sent: a player of one device shows only its own.
+  {
+    const engine::InputState& in = engine_.Input();
+    using engine::Device;
+    engine_.GetTrace().Write("input-devices", {{"keys", in.EventCount(Device::Keyboard)},
+                                               {"mouse", in.EventCount(Device::Mouse)},
+                                               {"touch", in.EventCount(Device::Touch)},
+                                               {"pad", in.EventCount(Device::Pad)}});
+  }
   if (stats_) {
     double wall = std::chrono::duration<double>(Clock::now() - loopStarted_).count();
     if (!stats_->Write(options_.frameStatsPath, engine_.Time().Now(), wall, startupSeconds_))

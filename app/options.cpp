@@ -27,7 +27,8 @@ std::string Usage() {
          "  --seconds N             quit after N seconds of game time\n"
          "  --no-draw               with --headless: draw only the frames that are saved\n"
          "  --debug                 debug mode: story shortcuts (number keys, Space, 0)\n"
-         "  --autoplay[=keys|mouse|touch]  a built-in player plays the whole story\n"
+         "  --autoplay[=keys|mouse|touch|pad]  a built-in player plays the whole story with\n"
+         "                          that device alone (pad: a game controller)\n"
          "  --loops N               with --autoplay: play the story N times\n"
          "  --monkey SEED           a random player presses, clicks and touches anything\n"
          "  --trace FILE            write the story's events, one JSON object per line\n"
@@ -86,8 +87,8 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
     else if (name == "--autoplay") {
       auto eq = a.find('=');
       o.autoplay = eq == std::string::npos ? "keys" : a.substr(eq + 1);
-      if (o.autoplay != "keys" && o.autoplay != "mouse" && o.autoplay != "touch")
-        return "--autoplay takes keys, mouse or touch";
+      if (o.autoplay != "keys" && o.autoplay != "mouse" && o.autoplay != "touch" && o.autoplay != "pad")
+        return "--autoplay takes keys, mouse, touch or pad";
     } else if (name == "--seconds") {
       if (!value(v) || !ToDouble(v, o.seconds) || o.seconds < 0) return "--seconds needs a number of seconds";
     } else if (name == "--loops") {

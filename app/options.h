@@ -15,7 +15,7 @@ struct Options {
   double seconds = -1;  // quit after this many game seconds (-1: never)
   std::string tracePath;
   std::string scene = "1";
-  std::string autoplay;  // "", "keys", "mouse" or "touch"
+  std::string autoplay;  // "", "keys", "mouse", "touch" or "pad"
   int loops = 1;
   // --monkey SEED: a random player instead of the story player.
   bool monkey = false;

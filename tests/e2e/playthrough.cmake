@@ -1,7 +1,8 @@
-# Plays the story once and checks its trace. Variables: GAME, CHECK, TRACE, ARGS.
+# Plays the story once and checks its trace. Variables: GAME, CHECK, TRACE, ARGS (which
+# say --no-draw for a run that draws only what it saves).
 separate_arguments(args UNIX_COMMAND "${ARGS}")
 execute_process(
-  COMMAND ${GAME} --headless --no-draw --mute --seconds 3000 --trace ${TRACE} ${args}
+  COMMAND ${GAME} --headless --mute --seconds 3000 --trace ${TRACE} ${args}
   RESULT_VARIABLE played
   OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT played EQUAL 0)
@@ -15,6 +16,9 @@ endif()
 set(check_args ${TRACE})
 if(ARGS MATCHES "--debug")
   list(APPEND check_args --debug)
+endif()
+if(ARGS MATCHES "--autoplay=([a-z]+)")
+  list(APPEND check_args --device ${CMAKE_MATCH_1})
 endif()
 execute_process(COMMAND ${CHECK} ${check_args} RESULT_VARIABLE checked OUTPUT_VARIABLE cout ERROR_VARIABLE cerr)
 message("${cout}")

@@ -1,12 +1,14 @@
 // Checks the trace of a played story: every scene in story order, every node the director
 // begins, the music parts in order, the last framings, the ending and the reload of scene "1".
 //
-//   trace_check TRACE [--debug]
+//   trace_check TRACE [--debug] [--device keys|mouse|touch|pad]
 //
 // With --debug the story starts without the bench (debug mode begins no node), so the
-// bench scene and node 0 are not expected.
+// bench scene and node 0 are not expected. With --device the count of input events at the
+// end must show that device and no other.
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -42,17 +44,27 @@ std::string MissingInOrder(const std::vector<std::string>& got, const std::vecto
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: trace_check TRACE [--debug]\n");
+    std::fprintf(stderr, "usage: trace_check TRACE [--debug] [--device keys|mouse|touch|pad]\n");
     return 2;
   }
-  bool debug = argc > 2 && std::string(argv[2]) == "--debug";
+  bool debug = false;
+  std::string device;
+  for (int i = 2; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--debug") debug = true;
+    else if (a == "--device" && i + 1 < argc) device = argv[++i];
+    else {
+      std::fprintf(stderr, "unknown argument %s\n", a.c_str());
+      return 2;
+    }
+  }
   std::ifstream in(argv[1]);
   if (!in) {
     std::fprintf(stderr, "cannot read %s\n", argv[1]);
     return 2;
   }
   std::vector<std::string> scenes, nodes, music, loads, framings;
-  std::string line, last;
+  std::string line, last, devices;
   while (std::getline(in, line)) {
     if (line.empty()) continue;
     last = line;
@@ -62,6 +74,7 @@ int main(int argc, char** argv) {
     else if (ev == "music") music.push_back(Field(line, "part"));
     else if (ev == "scene-load") loads.push_back(Field(line, "name"));
     else if (ev == "camera") framings.push_back(Field(line, "framing"));
+    else if (ev == "input-devices") devices = line;
   }
   int failures = 0;
   auto expect = [&](const char* what, const std::vector<std::string>& got, std::vector<std::string> want) {
@@ -91,10 +104,30 @@ int main(int argc, char** argv) {
   expect("music parts 1 to 7 in order", music, {"1", "2", "3", "4", "5", "6", "sting", "7"});
   expect("the last scenes' framings in order", framings, {"finalScene1", "finalScene11", "finalScene2"});
   expect("scene \"1\" loaded, then loaded again after the credits", loads, {"1", "1"});
+  int checks = 6;
+  if (!device.empty()) {
+    ++checks;
+    std::string wrong;
+    if (devices.empty()) {
+      wrong = "the trace has no count of input events";
+    } else {
+      for (const char* d : {"keys", "mouse", "touch", "pad"}) {
+        long long n = std::atoll(Field(devices, d).c_str());
+        if (d == device && n == 0) wrong += std::string(" no ") + d + " events;";
+        if (d != device && n != 0) wrong += " " + std::to_string(n) + " " + d + " events;";
+      }
+    }
+    if (!wrong.empty()) {
+      std::fprintf(stderr, "FAIL only the %s were used:%s (%s)\n", device.c_str(), wrong.c_str(), devices.c_str());
+      ++failures;
+    } else {
+      std::printf("ok   only the %s were used: %s\n", device.c_str(), devices.c_str());
+    }
+  }
   if (failures) {
     std::fprintf(stderr, "last trace line: %s\n", last.c_str());
     return 1;
   }
-  std::printf("%zu passed, 0 failed\n", static_cast<size_t>(6));
+  std::printf("%d passed, 0 failed\n", checks);
   return 0;
 }
