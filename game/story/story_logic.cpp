@@ -5,6 +5,7 @@
 // Sections: scene fields · set-up · BeginTheScript · node begins · branch ends · debug keys ·
 // building blocks.
 
+#include "game/input/device_prompts.h"
 #include "game/story/story_logic.h"
 
 #include <string>
@@ -276,12 +277,18 @@ void StoryLogic::PlayPart(engine::AudioClip* part) {
   StartSequence(musicPlayer->PartPlay(part).Named("PartPlay"));
 }
 
+// The story names a prompt by its touch-screen words; the device prompts, where the scene
+// has them, put it in the words of the player's device.
 void StoryLogic::SetPromptText(const std::string& text) {
-  subs->text = text;
   GetEngine().GetTrace().Write("prompt", {{"text", text}});
+  if (auto* prompts = Find<DevicePrompts>()) prompts->Show(text);
+  else subs->text = text;
 }
 
-void StoryLogic::SetPanelScale(float w) { subsBackground->Object().localScale = {w, 1, 1}; }
+void StoryLogic::SetPanelScale(float w) {
+  subsBackground->Object().localScale = {w, 1, 1};
+  if (auto* prompts = Find<DevicePrompts>()) prompts->SetPanelScale(w);
+}
 
 void StoryLogic::FadeBoth(float alpha, float duration) {
   subs->CrossFadeAlpha(alpha, duration);

@@ -86,6 +86,10 @@ engine::Sequence StoryLogic::StopByTheDoor() {
 // After node 118's branch: press both buttons to hold hands; then node 125.
 engine::Sequence StoryLogic::HoldHands() {
   SceneStarts("HoldHands");
+  // Ridavid asks for her hands; the prompt says how to give them.
+  SetPromptText("Touch the screen with two fingers to take his hands");
+  SetPanelScale(1.0f);
+  FadeBoth(1, 1);
   shoesUI->FadeMittensPanels(true);
   FadeHoldInputImage(0, 0);
   uiController->MouseEnable(1);

@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> scenes, nodes, music, loads, framings;
   std::string line, last, devices;
+  std::vector<std::string> promptDevices;
   while (std::getline(in, line)) {
     if (line.empty()) continue;
     last = line;
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     else if (ev == "scene-load") loads.push_back(Field(line, "name"));
     else if (ev == "camera") framings.push_back(Field(line, "framing"));
     else if (ev == "input-devices") devices = line;
+    else if (ev == "prompt-shown") promptDevices.push_back(Field(line, "device") + ": " + Field(line, "text"));
   }
   int failures = 0;
   auto expect = [&](const char* what, const std::vector<std::string>& got, std::vector<std::string> want) {
@@ -122,6 +124,19 @@ int main(int argc, char** argv) {
       ++failures;
     } else {
       std::printf("ok   only the %s were used: %s\n", device.c_str(), devices.c_str());
+    }
+  }
+  if (!device.empty()) {
+    ++checks;
+    std::string other;
+    for (const auto& p : promptDevices)
+      if (p.rfind(device + ": ", 0) != 0 && other.empty()) other = p;
+    if (promptDevices.empty() || !other.empty()) {
+      std::fprintf(stderr, "FAIL every prompt in the words of the %s: %s\n", device.c_str(),
+                   promptDevices.empty() ? "no prompt was shown" : other.c_str());
+      ++failures;
+    } else {
+      std::printf("ok   every prompt in the words of the %s (%zu)\n", device.c_str(), promptDevices.size());
     }
   }
   if (failures) {

@@ -115,7 +115,7 @@ TEST(StoryScenePrompts, EveryScenePlayedThroughShowsItsPromptsInOrderAndSetsItsF
       {"AskAboutFriends2", &StoryLogic::AskAboutFriends2, {}, RunCase::kPostAction},
       {"StopByWindow", &StoryLogic::StopByWindow, {}, RunCase::kPostAction},
       {"StopByTheDoor", &StoryLogic::StopByTheDoor, {}, RunCase::kPostAction},
-      {"HoldHands", &StoryLogic::HoldHands, {}, RunCase::kPostAction},
+      {"HoldHands", &StoryLogic::HoldHands, {"Touch the screen with two fingers to take his hands"}, RunCase::kPostAction},
       {"FromHeadToToe",
        &StoryLogic::FromHeadToToe,
        {"Hold to hug Ridavid", "Don't let go"},

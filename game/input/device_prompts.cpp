@@ -1,0 +1,142 @@
+#include "game/input/device_prompts.h"
+
+#include <yaml-cpp/yaml.h>
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/load_error.h"
+#include "engine/core/scene.h"
+#include "engine/text/text_label.h"
+#include "engine/ui/ui.h"
+
+namespace game {
+
+ENGINE_REGISTER_COMPONENT(DevicePrompts, 0);
+
+namespace {
+// Before the player has touched anything the prompt reads as written for a touch screen.
+engine::Device Shown(engine::Device d) { return d == engine::Device::None ? engine::Device::Touch : d; }
+}  // namespace
+
+const std::string& PromptEntry::For(engine::Device d) const {
+  switch (d) {
+    case engine::Device::Keyboard: return keys;
+    case engine::Device::Mouse: return mouse;
+    case engine::Device::Pad: return pad;
+    default: return touch;
+  }
+}
+
+std::vector<PromptEntry> LoadPromptTable(const std::string& path) {
+  YAML::Node root;
+  try {
+    root = YAML::LoadFile(path);
+  } catch (const YAML::BadFile&) {
+    throw engine::LoadError(path, 0, "the prompt table cannot be read");
+  } catch (const YAML::Exception& e) {
+    throw engine::LoadError(path, e.mark.line + 1, "not YAML: " + e.msg);
+  }
+  auto line = [](const YAML::Node& n) { return n.Mark().line + 1; };
+  YAML::Node list = root["prompts"];
+  if (!list || !list.IsSequence())
+    throw engine::LoadError(path, root ? line(root) : 0, "needs a list \"prompts\"");
+  std::vector<PromptEntry> out;
+  for (const YAML::Node& item : list) {
+    if (!item.IsMap()) throw engine::LoadError(path, line(item), "a prompt is a map of device: text");
+    PromptEntry e;
+    for (auto kv : item) {
+      const std::string key = kv.first.as<std::string>();
+      std::string* slot = key == "touch" ? &e.touch : key == "keys" ? &e.keys : key == "mouse" ? &e.mouse
+                          : key == "pad"  ? &e.pad : nullptr;
+      if (slot) {
+        if (!kv.second.IsScalar()) throw engine::LoadError(path, line(kv.second), "\"" + key + "\" needs a text");
+        *slot = kv.second.as<std::string>();
+      } else if (key == "pictures") {
+        if (!kv.second.IsSequence()) throw engine::LoadError(path, line(kv.second), "\"pictures\" needs a list of devices");
+        for (const YAML::Node& d : kv.second) {
+          std::string name = d.as<std::string>();
+          if (name != "touch" && name != "keys" && name != "mouse" && name != "pad")
+            throw engine::LoadError(path, line(d), "unknown device \"" + name + "\" (touch, keys, mouse or pad)");
+          e.pictures.push_back(name);
+        }
+      } else {
+        throw engine::LoadError(path, line(kv.first), "unknown field \"" + key + "\" (touch, keys, mouse, pad or pictures)");
+      }
+    }
+    for (auto [name, text] : {std::pair{"touch", &e.touch}, {"keys", &e.keys}, {"mouse", &e.mouse}, {"pad", &e.pad}})
+      if (text->empty()) throw engine::LoadError(path, line(item), std::string("the prompt has no \"") + name + "\" text");
+    for (const auto& other : out)
+      if (other.touch == e.touch) throw engine::LoadError(path, line(item), "\"" + e.touch + "\" is listed twice");
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+void DevicePrompts::Fields(engine::FieldVisitor& f) {
+  f("texts", texts);
+  f("label", label);
+  f("pictures", pictures);
+  f("panel", panel);
+}
+
+void DevicePrompts::SetPanelScale(float w) {
+  panelScale_ = w;
+  Apply();
+}
+
+void DevicePrompts::Awake() {
+  if (texts.empty()) return;
+  std::string full = GetEngine().GetAssets().Resolve(texts);
+  if (full.empty()) throw engine::LoadError(texts, 0, "the prompt table is missing");
+  table_ = LoadPromptTable(full);
+}
+
+const PromptEntry* DevicePrompts::Find(const std::string& touchText) const {
+  for (const auto& e : table_)
+    if (e.touch == touchText) return &e;
+  return nullptr;
+}
+
+std::string DevicePrompts::TextFor(const std::string& touchText, engine::Device d) const {
+  const PromptEntry* e = Find(touchText);
+  return e ? e->For(Shown(d)) : touchText;
+}
+
+void DevicePrompts::Show(const std::string& touchText) {
+  current_ = touchText;
+  showing_ = true;
+  Apply();
+}
+
+void DevicePrompts::Update() {
+  if (showing_ && Shown(Actions().LastDevice()) != shownFor_) Apply();
+}
+
+void DevicePrompts::Apply() {
+  shownFor_ = Shown(Actions().LastDevice());
+  const PromptEntry* e = Find(current_);
+  std::string text = e ? e->For(shownFor_) : current_;
+  if (label && label->text != text) {
+    label->text = text;
+    GetEngine().GetTrace().Write("prompt-shown", {{"device", engine::DeviceName(shownFor_)}, {"text", text}});
+  }
+  if (panel) {
+    float ratio = 1;
+    if (label && e && text != e->touch) {
+      float own = label->PreferredSize(text, 1e5f, 1e5f).x;
+      float written = label->PreferredSize(e->touch, 1e5f, 1e5f).x;
+      if (written > 0 && own > written) ratio = own / written;
+    }
+    panel->localScale.x = panelScale_ * ratio;
+  }
+  if (!e || e->pictures.empty() || !pictures) return;
+  const bool shown = std::find(e->pictures.begin(), e->pictures.end(), engine::DeviceName(shownFor_)) != e->pictures.end();
+  // The colour's alpha, apart from the fades the story runs on the same pictures.
+  for (engine::Image* image : pictures->GetComponentsInChildren<engine::Image>(true)) {
+    auto it = pictureAlpha_.try_emplace(image, image->color.a).first;
+    image->color.a = shown ? it->second : 0;
+  }
+}
+
+}  // namespace game
