@@ -13,6 +13,7 @@ ENGINE_REGISTER_COMPONENT(Choice, 0);
 
 namespace {
 constexpr engine::Color kWhite{1, 1, 1, 1};
+constexpr engine::Color kFocusText{1, 0.78f, 0.3f, 1};
 engine::Color Cyan(float alpha) { return {0, 1, 1, alpha}; }
 }  // namespace
 
@@ -97,6 +98,11 @@ void Choice::FocusPress() { Press(); }
 void Choice::SetFocused(bool on) {
   if (on == focused_) return;
   focused_ = on;
+  // The words turn gold: the cyan of the button alone hardly shows on its blue.
+  if (choiceText) {
+    const engine::Color c = on ? kFocusText : kWhite;
+    choiceText->color = {c.r, c.g, c.b, choiceText->color.a};
+  }
   if (chosen || fadeIn || !spriteRenderer) return;
   spriteRenderer->color = on ? Cyan(spriteRenderer->color.a) : engine::Color{1, 1, 1, spriteRenderer->color.a};
 }
