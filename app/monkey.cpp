@@ -1,10 +1,11 @@
 // The random player behind --monkey SEED: it presses and holds keys (Escape among them),
-// clicks and holds mouse buttons, turns the wheel, and touches with one to three fingers
-// that wander about, all at random but the same for the same seed. Half of its clicks and
+// clicks and holds mouse buttons, turns the wheel, touches with one to three fingers that
+// wander about, and presses a game controller's buttons and sticks (pulling it out and
+// plugging it in now and then), all at random but the same for the same seed. Half of its clicks and
 // touches go anywhere in the window, half at something that takes them (a button, an
 // object with a solid collider), or the buttons would hardly ever be hit. A click or tap
-// that would land on a button that quits is moved elsewhere, so that a long run stays in
-// the game.
+// that would land on a button that quits is moved elsewhere, and Return, Space and A are
+// not pressed while the focus is on one, so that a long run stays in the game.
 
 #include <algorithm>
 #include <random>
@@ -16,6 +17,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/ui.h"
 
 namespace app {
@@ -52,9 +54,10 @@ class Monkey : public AutoplayPlayer {
   void Act(engine::Engine& e, engine::Scene& scene, double now) {
     ++events_;
     engine::InputState& in = e.Input();
-    switch (Pick(7)) {
+    switch (Pick(8)) {
       case 0: {  // a key, tapped or held
         Key k = static_cast<Key>(Pick(static_cast<int>(Key::Count)));
+        if ((k == Key::Return || k == Key::Space) && FocusOnQuit(e)) break;
         if (!Holding(k)) {
           in.PressKey(k);
           keys_.push_back({k, now + HoldTime()});
@@ -82,6 +85,25 @@ class Monkey : public AutoplayPlayer {
       case 4:
         in.ScrollWheel(static_cast<float>(Pick(7) - 3));
         break;
+      case 5: {  // the controller: a button, a stick or trigger, or a new controller
+        int what = Pick(10);
+        if (what == 0) {
+          in.PadRemoved(padId_);
+          pads_.clear();
+          in.PadAdded(++padId_);
+        } else if (what < 4) {
+          in.MovePadAxis(padId_, static_cast<engine::PadAxis>(Pick(static_cast<int>(engine::PadAxis::Count))),
+                         Uniform(-1, 1));
+        } else {
+          auto b = static_cast<engine::PadButton>(Pick(static_cast<int>(engine::PadButton::Count)));
+          if (b == engine::PadButton::A && FocusOnQuit(e)) break;
+          if (std::none_of(pads_.begin(), pads_.end(), [b](const Held& h) { return h.id == static_cast<int>(b); })) {
+            in.PressPadButton(padId_, b);
+            pads_.push_back({static_cast<int>(b), now + HoldTime()});
+          }
+        }
+        break;
+      }
       default: {  // one to three fingers, which then wander and lift
         int n = 1 + Pick(3);
         double until = now + HoldTime();
@@ -125,6 +147,11 @@ class Monkey : public AutoplayPlayer {
     std::erase_if(buttons_, [&](const Held& h) {
       if (now < h.until) return false;
       in.ReleaseMouseButton(h.id);
+      return true;
+    });
+    std::erase_if(pads_, [&](const Held& h) {
+      if (now < h.until) return false;
+      in.ReleasePadButton(padId_, static_cast<engine::PadButton>(h.id));
       return true;
     });
     std::erase_if(fingers_, [&](const Finger& f) {
@@ -188,6 +215,12 @@ class Monkey : public AutoplayPlayer {
 
   static constexpr const char* kQuit = "QuitStory";
 
+  static bool FocusOnQuit(engine::Engine& e) {
+    auto* focus = e.GetSystem<engine::FocusSystem>();
+    auto* b = focus ? dynamic_cast<engine::Button*>(focus->Focused()) : nullptr;
+    return b && b->onClickAction == kQuit;
+  }
+
   bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
   float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random_); }
@@ -200,6 +233,8 @@ class Monkey : public AutoplayPlayer {
   std::vector<HeldKey> keys_;
   std::vector<Held> buttons_;
   std::vector<Finger> fingers_;
+  std::vector<Held> pads_;  // controller buttons held, by PadButton
+  int padId_ = 0;
 };
 
 }  // namespace
