@@ -36,8 +36,28 @@ void MouseUI::Fields(engine::FieldVisitor& f) {
   f("swingsTimer", swingsTimer);
   f("circle", circle);
   f("fillingRate", fillingRate);
+  f("keysInteractionImage", keysInteractionImage);
+  f("mouseButtonsImage", mouseButtonsImage);
+  f("padInteractionImage", padInteractionImage);
   // The story reads how far the circle has filled.
   engine::RequireReferences(f, *this, {"circle"});
+}
+
+engine::Texture* MouseUI::PictureFor(int i) const {
+  const std::vector<engine::Texture*>* own = nullptr;
+  switch (Actions().LastDevice()) {
+    case engine::Device::Keyboard: own = &keysInteractionImage; break;
+    case engine::Device::Mouse: own = &mouseButtonsImage; break;
+    case engine::Device::Pad: own = &padInteractionImage; break;
+    default: break;
+  }
+  if (own && i < static_cast<int>(own->size()) && (*own)[i]) return (*own)[i];
+  return mouseInteractionImage[i];
+}
+
+void MouseUI::ShowPicture() {
+  shownDevice_ = static_cast<int>(Actions().LastDevice());
+  if (auto* image = Object().GetComponent<engine::Image>()) image->sprite = PictureFor(shownKind_);
 }
 
 void MouseUI::Start() {
@@ -56,6 +76,8 @@ void MouseUI::Raise(bool& flag, const char* name) {
 void MouseUI::Update() {
   UIController* ui = uiController;
   if (!ui) return;
+  // The picture follows the player to another device.
+  if (shownKind_ >= 0 && shownDevice_ != static_cast<int>(Actions().LastDevice())) ShowPicture();
   const engine::InputActions& act = Actions();
   const float dt = Time().DeltaTime();
   const bool primary = act.Hold();
@@ -129,7 +151,8 @@ void MouseUI::SetMouseImage(int i) {
   }
   engine::Texture* picture = mouseInteractionImage[i];
   engine::Log("gesture picture " + std::to_string(i) + ": " + (picture ? picture->Path() : std::string("none")));
-  if (auto* image = Object().GetComponent<engine::Image>()) image->sprite = picture;
+  shownKind_ = i;
+  ShowPicture();
 }
 
 }  // namespace game

@@ -31,6 +31,13 @@ class MouseUI : public engine::Component {
   engine::Image* circle = nullptr;
   float fillingRate = 1.0f;
   Vizer* vizer = nullptr;
+  // The same five gestures drawn for a keyboard (key caps), a mouse (its buttons) and a
+  // game controller (its buttons); an empty list or entry keeps mouseInteractionImage's
+  // picture, which shows what a touch screen asks for. The picture follows the device the
+  // player used last.
+  std::vector<engine::Texture*> keysInteractionImage;
+  std::vector<engine::Texture*> mouseButtonsImage;
+  std::vector<engine::Texture*> padInteractionImage;
 
   void Fields(engine::FieldVisitor& f) override;
   void Start() override;
@@ -43,6 +50,11 @@ class MouseUI : public engine::Component {
   // Hold-free mode: a press has started the circle, which now fills on its own.
   bool holdFreeLatched_ = false;
   float holdFreeFill_ = 0;  // the fill this component left last frame
+  engine::Texture* PictureFor(int i) const;
+  void ShowPicture();
+
+  int shownKind_ = -1;
+  int shownDevice_ = -1;
 };
 
 }  // namespace game

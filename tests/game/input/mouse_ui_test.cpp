@@ -1,6 +1,7 @@
 // The gesture indicator: filling and draining the circle, both buttons, the swipes and their
 // acceptance windows, the swings' alternation, and the picture it shows.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -389,6 +390,37 @@ TEST(MouseUIPicture, APictureTheSceneDoesNotGiveIsReportedAndLeavesTheImage) {
   EXPECT_EQ(w.mousePicture->sprite, w.gesturePictures[1]);
   EXPECT_TRUE(log.Contains("no gesture picture 3"));
   w.mouse->SetMouseImage(-1);
+  EXPECT_EQ(w.mousePicture->sprite, w.gesturePictures[1]);
+}
+
+TEST(MouseUIPicture, ThePictureShowsTheDeviceUsedLastAndFollowsASwitch) {
+  World w;
+  w.BuildAndStart();
+  engine::Texture* keyCap = w.NewTexture("ui/gestures/return_key");
+  engine::Texture* padA = w.NewTexture("ui/gestures/pad_a");
+  w.mouse->keysInteractionImage = {keyCap};  // only the hold is drawn for keys
+  w.mouse->padInteractionImage = {padA, nullptr};
+  w.ui->MouseEnable(0);
+  EXPECT_EQ(w.mousePicture->sprite, w.gesturePictures[0]);  // nothing used yet: the touch picture
+  auto& in = w.te.Input();
+  struct Use {
+    const char* name;
+    std::function<void()> event;
+    engine::Texture* picture;
+  } uses[] = {
+      {"a key", [&] { in.PressKey(engine::Key::Up); }, keyCap},
+      {"a controller", [&] { in.PressPadButton(0, engine::PadButton::B); }, padA},
+      {"the mouse, which has no pictures of its own here", [&] { in.MoveMouse({7, 7}); }, w.gesturePictures[0]},
+      {"a key again", [&] { in.PressKey(engine::Key::Down); }, keyCap},
+  };
+  for (const auto& u : uses) {
+    SCOPED_TRACE(u.name);
+    u.event();
+    w.te.Step();
+    EXPECT_EQ(w.mousePicture->sprite, u.picture);
+  }
+  // A gesture the keyboard's list leaves out shows the touch picture.
+  w.ui->MouseEnable(1);
   EXPECT_EQ(w.mousePicture->sprite, w.gesturePictures[1]);
 }
 
