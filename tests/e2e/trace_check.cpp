@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr double kLeaveCreditsWithin = 60;
+
 std::string Field(const std::string& line, const std::string& key) {
   std::string k = "\"" + key + "\":";
   auto p = line.find(k);
@@ -66,10 +68,14 @@ int main(int argc, char** argv) {
   std::vector<std::string> scenes, nodes, music, loads, framings;
   std::string line, last, devices;
   std::vector<std::string> promptDevices;
+  double endingAt = -1, reloadAt = -1;
   while (std::getline(in, line)) {
     if (line.empty()) continue;
     last = line;
     std::string ev = Field(line, "event");
+    double t = std::atof(Field(line, "t").c_str());
+    if (ev == "sequence-start" && Field(line, "name") == "ShowLogo") endingAt = t;
+    if (ev == "scene-load") reloadAt = t;
     if (ev == "sequence-start") scenes.push_back(Field(line, "name"));
     else if (ev == "node-begin") nodes.push_back(Field(line, "node"));
     else if (ev == "music") music.push_back(Field(line, "part"));
@@ -106,7 +112,16 @@ int main(int argc, char** argv) {
   expect("music parts 1 to 7 in order", music, {"1", "2", "3", "4", "5", "6", "sting", "7"});
   expect("the last scenes' framings in order", framings, {"finalScene1", "finalScene11", "finalScene2"});
   expect("scene \"1\" loaded, then loaded again after the credits", loads, {"1", "1"});
-  int checks = 6;
+  int checks = 7;
+  // The roll starts about 20 s into the ending and the player leaves it some 10 s later; a
+  // player whose presses go astray in the credits takes far longer.
+  if (endingAt < 0 || reloadAt < endingAt || reloadAt - endingAt > kLeaveCreditsWithin) {
+    std::fprintf(stderr, "FAIL the credits were left within %.0f s of the ending's start (ending at %.1f, reload at %.1f)\n",
+                 kLeaveCreditsWithin, endingAt, reloadAt);
+    ++failures;
+  } else {
+    std::printf("ok   the credits were left %.1f s after the ending began\n", reloadAt - endingAt);
+  }
   if (!device.empty()) {
     ++checks;
     std::string wrong;
