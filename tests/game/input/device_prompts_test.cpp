@@ -11,6 +11,7 @@
 #include "engine/core/load_error.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/ui.h"
+#include "game/input/device_hint.h"
 #include "game/input/device_prompts.h"
 #include "tests/support/test_engine.h"
 
@@ -121,6 +122,38 @@ TEST(DevicePrompts, TheLabelFollowsTheDeviceUsedLast) {
   // A prompt the table does not know shows as the story names it.
   w.prompts->Show("Don't let go");
   EXPECT_EQ(w.label->text, "Don't let go");
+}
+
+TEST(DeviceHint, ShowsForItsDevicesOnlyAndSharesTheFadeOfWhatItFollows) {
+  testing_support::TestEngine t;
+  t.NewScene();
+  auto* shoe = t.Make<engine::Image>("shoe");
+  auto* cap = t.Make<engine::Image>("cap");
+  cap->color.a = 0.9f;
+  auto* hint = t.GetScene().AddComponent<game::DeviceHint>(&cap->Object());
+  hint->devices = {"keys", "pad"};
+  hint->follows = shoe;
+  t.Step();
+  EXPECT_EQ(cap->color.a, 0);  // nothing used yet
+  auto& in = t.Input();
+  struct Use {
+    const char* name;
+    std::function<void()> event;
+    float alpha;
+  } uses[] = {
+      {"a key", [&] { in.PressKey(engine::Key::Left); }, 0.9f},
+      {"a finger", [&] { in.TouchDown(1, {5, 5}); }, 0},
+      {"a controller", [&] { in.PressPadButton(0, engine::PadButton::DpadLeft); }, 0.9f},
+      {"the mouse", [&] { in.MoveMouse({9, 9}); }, 0},
+  };
+  shoe->CrossFadeAlpha(0.25f, 0);
+  for (const auto& u : uses) {
+    SCOPED_TRACE(u.name);
+    u.event();
+    t.Step();
+    EXPECT_FLOAT_EQ(cap->color.a, u.alpha);
+    EXPECT_FLOAT_EQ(cap->FadeFactor(), 0.25f);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#include "game/input/device_hint.h"
+
+#include <algorithm>
+
+#include "engine/ui/ui.h"
+
+namespace game {
+
+ENGINE_REGISTER_COMPONENT(DeviceHint, 0);
+
+void DeviceHint::Fields(engine::FieldVisitor& f) {
+  f("devices", devices);
+  f("follows", follows);
+  for (const auto& d : devices)
+    if (d != "keys" && d != "mouse" && d != "touch" && d != "pad")
+      f.Reject("devices", "unknown device \"" + d + "\" (keys, mouse, touch or pad)");
+}
+
+bool DeviceHint::Shown() const {
+  const char* last = engine::DeviceName(Actions().LastDevice());
+  return std::find(devices.begin(), devices.end(), last) != devices.end();
+}
+
+void DeviceHint::Start() {
+  if (auto* g = Object().GetComponent<engine::Graphic>()) alpha_ = g->color.a;
+  Update();
+}
+
+void DeviceHint::Update() {
+  auto* g = Object().GetComponent<engine::Graphic>();
+  if (!g) return;
+  g->color.a = Shown() ? alpha_ : 0;
+  g->CrossFadeAlpha(follows ? follows->FadeFactor() : 1, 0);
+}
+
+}  // namespace game
