@@ -348,6 +348,43 @@ class UiPointer : public ::testing::Test {
   engine::Image* panel;
 };
 
+TEST_F(UiPointer, APressOnAShownButtonIsThatButtonsAloneAndNoStep) {
+  struct Case {
+    const char* name;
+    Vec2 at;
+    bool touch;
+    bool interactable;
+    float alpha;
+    bool claimed;
+  } cases[] = {
+      {"a tap on the button", {-60, 0}, true, true, 1, true},
+      {"a click on the button", {-60, 0}, false, true, 1, true},
+      {"a tap on a shown button that takes no clicks now", {-60, 0}, true, false, 1, true},
+      {"a tap beside it", {-300, 0}, true, true, 1, false},
+      {"a tap where a faded-out, idle button stays in the scene", {-60, 0}, true, false, 0, false},
+  };
+  // Left of the window's middle, so that a press the button does not take is a left step.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    button->interactable = c.interactable;
+    image->CrossFadeAlpha(c.alpha, 0);
+    bool claimed = false, stepped = false;
+    if (c.touch) t.Input().TouchDown(7, WindowPixel(c.at));
+    else {
+      t.Input().MoveMouse(WindowPixel(c.at));
+      t.Input().PressMouseButton(engine::kPrimaryButton);
+    }
+    t.Step();
+    claimed = t.GetEngine().Actions().PointerPressClaimed();
+    stepped = t.GetEngine().Actions().StepLeft() || t.GetEngine().Actions().StepRight();
+    EXPECT_EQ(claimed, c.claimed);
+    EXPECT_EQ(stepped, !c.claimed);
+    t.Input().TouchUp(7);
+    t.Input().ReleaseMouseButton(engine::kPrimaryButton);
+    t.Step();
+  }
+}
+
 TEST_F(UiPointer, ClicksAndTapsReachTheTopMostInteractableButton) {
   enum class Device { Mouse, Touch };
   enum class Panel { None, Blocking, Ignoring, Behind };
