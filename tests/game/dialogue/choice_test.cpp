@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/ui/focus.h"
 #include "tests/game/dialogue/dialogue_fixture.h"
 
 namespace dialogue_test {
@@ -115,6 +118,44 @@ TEST_F(ChoiceButton, IgnoresThePointerAfterAnAnswer) {
   EXPECT_EQ(Rgb(other.sprite->color, 0), Rgb(before, 0));
   Click(other);
   EXPECT_EQ(CountEvents("answer"), 1u);
+}
+
+TEST_F(ChoiceButton, ATapOnAnAnswerIsThatAnswerAloneAndNoStep) {
+  Build();
+  Begin(1);
+  ASSERT_TRUE(RunUntil([&] { return !InUse(1).choice->fadeIn; }, 3));
+  Button& b = InUse(1);
+  engine::Camera* cam = engine::Camera::Active(S());
+  ASSERT_NE(cam, nullptr);
+  engine::Vec3 w = b.choice->Object().WorldPosition();
+  t.Input().TouchDown(4, cam->WorldToScreen({w.x, w.y}, E().ScreenSize()));
+  Step();
+  EXPECT_EQ(CountEvents("answer"), 1u);
+  EXPECT_TRUE(E().Actions().PointerPressClaimed());
+  EXPECT_FALSE(E().Actions().StepLeft() || E().Actions().StepRight());
+  t.Input().TouchUp(4);
+  Step();
+}
+
+TEST_F(ChoiceButton, TheKeyboardsFocusAndNumberKeysAnswerInScreenOrder) {
+  E().AddSystem(std::make_unique<engine::FocusSystem>());
+  Build();
+  Begin(1);
+  ASSERT_TRUE(RunUntil([&] { return !InUse(1).choice->fadeIn && !InUse(2).choice->fadeIn; }, 3));
+  // The focus mark (gold words) shows once a key is used; 2 answers with the second shown.
+  t.Input().PressKey(engine::Key::Down);
+  Step();
+  t.Input().ReleaseKey(engine::Key::Down);
+  int focused = 0;
+  for (int k : {1, 2})
+    if (InUse(k).label->color.b < 0.5f) focused = k;
+  EXPECT_NE(focused, 0) << "no answer shows the focus";
+  t.Input().PressKey(engine::Key::Alpha2);
+  Step();
+  EXPECT_EQ(CountEvents("answer"), 1u);
+  engine::Vec2 p1 = InUse(1).choice->FocusPosition(), p2 = InUse(2).choice->FocusPosition();
+  bool oneFirst = std::abs(p1.y - p2.y) > 4 ? p1.y > p2.y : p1.x < p2.x;
+  EXPECT_TRUE((oneFirst ? InUse(2) : InUse(1)).choice->chosen);
 }
 
 TEST_F(ChoiceButton, WithoutASpriteAnAnsweredButtonStillGoesAway) {
