@@ -87,7 +87,13 @@ int FrameLoop::Finish() {
       std::fprintf(stderr, "cannot write the frame statistics to %s\n",
                    options_.frameStatsPath.c_str());
   }
+  if (const int sig = StopSignal()) {
+    std::fprintf(stderr, "stopped by %s\n", sig == SIGINT ? "SIGINT" : "SIGTERM");
+    return 128 + sig;
+  }
   if (!engine_.Failure().empty()) return 1;  // already said in the log
+  // Output the player asked for and did not get; said in the log as it failed.
+  if (!engine_.GetTrace().WriteError().empty() || !engine_.OutputFailure().empty()) return 1;
   if (player_ && !player_->Finished() && player_->Failed()) {
     std::fprintf(stderr, "autoplay did not finish: %s\n", player_->Failure().c_str());
     return 4;
