@@ -1,8 +1,11 @@
 #include "app/frame_loop.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <thread>
+
+#include "app/stop_signals.h"
 
 namespace app {
 
@@ -41,7 +44,7 @@ bool FrameLoop::Step(bool pace) {
 }
 
 bool FrameLoop::RunFrame() {
-  if (engine_.QuitRequested()) return false;
+  if (engine_.QuitRequested() || StopSignal() != 0) return false;
   if (!platform_.PumpEvents(engine_.Input())) return false;
   float dt;
   if (options_.engine.headless || options_.fastForward > 1) {
@@ -81,6 +84,7 @@ void FrameLoop::Run() {
 }
 
 int FrameLoop::Finish() {
+  StopSignalsDone();
   if (stats_) {
     double wall = std::chrono::duration<double>(Clock::now() - loopStarted_).count();
     if (!stats_->Write(options_.frameStatsPath, engine_.Time().Now(), wall, startupSeconds_))
