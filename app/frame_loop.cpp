@@ -73,7 +73,8 @@ bool FrameLoop::RunFrame() {
   } else {
     engine_.Frame(dt);
   }
-  if (player_ && player_->Finished()) return false;
+  // A player that failed stops the run: without --seconds it would wait for good.
+  if (player_ && (player_->Finished() || player_->Failed())) return false;
   if (options_.seconds >= 0 && engine_.Time().Now() >= options_.seconds) return false;
   return true;
 }
@@ -101,6 +102,12 @@ int FrameLoop::Finish() {
   if (player_ && !player_->Finished() && player_->Failed()) {
     std::fprintf(stderr, "autoplay did not finish: %s\n", player_->Failure().c_str());
     return 4;
+  }
+  // The random player never finishes: a run that ends before its time is the game quitting
+  // under it, which the run is meant to find.
+  if (options_.monkey && (options_.seconds < 0 || engine_.Time().Now() < options_.seconds)) {
+    std::fprintf(stderr, "monkey: the run ended early, at %.1f s of game time: the game quit\n", engine_.Time().Now());
+    return 5;
   }
   return 0;
 }
