@@ -365,6 +365,8 @@ const BrokenCase kCases[] = {
     {"director_without_prompt", EditScene("1.story.yaml", "        subs: PromptLabel\n", ""),
      {},
      R"(scenes/1\.story\.yaml:[0-9]+: object 'StoryLogic', component StoryLogic, field 'subs': is empty, and StoryLogic cannot work without it)"},
+    {"dialogue_without_answer_buttons", EditScene("1.story.yaml", "        choice2f: ChoiceF2\n", ""), {},
+     R"(scenes/1\.story\.yaml:[0-9]+: object 'Dialogue', component Dialogue, field 'choice2f': is empty, and Dialogue cannot work without it)"},
     // The social page answers a press only, never a trigger.
     {"trigger_opens_page",
      EditScene("1.town.yaml", "        target: Clock\n        component: Clock\n        action: Tick\n",
@@ -429,6 +431,12 @@ const BrokenCase kCases[] = {
     {"volume_not_a_number", Nothing, {"--volume", "nan"}, R"(^--volume needs a number from 0 to 1, not "nan")", 2},
     {"assets_not_a_folder", Nothing, {"--assets", "/nonexistent"}, R"(^--assets /nonexistent: there is no such folder)", 2},
     {"loops_too_many", Nothing, {"--loops", "1e12"}, R"(^--loops needs a whole number from 1 to 10000, not "1e12")", 2},
+
+    // Output the player asked for that cannot be written is an error, not a silent loss.
+    {"trace_to_a_full_disk", Nothing, {"--trace", "/dev/full"},
+     R"(^cannot write the trace file /dev/full: No space left on device)"},
+    {"screenshot_to_a_full_disk", Nothing, {"--seconds", "1", "--screenshot-at", "0.5:/dev/full"},
+     R"(^could not write screenshot /dev/full: No space left on device)"},
 };
 
 // Names the case in test listings instead of its bytes.
@@ -475,6 +483,65 @@ TEST(GameStart, WithoutADisplayAWindowedStartSuggestsHeadless) {
   EXPECT_NE(r.exitCode, 0);
   EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
   EXPECT_LE(Lines(r.err).size(), 2u) << r.err;
+}
+
+// SDL's fallback driver shows nothing: a windowed start without a display must not run
+// unseen and end as if it had been played.
+TEST(GameStart, WithoutADisplayNoInvisibleWindow) {
+  DataFolder scratch;
+  GameRun r = RunGame(scratch.Dir(), {"--seconds", "1"}, {"-DISPLAY", "-WAYLAND_DISPLAY", "-SDL_VIDEODRIVER"});
+  ASSERT_FALSE(r.timedOut);
+  ASSERT_FALSE(r.signalled) << "signal " << r.signal << "\n" << r.err;
+  EXPECT_EQ(r.exitCode, 3) << r.err;
+  EXPECT_NE(r.err.find("start the game with --headless"), std::string::npos) << r.err;
+}
+
+// A player that gives up ends the run, with or without --seconds.
+TEST(GameStart, AFailedAutoplayEndsTheRunWithoutSeconds) {
+  DataFolder data;
+  data.Put("scenes/Empty.yaml", "objects: []\n");  // nothing the player could play
+  GameRun r = RunGame(data.Dir(), {"--headless", "--no-draw", "--mute", "--autoplay", "--scene", "Empty",
+                                   "--assets", data.Dir().string()});
+  ASSERT_FALSE(r.timedOut) << r.err;
+  ASSERT_FALSE(r.signalled) << "signal " << r.signal << "\n" << r.err;
+  EXPECT_EQ(r.exitCode, 4) << r.err;
+  EXPECT_NE(r.err.find("autoplay did not finish"), std::string::npos) << r.err;
+}
+
+// SIGTERM and SIGINT stop a running game cleanly: the trace is complete JSON and the exit
+// code says which signal it was.
+TEST(GameStart, StopSignalsEndTheGameCleanly) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
+    DataFolder scratch;
+    const fs::path trace = scratch.Dir() / "trace.jsonl";
+    const fs::path err = scratch.Dir() / "stderr.txt";
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (!freopen(err.c_str(), "w", stderr)) _exit(127);
+      execl(GAME_BINARY, GAME_BINARY, "--headless", "--no-draw", "--mute", "--autoplay", "--loops", "1000", "--trace",
+            trace.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Once the story has begun (its trace has lines), the signal comes in the middle of it.
+    for (int i = 0; i < 3000 && Read(trace).find("\"event\":\"line\"") == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    kill(pid, sig);
+    int status = 0;
+    for (int i = 0; i < kTimeoutSeconds * 50 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      FAIL() << "the game did not stop";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+    EXPECT_NE(Read(err).find(sig == SIGTERM ? "stopped by SIGTERM" : "stopped by SIGINT"), std::string::npos) << Read(err);
+    const std::string events = Read(trace);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), '\n') << "the trace ends in the middle of a line";
+  }
 }
 
 TEST(GameStart, AnEmptyVoiceSlotPlaysNothingAndTheStoryGoesOn) {
