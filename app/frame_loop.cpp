@@ -1,8 +1,11 @@
 #include "app/frame_loop.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <thread>
+
+#include "app/stop_signals.h"
 
 namespace app {
 
@@ -41,7 +44,7 @@ bool FrameLoop::Step(bool pace) {
 }
 
 bool FrameLoop::RunFrame() {
-  if (engine_.QuitRequested()) return false;
+  if (engine_.QuitRequested() || StopSignal() != 0) return false;
   if (!platform_.PumpEvents(engine_.Input())) return false;
   float dt;
   if (options_.engine.headless || options_.fastForward > 1) {
@@ -70,7 +73,8 @@ bool FrameLoop::RunFrame() {
   } else {
     engine_.Frame(dt);
   }
-  if (player_ && player_->Finished()) return false;
+  // A player that failed stops the run: without --seconds it would wait for good.
+  if (player_ && (player_->Finished() || player_->Failed())) return false;
   if (options_.seconds >= 0 && engine_.Time().Now() >= options_.seconds) return false;
   return true;
 }
@@ -81,6 +85,7 @@ void FrameLoop::Run() {
 }
 
 int FrameLoop::Finish() {
+  StopSignalsDone();
   // How many events each device sent: a player of one device shows only its own.
   {
     const engine::InputState& in = engine_.Input();
@@ -96,10 +101,22 @@ int FrameLoop::Finish() {
       std::fprintf(stderr, "cannot write the frame statistics to %s\n",
                    options_.frameStatsPath.c_str());
   }
+  if (const int sig = StopSignal()) {
+    std::fprintf(stderr, "stopped by %s\n", sig == SIGINT ? "SIGINT" : "SIGTERM");
+    return 128 + sig;
+  }
   if (!engine_.Failure().empty()) return 1;  // already said in the log
+  // Output the player asked for and did not get; said in the log as it failed.
+  if (!engine_.GetTrace().WriteError().empty() || !engine_.OutputFailure().empty()) return 1;
   if (player_ && !player_->Finished() && player_->Failed()) {
     std::fprintf(stderr, "autoplay did not finish: %s\n", player_->Failure().c_str());
     return 4;
+  }
+  // The random player never finishes: a run that ends before its time is the game quitting
+  // under it, which the run is meant to find.
+  if (options_.monkey && (options_.seconds < 0 || engine_.Time().Now() < options_.seconds)) {
+    std::fprintf(stderr, "monkey: the run ended early, at %.1f s of game time: the game quit\n", engine_.Time().Now());
+    return 5;
   }
   return 0;
 }

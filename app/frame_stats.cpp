@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <numeric>
 #include <sstream>
 
 namespace app {
@@ -42,8 +42,31 @@ long long HeapInUseKb() {
 #endif
 }
 
+namespace {
+
+constexpr double kGrowth = 1.01;
+constexpr int kBuckets = 1900;  // 1.01^1900 us is some 160 s
+
+int BucketOf(double micros) {
+  if (!(micros > 1)) return 0;
+  return std::min(kBuckets - 1, static_cast<int>(std::log(micros) / std::log(kGrowth)) + 1);
+}
+
+// The middle of a bucket's range, in microseconds.
+double MicrosOf(int bucket) {
+  if (bucket == 0) return 0.5;
+  return std::pow(kGrowth, bucket - 1) * (1 + kGrowth) / 2;
+}
+
+}  // namespace
+
 void FrameStats::AddFrame(double seconds) {
-  frameMicros_.push_back(static_cast<float>(seconds * 1e6));
+  const double micros = seconds * 1e6;
+  if (buckets_.empty()) buckets_.assign(kBuckets, 0);
+  ++buckets_[BucketOf(micros)];
+  ++frames_;
+  sumMicros_ += micros;
+  maxMicros_ = std::max(maxMicros_, micros);
 }
 
 void FrameStats::FirstFrameDone() {
@@ -54,23 +77,22 @@ void FrameStats::FirstFrameDone() {
 
 void FrameStats::SceneLoaded() {
   residentAtLoads_.push_back(ResidentKb());
-  // Less the frame times kept here, which grow with every frame by design.
-  long long heap = HeapInUseKb();
-  long long own = static_cast<long long>(frameMicros_.capacity() * sizeof(float) / 1024);
-  heapAtLoads_.push_back(heap < 0 ? heap : heap - own);
+  heapAtLoads_.push_back(HeapInUseKb());
 }
 
 bool FrameStats::Write(const std::string& path, double gameSeconds, double wallSeconds,
                        double startupSeconds) const {
-  std::vector<float> sorted = frameMicros_;
-  std::sort(sorted.begin(), sorted.end());
   // Nearest rank: the value below which the share q of the frames lie.
   auto rank = [&](double q) -> double {
-    if (sorted.empty()) return 0;
-    size_t i = static_cast<size_t>(q * static_cast<double>(sorted.size() - 1) + 0.5);
-    return sorted[std::min(i, sorted.size() - 1)];
+    if (frames_ == 0) return 0;
+    const long long wanted = static_cast<long long>(q * static_cast<double>(frames_ - 1) + 0.5);
+    long long seen = 0;
+    for (int b = 0; b < kBuckets; ++b) {
+      seen += buckets_[b];
+      if (seen > wanted) return std::min(MicrosOf(b), maxMicros_);
+    }
+    return maxMicros_;
   };
-  double sum = std::accumulate(sorted.begin(), sorted.end(), 0.0);
   std::ofstream out(path);
   if (!out) return false;
   char buffer[64];
@@ -78,22 +100,22 @@ bool FrameStats::Write(const std::string& path, double gameSeconds, double wallS
     std::snprintf(buffer, sizeof buffer, "%.3f", v);
     out << name << ' ' << buffer << '\n';
   };
-  out << "frames " << sorted.size() << '\n';
+  out << "frames " << frames_ << '\n';
   put("game_seconds", gameSeconds);
   put("wall_seconds", wallSeconds);
   put("startup_ms", startupSeconds * 1e3);
   out << "first_frame_unix_ns " << firstFrameUnixNs_ << '\n';
-  put("frame_us_mean", sorted.empty() ? 0 : sum / static_cast<double>(sorted.size()));
+  put("frame_us_mean", frames_ == 0 ? 0 : sumMicros_ / static_cast<double>(frames_));
   put("frame_us_median", rank(0.5));
   put("frame_us_p90", rank(0.9));
   put("frame_us_p99", rank(0.99));
-  put("frame_us_max", sorted.empty() ? 0 : sorted.back());
+  put("frame_us_max", maxMicros_);
   out << "peak_rss_kb " << PeakResidentKb() << '\n';
   out << "final_rss_kb " << ResidentKb() << '\n';
   out << "rss_kb_at_scene_loads";
   for (long long kb : residentAtLoads_) out << ' ' << kb;
   out << '\n';
-  // The heap's own count (the game's, without these statistics): resident memory also holds
+  // The heap's own count (these statistics keep a fixed size): resident memory also holds
   // what the allocator has not handed back.
   out << "heap_kb_at_scene_loads";
   for (long long kb : heapAtLoads_) out << ' ' << kb;

@@ -1,6 +1,7 @@
 #pragma once
-// Behind --frame-stats FILE: the wall time of every engine frame and the process's memory
-// at each scene load, written at the end as "name value" lines that scripts/bench reads.
+// Behind --frame-stats FILE: the wall time of every engine frame (kept as a histogram of a
+// fixed size) and the process's memory at each scene load, written at the end as
+// "name value" lines that scripts/bench reads.
 
 #include <string>
 #include <vector>
@@ -30,7 +31,13 @@ class FrameStats {
              double startupSeconds) const;
 
  private:
-  std::vector<float> frameMicros_;
+  // Frame times in buckets a hundredth wider each (1 us to over a minute), so that the
+  // statistics keep the same few kilobytes however long the game runs; percentiles are read
+  // from them to within half a percent.
+  std::vector<unsigned> buckets_;
+  long long frames_ = 0;
+  double sumMicros_ = 0;
+  double maxMicros_ = 0;
   std::vector<long long> residentAtLoads_;
   std::vector<long long> heapAtLoads_;
   long long firstFrameUnixNs_ = 0;

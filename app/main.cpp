@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "app/frame_loop.h"
 #include "engine/core/data_roots.h"
+#include "app/stop_signals.h"
 #include "app/web_host.h"
 #include "engine/core/engine.h"
 #include "engine/core/load_error.h"
@@ -40,6 +41,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "reinstall the game or name the data folder with --assets DIR\n");
     return 1;
   }
+
+  app::InstallStopSignals();
+  // Ours, not SDL's: SDL's turn a signal into a quit event that only the next frame sees.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 
   std::unique_ptr<engine::SdlPlatform> platformOwner;
   try {

@@ -41,7 +41,7 @@ class Monkey : public AutoplayPlayer {
                                    std::to_string(events_) + " events");
     }
     const double now = e.Time().Now();
-    ReleaseDue(e, now);
+    ReleaseDue(e, *scene, now);
     MoveFingers(e);
     if (Chance(0.2)) Act(e, *scene, now);
   }
@@ -54,6 +54,7 @@ class Monkey : public AutoplayPlayer {
   void Act(engine::Engine& e, engine::Scene& scene, double now) {
     ++events_;
     engine::InputState& in = e.Input();
+    if (Chance(kOnPurpose)) return ActOnPurpose(e, scene, now);
     switch (Pick(8)) {
       case 0: {  // a key, tapped or held
         Key k = static_cast<Key>(Pick(static_cast<int>(Key::Count)));
@@ -119,6 +120,51 @@ class Monkey : public AutoplayPlayer {
     }
   }
 
+  // What the story asks for, done on purpose: random presses alone hardly ever step in
+  // turn or hold long enough, and never got far into the story.
+  void ActOnPurpose(engine::Engine& e, engine::Scene& scene, double now) {
+    engine::InputState& in = e.Input();
+    const bool mouseFree = buttons_.empty() && fingers_.empty();
+    switch (Pick(4)) {
+      case 0: {  // a step: the arrows, left and right in turn (they also swipe)
+        Key k = nextStepRight_ ? Key::Right : Key::Left;
+        if (!Holding(k)) {
+          nextStepRight_ = !nextStepRight_;
+          in.PressKey(k);
+          keys_.push_back({k, now + 0.05});
+        }
+        break;
+      }
+      case 1:  // a hold long enough to fill the circle
+        if (mouseFree) {
+          in.MoveMouse(SafePoint(e, scene));
+          in.PressMouseButton(0);
+          buttons_.push_back({0, now + Uniform(2.5f, 5.0f)});
+        }
+        break;
+      case 2:  // both buttons held together
+        if (mouseFree) {
+          double until = now + Uniform(2.5f, 5.0f);
+          in.MoveMouse(SafePoint(e, scene));
+          for (int b = 0; b < 3; ++b) {
+            in.PressMouseButton(b);
+            buttons_.push_back({b, until});
+          }
+        }
+        break;
+      default: {  // a click on something that takes it: an answer, a menu button
+        if (!mouseFree) break;
+        Vec2 p = SafePoint(e, scene);
+        Target(e, scene, p);
+        if (QuitsAt(e, scene, p)) break;
+        in.MoveMouse(p);
+        in.PressMouseButton(0);
+        buttons_.push_back({0, now + 0.05});
+        break;
+      }
+    }
+  }
+
   struct Held {
     int id;
     double until;
@@ -137,8 +183,17 @@ class Monkey : public AutoplayPlayer {
     return std::any_of(keys_.begin(), keys_.end(), [k](const HeldKey& h) { return h.key == k; });
   }
 
-  void ReleaseDue(engine::Engine& e, double now) {
+  // A finger or a button let go over a button that quits would click it: what is held
+  // wanders, and the press was only checked where it began.
+  void ReleaseDue(engine::Engine& e, const engine::Scene& scene, double now) {
     engine::InputState& in = e.Input();
+    const bool mouseDue = std::any_of(buttons_.begin(), buttons_.end(), [&](const Held& h) { return now >= h.until; });
+    if (mouseDue && QuitsAt(e, scene, in.MousePosition())) in.MoveMouse(SafePoint(e, scene));
+    for (Finger& f : fingers_)
+      if (now >= f.until && QuitsAt(e, scene, f.at)) {
+        f.at = SafePoint(e, scene);
+        in.TouchMove(f.id, f.at);
+      }
     std::erase_if(keys_, [&](const HeldKey& h) {
       if (now < h.until) return false;
       in.ReleaseKey(h.key);
@@ -174,6 +229,19 @@ class Monkey : public AutoplayPlayer {
   // Mostly taps, sometimes a hold of a few seconds (the gestures ask for those).
   double HoldTime() { return Chance(0.7) ? Uniform(0.02f, 0.3f) : Uniform(0.5f, 5.0f); }
 
+  // The keys that press the focused button would press one that quits.
+  static bool FocusOnQuit(engine::Engine& e) {
+    auto* focus = e.GetSystem<engine::FocusSystem>();
+    auto* b = focus ? dynamic_cast<engine::Button*>(focus->Focused()) : nullptr;
+    return b && b->onClickAction == kQuit;
+  }
+
+  static bool QuitsAt(engine::Engine& e, const engine::Scene& scene, Vec2 p) {
+    const engine::Graphic* g = engine::UiSystem::HitTest(scene, engine::UiSystem::WindowToCanvas(p, e.ScreenSize()));
+    const engine::Button* b = engine::UiSystem::ButtonOf(g);
+    return b && b->onClickAction == kQuit;
+  }
+
   // A point in the window, at random or at something that takes clicks, that is not over
   // a button that quits the game.
   Vec2 SafePoint(engine::Engine& e, const engine::Scene& scene) {
@@ -181,9 +249,7 @@ class Monkey : public AutoplayPlayer {
     for (int tries = 0; tries < 20; ++tries) {
       Vec2 p{Uniform(0, screen.x - 1), Uniform(0, screen.y - 1)};
       if (Chance(0.5)) Target(e, scene, p);
-      const engine::Graphic* g = engine::UiSystem::HitTest(scene, engine::UiSystem::WindowToCanvas(p, screen));
-      const engine::Button* b = engine::UiSystem::ButtonOf(g);
-      if (!b || b->onClickAction != kQuit) return p;
+      if (!QuitsAt(e, scene, p)) return p;
     }
     return {0, 0};
   }
@@ -214,6 +280,8 @@ class Monkey : public AutoplayPlayer {
   }
 
   static constexpr const char* kQuit = "QuitStory";
+  static constexpr double kOnPurpose = 0.4;
+  bool nextStepRight_ = false;
 
   static bool FocusOnQuit(engine::Engine& e) {
     auto* focus = e.GetSystem<engine::FocusSystem>();

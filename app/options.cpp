@@ -1,16 +1,24 @@
 #include "app/options.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
-#include <sstream>
+#include <filesystem>
+#include <regex>
 
 namespace app {
 namespace {
 
+// A plain finite number: no spaces around it, no "nan" or "inf".
 bool ToDouble(const std::string& s, double& out) {
+  if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end && *end == '\0';
+  return end && *end == '\0' && std::isfinite(out);
 }
+
+// "the value" of a message: quoted as given.
+std::string Quoted(const std::string& v) { return "\"" + v + "\""; }
 
 bool ToVolume(const std::string& s, float& out) {
   double v;
@@ -64,6 +72,10 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
     };
     std::string v;
     std::string name = a.substr(0, a.find('='));
+    const bool flag = name == "--help" || name == "-h" || name == "--headless" || name == "--debug" ||
+                      name == "--fullscreen" || name == "--mute" || name == "--no-draw" || name == "--hold-free";
+    // "--headless=no" would otherwise turn it on.
+    if (flag && name != a) return name + " takes no value (found " + Quoted(a) + ")";
     if (name == "--help" || name == "-h") o.showHelp = true;
     else if (name == "--headless") o.engine.headless = true;
     else if (name == "--debug") o.debug = true;
@@ -90,10 +102,13 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
       if (o.autoplay != "keys" && o.autoplay != "mouse" && o.autoplay != "touch" && o.autoplay != "pad")
         return "--autoplay takes keys, mouse, touch or pad";
     } else if (name == "--seconds") {
-      if (!value(v) || !ToDouble(v, o.seconds) || o.seconds < 0) return "--seconds needs a number of seconds";
+      if (!value(v)) return "--seconds needs a number of seconds";
+      if (!ToDouble(v, o.seconds) || o.seconds < 0) return "--seconds needs a number of seconds, 0 or more, not " + Quoted(v);
     } else if (name == "--loops") {
       double n;
-      if (!value(v) || !ToDouble(v, n) || n < 1 || n != static_cast<int>(n)) return "--loops needs a whole number, 1 or more";
+      if (!value(v)) return "--loops needs a whole number, 1 or more";
+      if (!ToDouble(v, n) || n < 1 || n > 10000 || n != std::floor(n))
+        return "--loops needs a whole number from 1 to 10000, not " + Quoted(v);
       o.loops = static_cast<int>(n);
     } else if (name == "--monkey") {
       if (!value(v) || v.empty() || v.size() > 18 || v.find_first_not_of("0123456789") != std::string::npos)
@@ -112,6 +127,8 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
     } else if (name == "--assets") {
       std::string dir;
       if (!value(dir) || dir.empty()) return "--assets needs a folder";
+      std::error_code ec;
+      if (!std::filesystem::is_directory(dir, ec)) return "--assets " + dir + ": there is no such folder";
       o.assetDirs.push_back(dir);
     } else if (name == "--scene") {
       if (!value(o.scene) || o.scene.empty()) return "--scene needs a scene name";
@@ -126,21 +143,26 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
       o.engine.screenshots.push_back(s);
     } else if (name == "--window") {
       if (!value(v)) return "--window needs WxH";
+      // Up to the largest screens there are: the frames of a window are kept in memory.
+      static const std::regex kSize("([0-9]{1,5})x([0-9]{1,5})");
+      std::smatch m;
       int w = 0, h = 0;
-      char x = 0;
-      std::istringstream in(v);
-      if (!(in >> w >> x >> h) || x != 'x' || w < 1 || h < 1 || w > 16384 || h > 16384)
-        return "--window needs WxH, for example 1280x720";
+      if (std::regex_match(v, m, kSize)) {
+        w = std::stoi(m[1].str());
+        h = std::stoi(m[2].str());
+      }
+      if (w < 1 || h < 1 || w > 7680 || h > 4320)
+        return "--window needs WxH up to 7680x4320, for example 1280x720, not " + Quoted(v);
       o.engine.windowWidth = w;
       o.engine.windowHeight = h;
     } else if (name == "--volume") {
-      if (!value(v) || !ToVolume(v, o.engine.masterVolume)) return "--volume needs a number from 0 to 1";
+      if (!value(v) || !ToVolume(v, o.engine.masterVolume)) return "--volume needs a number from 0 to 1, not " + Quoted(v);
     } else if (name == "--music-volume") {
-      if (!value(v) || !ToVolume(v, o.engine.musicVolume)) return "--music-volume needs a number from 0 to 1";
+      if (!value(v) || !ToVolume(v, o.engine.musicVolume)) return "--music-volume needs a number from 0 to 1, not " + Quoted(v);
     } else if (name == "--effects-volume") {
-      if (!value(v) || !ToVolume(v, o.engine.effectsVolume)) return "--effects-volume needs a number from 0 to 1";
+      if (!value(v) || !ToVolume(v, o.engine.effectsVolume)) return "--effects-volume needs a number from 0 to 1, not " + Quoted(v);
     } else if (name == "--voice-volume") {
-      if (!value(v) || !ToVolume(v, o.engine.voiceVolume)) return "--voice-volume needs a number from 0 to 1";
+      if (!value(v) || !ToVolume(v, o.engine.voiceVolume)) return "--voice-volume needs a number from 0 to 1, not " + Quoted(v);
     } else {
       return "unknown switch " + a;
     }

@@ -1,5 +1,6 @@
 #include "engine/animation/animator.h"
 
+#include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
@@ -198,6 +199,8 @@ std::unique_ptr<AnimatorController> ParseWith(const std::string& fileName, Asset
   YAML::Node root;
   try {
     root.reset(read());
+  } catch (const YAML::DeepRecursion& e) {
+    throw LoadError(fileName, e.mark.line >= 0 ? e.mark.line + 1 : 0, "lists and mappings nest more than " + std::to_string(e.depth()) + " levels deep");
   } catch (const YAML::ParserException& e) {
     throw LoadError(fileName, e.mark.line >= 0 ? e.mark.line + 1 : 0, "not valid YAML: " + e.msg);
   }

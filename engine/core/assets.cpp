@@ -12,12 +12,25 @@ namespace engine {
 
 Assets::Assets(std::vector<std::string> roots) : roots_(std::move(roots)) {}
 
+std::string Assets::PathFault(const std::string& path) {
+  namespace fs = std::filesystem;
+  if (path.empty()) return "an empty asset path";
+  if (path.find('\0') != std::string::npos) return "an asset path with a zero byte";
+  fs::path p(path);
+  if (p.is_absolute() || p.has_root_name() || p.has_root_directory())
+    return "asset paths are relative to the asset folders, not absolute";
+  fs::path normal = p.lexically_normal();
+  if (!normal.empty() && *normal.begin() == "..") return "asset paths may not lead out of the asset folders";
+  return "";
+}
+
 std::string Assets::Resolve(const std::string& path) const {
   namespace fs = std::filesystem;
-  if (fs::path(path).is_absolute()) return fs::exists(path) ? path : "";
+  if (!PathFault(path).empty()) return "";
   for (const auto& r : roots_) {
     fs::path p = fs::path(r) / path;
     std::error_code ec;
+    // Only plain files: a device or a pipe (/dev/zero) would be read without end.
     if (fs::is_regular_file(p, ec)) return p.string();
   }
   return "";
@@ -48,8 +61,14 @@ void* Assets::LoadAny(const std::type_info& type, const std::string& path) {
   }
   std::shared_ptr<void> asset;
   try {
+    if (std::string fault = PathFault(path); !fault.empty()) throw LoadError(path, 0, fault);
     std::string full = Resolve(path);
     if (full.empty()) throw LoadError(path, 0, "file not found in the asset folders");
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(full, ec);
+    if (!ec && bytes > kLargestFile)
+      throw LoadError(path, 0, "the file has " + std::to_string(bytes >> 20) + " MiB; an asset has at most " +
+                                   std::to_string(kLargestFile >> 20) + " MiB");
     asset = loader.load(full);
     if (!asset) throw LoadError(full, 0, "could not be loaded");
   } catch (...) {

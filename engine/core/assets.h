@@ -23,8 +23,14 @@ class Assets {
 
   const std::vector<std::string>& Roots() const { return roots_; }
   void SetRoots(std::vector<std::string> roots) { roots_ = std::move(roots); }
-  // The full path of the first root that holds path; "" if none does.
+  // The full path of the first root that holds path as a plain file; "" if none does, or
+  // if the path is not one an asset may have.
   std::string Resolve(const std::string& path) const;
+  // What is wrong with an asset path ("" if nothing): asset paths are relative and stay
+  // inside the asset folders.
+  static std::string PathFault(const std::string& path);
+  // No asset file is larger: the biggest the game ships is under a megabyte.
+  static constexpr unsigned long long kLargestFile = 64ull << 20;
 
   // A loader gets the full path and returns the asset, or throws LoadError. A loader that
   // may run on several threads at once (it touches nothing shared but other assets) says

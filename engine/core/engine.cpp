@@ -187,6 +187,11 @@ bool Engine::OpenUrl(const std::string& url) {
   return platform_->OpenUrl(url);
 }
 
+void Engine::OutputFailed(const std::string& what) {
+  Log(what);
+  if (outputFailure_.empty()) outputFailure_ = what;
+}
+
 void Engine::SetPointerVisible(bool on) {
   pointerVisible_ = on;
   platform_->SetPointerVisible(on);

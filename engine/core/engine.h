@@ -135,6 +135,10 @@ class Engine {
   // Why the game ended on its own ("" unless a scene failed to load during play); the
   // application exits with an error for it.
   const std::string& Failure() const { return failure_; }
+  // Something the player asked to be written (a screenshot) could not be: said in the log,
+  // and the game, which goes on, ends with an error. The first such message, or "".
+  void OutputFailed(const std::string& what);
+  const std::string& OutputFailure() const { return outputFailure_; }
   // Opens a web address in the system's browser. Only a well-formed https address with a
   // host is opened, only while a player's press on a button is under way, and at most once
   // a second; anything else is refused with a log line. Returns whether it was opened.
@@ -179,6 +183,7 @@ class Engine {
   std::string failure_;
   bool pointerVisible_ = true;
   int pressDepth_ = 0;
+  std::string outputFailure_;
   double lastUrlOpened_ = -1;  // steady clock, seconds; -1: never
   bool paused_ = false;
 };

@@ -1,7 +1,9 @@
 #include "engine/core/scene_loader.h"
 
+#include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/yaml.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -17,6 +19,17 @@ namespace engine {
 namespace {
 
 int LineOf(const YAML::Node& n) { return n.Mark().line >= 0 ? n.Mark().line + 1 : 0; }
+
+// The YAML reader keeps one of two equal keys without a word (the last for some mappings,
+// the first for others): a key given twice is an error at the second.
+void CheckUniqueKeys(const YAML::Node& map, const std::string& file, const std::string& where) {
+  std::set<std::string> seen;
+  for (const auto& kv : map) {
+    if (!kv.first.IsScalar()) throw LoadError(file, LineOf(kv.first), where + ": a key must be a name");
+    if (!seen.insert(kv.first.Scalar()).second)
+      throw LoadError(file, LineOf(kv.first), where + ": '" + kv.first.Scalar() + "' is given twice");
+  }
+}
 
 
 struct PendingComponent {
@@ -173,11 +186,10 @@ class YamlFieldApplier : public FieldVisitor {
       const std::string& s = node.Scalar();
       if (s.size() != 7 && s.size() != 9) Fail(node, n, "expected #rrggbb or #rrggbbaa");
       auto hex = [&](size_t i) {
-        try {
-          return std::stoi(s.substr(i, 2), nullptr, 16) / 255.0f;
-        } catch (...) {
-          Fail(node, n, "bad colour \"" + s + "\"");
-        }
+        // Every digit counts: stoi would read "eg" as "e".
+        if (!std::isxdigit(static_cast<unsigned char>(s[i])) || !std::isxdigit(static_cast<unsigned char>(s[i + 1])))
+          Fail(node, n, "bad colour \"" + s + "\": expected hexadecimal digits 0-9, a-f");
+        return std::stoi(s.substr(i, 2), nullptr, 16) / 255.0f;
       };
       return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
     }
@@ -249,15 +261,25 @@ class Loader {
 
   void ReadFile(const std::string& path, int depth) {
     if (depth > 8) throw LoadError(path, 0, "includes nest too deeply");
+    if (++filesRead_ > kMostFiles)
+      throw LoadError(path, 0, "the scene reads more than " + std::to_string(kMostFiles) + " files through its includes");
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(path, ec);
+    if (!ec && bytes > kLargestFile)
+      throw LoadError(path, 0, "the file has " + std::to_string(bytes >> 10) + " KiB; a scene file has at most " +
+                                   std::to_string(kLargestFile >> 20) + " MiB");
     YAML::Node root;
     try {
       root = YAML::LoadFile(path);
     } catch (const YAML::BadFile&) {
       throw LoadError(path, 0, "cannot read the scene file");
+    } catch (const YAML::DeepRecursion& e) {
+      throw LoadError(path, e.mark.line + 1, "lists and mappings nest more than " + std::to_string(e.depth()) + " levels deep");
     } catch (const YAML::Exception& e) {
       throw LoadError(path, e.mark.line + 1, e.msg);
     }
     if (!root.IsMap()) throw LoadError(path, 1, "a scene file is a mapping with 'objects'");
+    CheckUniqueKeys(root, path, "the scene file");
     for (const auto& kv : root) {
       std::string key = kv.first.Scalar();
       if (key != "settings" && key != "include" && key != "objects")
@@ -265,6 +287,7 @@ class Loader {
     }
     if (auto settings = root["settings"]) {
       if (!settings.IsMap()) throw LoadError(path, LineOf(settings), "settings must be a mapping");
+      CheckUniqueKeys(settings, path, "settings");
       for (const auto& kv : settings) {
         if (!kv.second.IsScalar())
           throw LoadError(path, LineOf(kv.second), "setting '" + kv.first.Scalar() + "' must be a single value");
@@ -280,6 +303,8 @@ class Loader {
       auto dir = std::filesystem::path(path).parent_path();
       for (const auto& f : include) {
         if (!f.IsScalar()) throw LoadError(path, LineOf(f), "include must name files");
+        if (std::string fault = Assets::PathFault(f.Scalar()); !fault.empty())
+          throw LoadError(path, LineOf(f), "include " + f.Scalar() + ": " + fault);
         auto p = (dir / f.Scalar()).string();
         // The error-code form: a name too long for the system is "not found", not a throw.
         std::error_code ec;
@@ -292,9 +317,13 @@ class Loader {
 
   void ReadObject(const YAML::Node& n, SceneObject* parent, const std::string& file) {
     if (!n.IsMap()) throw LoadError(file, LineOf(n), "an object is a mapping with a name");
+    CheckUniqueKeys(n, file, "an object");
     auto name = n["name"];
     if (!name || !name.IsScalar() || name.Scalar().empty())
       throw LoadError(file, LineOf(n), "object without a name");
+    // YAML aliases let a small file name the same objects over and over.
+    if (++objectsRead_ > kMostObjects)
+      throw LoadError(file, LineOf(n), "the scene has more than " + std::to_string(kMostObjects) + " objects");
     SceneObject* o = scene_->CreateObject(name.Scalar(), parent);
     std::string where = "object '" + o->Path() + "'";
     auto number = [&](const YAML::Node& x, const char* key) {
@@ -322,7 +351,10 @@ class Loader {
       std::string key = kv.first.Scalar();
       const YAML::Node& v = kv.second;
       if (key == "name") continue;
-      if (key == "tag") o->tag = v.IsNull() ? "" : v.Scalar();
+      if (key == "tag") {
+        if (!v.IsNull() && !v.IsScalar()) throw LoadError(file, LineOf(v), where + ", tag: expected one tag, a text");
+        o->tag = v.IsNull() ? "" : v.Scalar();
+      }
       else if (key == "active") {
         if (!v.IsScalar() || (v.Scalar() != "true" && v.Scalar() != "false"))
           throw LoadError(file, LineOf(v), where + ", active: expected true or false");
@@ -352,6 +384,9 @@ class Loader {
     if (!c.IsMap() || !c["type"] || !c["type"].IsScalar())
       throw LoadError(file, LineOf(c), where + ": a component needs a type");
     std::string type = c["type"].Scalar();
+    CheckUniqueKeys(c, file, where + ", component " + type);
+    if (++componentsRead_ > kMostComponents)
+      throw LoadError(file, LineOf(c), "the scene has more than " + std::to_string(kMostComponents) + " components");
     Component* comp = scene_->AddComponent(o, type);
     if (!comp) throw LoadError(file, LineOf(c["type"]), where + ": unknown component type '" + type + "'");
     if (auto en = c["enabled"]) {
@@ -376,9 +411,19 @@ class Loader {
     }
   }
 
+  // Limits far above what the game's scenes use (five files, some 300 objects and 900
+  // components, 80 KB): a file that passes them costs without bound.
+  static constexpr int kMostFiles = 64;
+  static constexpr int kMostObjects = 20000;
+  static constexpr int kMostComponents = 60000;
+  static constexpr unsigned long long kLargestFile = 8ull << 20;
+
   Engine& engine_;
   std::unique_ptr<Scene> scene_;
   std::vector<PendingComponent> pending_;
+  int filesRead_ = 0;
+  int objectsRead_ = 0;
+  int componentsRead_ = 0;
 };
 
 void YamlFieldApplier::Fail(const YAML::Node& at, const char* field, const std::string& what) {

@@ -1,7 +1,11 @@
 #include "engine/core/trace.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -12,13 +16,30 @@ Trace::~Trace() {
 bool Trace::Open(const std::string& path) {
   if (file_) std::fclose(file_);
   file_ = std::fopen(path.c_str(), "w");
+  path_ = path;
+  writeError_.clear();
   return file_ != nullptr;
 }
 
 std::string Trace::Escape(const std::string& s) {
   std::string out;
   out.reserve(s.size() + 2);
-  for (unsigned char c : s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x80) {
+      // One whole UTF-8 sequence is kept as it is; anything else is one replacement mark.
+      const int more = (c >> 5) == 6 && c >= 0xC2 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 && c <= 0xF4 ? 3 : -1;
+      bool whole = more > 0;
+      for (int k = 1; whole && k <= more; ++k)
+        whole = i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+      if (whole) {
+        out.append(s, i, static_cast<size_t>(more) + 1);
+        i += static_cast<size_t>(more);
+      } else {
+        out += "\\ufffd";
+      }
+      continue;
+    }
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -26,7 +47,7 @@ std::string Trace::Escape(const std::string& s) {
       case '\t': out += "\\t"; break;
       case '\r': out += "\\r"; break;
       default:
-        if (c < 0x20) {
+        if (c < 0x20 || c == 0x7f) {
           char buf[8];
           std::snprintf(buf, sizeof buf, "\\u%04x", c);
           out += buf;
@@ -77,10 +98,12 @@ void Trace::Write(const std::string& event, const std::vector<TraceField>& field
   ++count_;
   if (watched_) last_ = line;
   if (keepInMemory_) lines_.push_back(line);
-  if (file_) {
-    std::fputs(line.c_str(), file_);
-    std::fputc('\n', file_);
-    std::fflush(file_);
+  if (file_ && writeError_.empty()) {
+    errno = 0;
+    if (std::fputs(line.c_str(), file_) < 0 || std::fputc('\n', file_) == EOF || std::fflush(file_) != 0) {
+      writeError_ = "cannot write the trace file " + path_ + ": " + std::strerror(errno ? errno : EIO);
+      Log(writeError_);
+    }
   }
 }
 

@@ -35,6 +35,9 @@ class Trace {
 
   // Returns false if the file cannot be written.
   bool Open(const std::string& path);
+  // A line could not be written (a full disk): said once in the log, and the game ends
+  // with an error. What went wrong, or "".
+  const std::string& WriteError() const { return writeError_; }
   bool Enabled() const { return file_ != nullptr || keepInMemory_ || watched_; }
   // Tests read the lines back instead of a file.
   void KeepInMemory(bool on) { keepInMemory_ = on; }
@@ -49,6 +52,7 @@ class Trace {
   void Write(const std::string& event, std::initializer_list<TraceField> fields = {});
   void Write(const std::string& event, const std::vector<TraceField>& fields);
 
+  // JSON string content; bytes that are not UTF-8 become U+FFFD, so the line stays JSON.
   static std::string Escape(const std::string& s);
 
  private:
@@ -59,6 +63,8 @@ class Trace {
   long long count_ = 0;
   std::string last_;
   double now_ = 0;
+  std::string path_;
+  std::string writeError_;
 };
 
 }  // namespace engine

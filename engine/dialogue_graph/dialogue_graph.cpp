@@ -238,6 +238,26 @@ class DialogueGraphParser {
     if (text.find('<') != std::string_view::npos) {
       Error(line, "text contains \"<\", which the typewriter keeps for its hiding tag");
     }
+    if (!ValidUtf8(text)) return Error(line, "text is not UTF-8");
+    int characters = 0;
+    for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
+    if (characters > DialogueGraph::kMostCharacters) {
+      Error(line, "text has " + std::to_string(characters) + " characters; a speech bubble holds at most " +
+                      std::to_string(DialogueGraph::kMostCharacters) + " (split it into lines of their own)");
+    }
+  }
+
+  static bool ValidUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+      const unsigned char c = static_cast<unsigned char>(s[i]);
+      const int more = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+      if (more < 0) return false;
+      for (int k = 1; k <= more; ++k)
+        if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+      if (more == 1 && c < 0xC2) return false;  // an overlong form of a plain character
+      i += 1 + more;
+    }
+    return true;
   }
 
   void AddEdge(int slot, const std::optional<int>& target, int line, const char* kind) {
@@ -336,6 +356,40 @@ class DialogueGraphParser {
         graph_.branchTargets_[edge.slot] = target;
       }
     }
+    if (errors_.empty()) CheckEveryNodeEnds();
+  }
+
+  // A branch plays until an end node: a node from which none can be reached would show its
+  // lines over and over and never hand back to the story.
+  void CheckEveryNodeEnds() {
+    const int count = graph_.NodeCount();
+    std::vector<std::vector<int>> predecessors(count);
+    for (int i = 0; i < count; ++i) {
+      if (graph_.NextOf(i) >= 0) predecessors[graph_.NextOf(i)].push_back(i);
+      for (int target : graph_.BranchesOf(i)) predecessors[target].push_back(i);
+    }
+    std::vector<bool> canEnd(count, false);
+    std::vector<int> work;
+    for (int i = 0; i < count; ++i)
+      if (graph_.Node(i).isEnd) {
+        canEnd[i] = true;
+        work.push_back(i);
+      }
+    while (!work.empty()) {
+      const int i = work.back();
+      work.pop_back();
+      for (int p : predecessors[i])
+        if (!canEnd[p]) {
+          canEnd[p] = true;
+          work.push_back(p);
+        }
+    }
+    for (int i = 0; i < count; ++i)
+      if (!canEnd[i]) {
+        Error(graph_.SourceLine(i), "node " + std::to_string(graph_.Node(i).number) +
+                                        " never reaches an end node: its branch would play for ever");
+        return;
+      }
   }
 
   std::vector<LoadError>& errors_;
@@ -364,7 +418,15 @@ DialogueGraph DialogueGraph::LoadFile(const std::string& path, std::vector<LoadE
     errors.emplace_back(path, 0, "cannot open the file");
     return {};
   }
-  std::string text(static_cast<size_t>(in.tellg()), '\0');
+  // The story's graph is some 40 KB; a file beyond this is not a graph.
+  constexpr std::streamoff kLargest = 16 << 20;
+  const std::streamoff size = in.tellg();
+  if (size > kLargest) {
+    errors.emplace_back(path, 0, "the file has " + std::to_string(size >> 20) + " MiB; a graph has at most " +
+                                     std::to_string(kLargest >> 20) + " MiB");
+    return {};
+  }
+  std::string text(static_cast<size_t>(size), '\0');
   in.seekg(0);
   if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
     errors.emplace_back(path, 0, "cannot read the file");

@@ -33,6 +33,9 @@ struct DialogueNode {
 
 class DialogueGraph {
  public:
+  // A line longer than this does not fit a speech bubble (camera 1's hold about 110), and
+  // types for so long that Vizer walks past the script areas that come after it.
+  static constexpr int kMostCharacters = 160;
   // Throws the first fault (in file order) as a LoadError naming fileName and the line.
   static DialogueGraph Parse(std::string_view text, const std::string& fileName);
   // Collects every fault, in file order, into errors instead of throwing. When errors is not

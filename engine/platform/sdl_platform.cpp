@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
 #include <stdexcept>
+#include <string>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -96,6 +98,17 @@ SdlPlatform::SdlPlatform(const Options& options) : options_(options) {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     Log(std::string("no game controllers: ") + SDL_GetError());
   if (options_.headless) return;
+  // With no display SDL falls back on drivers that show nothing; the game would run
+  // unseen and end as if it had been played. Only asked for by name are they taken.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      !(asked && std::strstr(asked, driver))) {
+    const std::string name = driver;
+    SDL_Quit();
+    throw std::runtime_error("no display could be opened (only SDL's " + name +
+                             " driver, which shows nothing); to run without a window, start the game with --headless");
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,

@@ -11,9 +11,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <set>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -655,7 +659,7 @@ RenderSystem::Pixels::Rgba RenderSystem::Pixels::At(int x, int y) const {
 bool RenderSystem::SaveScreenshot(const std::string& file) {
   Pixels p = ReadPixels();
   if (p.rgba.empty()) {
-    Log("could not take screenshot " + file);
+    impl_->engine.OutputFailed("could not take screenshot " + file);
     return false;
   }
   std::error_code ec;
@@ -663,10 +667,25 @@ bool RenderSystem::SaveScreenshot(const std::string& file) {
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(p.rgba.data(), p.width, p.height, 32,
                                                       p.width * 4, SDL_PIXELFORMAT_RGBA32);
-  bool ok = s && IMG_SavePNG(s, file.c_str()) == 0;
+  // The picture is made in memory and written here: the PNG writer does not report a file
+  // that fills up or refuses its bytes, and "saved" must mean saved.
+  std::vector<unsigned char> png(p.rgba.size() + p.rgba.size() / 64 + static_cast<size_t>(p.height) * 8 + (1 << 20));
+  SDL_RWops* mem = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+  bool made = s && mem && IMG_SavePNG_RW(s, mem, 0) == 0;
+  const Sint64 size = mem ? SDL_RWtell(mem) : -1;
+  if (mem) SDL_RWclose(mem);
   if (s) SDL_FreeSurface(s);
-  if (!ok) {
-    Log("could not write screenshot " + file + ": " + IMG_GetError());
+  if (!made || size <= 0) {
+    impl_->engine.OutputFailed("could not make screenshot " + file + ": " + IMG_GetError());
+    return false;
+  }
+  errno = 0;
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  bool written = out && std::fwrite(png.data(), 1, static_cast<size_t>(size), out) == static_cast<size_t>(size);
+  written = out && std::fflush(out) == 0 && written;
+  if (out && std::fclose(out) != 0) written = false;
+  if (!written) {
+    impl_->engine.OutputFailed("could not write screenshot " + file + ": " + std::strerror(errno ? errno : EIO));
     return false;
   }
   Log("screenshot " + file);

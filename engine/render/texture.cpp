@@ -47,8 +47,48 @@ SDL_Surface* ToRgba(SDL_Surface* s) {
   return c;
 }
 
-// A length attribute of the root <svg> element in pixels ("500", "500px"); 0 when
-// absent or in units we do not convert.
+// Pictures read from files (PNG and the like) have at most this many pixels, and at most
+// kMaxPixels * 2 on a side: a larger one takes memory without bound while it is decoded.
+constexpr long long kMaxBitmapPixels = 4096LL * 4096;
+
+// The size a PNG or JPEG file says it has, read from its header before anything is
+// decoded; false when the format is another or the header is cut short.
+bool BitmapHeaderSize(const std::string& b, long long& w, long long& h) {
+  auto u8 = [&](size_t i) { return static_cast<long long>(static_cast<unsigned char>(b[i])); };
+  if (b.size() >= 24 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && b.compare(12, 4, "IHDR") == 0) {
+    w = (u8(16) << 24) | (u8(17) << 16) | (u8(18) << 8) | u8(19);
+    h = (u8(20) << 24) | (u8(21) << 16) | (u8(22) << 8) | u8(23);
+    return true;
+  }
+  if (b.size() >= 4 && u8(0) == 0xFF && u8(1) == 0xD8) {
+    // JPEG: walk the segments to the first start-of-frame.
+    size_t i = 2;
+    while (i + 9 < b.size()) {
+      if (u8(i) != 0xFF) return false;
+      long long marker = u8(i + 1);
+      long long length = (u8(i + 2) << 8) | u8(i + 3);
+      if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+        h = (u8(i + 5) << 8) | u8(i + 6);
+        w = (u8(i + 7) << 8) | u8(i + 8);
+        return true;
+      }
+      if (length < 2) return false;
+      i += 2 + static_cast<size_t>(length);
+    }
+  }
+  return false;
+}
+
+std::string BitmapSizeFault(long long w, long long h) {
+  if (w > 2 * kMaxPixels || h > 2 * kMaxPixels || w * h > kMaxBitmapPixels)
+    return "the picture has " + std::to_string(w) + "x" + std::to_string(h) + " pixels; a picture has at most " +
+           std::to_string(kMaxBitmapPixels / 1000000) + " million, and " + std::to_string(2 * kMaxPixels) +
+           " on a side";
+  return "";
+}
+
+// A length attribute of the root <svg> element in pixels: a plain number, or one in px,
+// pt, pc, mm, cm or in (at 96 pixels to the inch); 0 when absent or in other units (%, em).
 float SvgLength(const std::string& tag, const char* name) {
   std::string key = std::string(" ") + name + "=";
   size_t at = tag.find(key);
@@ -62,8 +102,12 @@ float SvgLength(const std::string& tag, const char* name) {
   char* rest = nullptr;
   float f = std::strtof(v.c_str(), &rest);
   std::string unit = rest ? std::string(rest) : "";
-  if (!(f > 0) || !(unit.empty() || unit == "px")) return 0;
-  return f;
+  if (!(f > 0) || !std::isfinite(f)) return 0;
+  static const std::pair<const char*, float> kUnits[] = {
+      {"", 1}, {"px", 1}, {"pt", 96.0f / 72}, {"pc", 16}, {"mm", 96 / 25.4f}, {"cm", 96 / 2.54f}, {"in", 96}};
+  for (const auto& [name, pixels] : kUnits)
+    if (unit == name) return f * pixels;
+  return 0;
 }
 
 // The picture's own size from the root element: width/height, else the viewBox.
@@ -280,29 +324,41 @@ std::unique_ptr<Texture> Texture::Read(const std::string& fullPath, float svgSca
   };
   bool svg = IMG_isSVG(rw) || endsWith(".svg");
   if (!svg) {
+    long long w = 0, h = 0;
+    if (BitmapHeaderSize(*bytes, w, h))
+      if (std::string fault = BitmapSizeFault(w, h); !fault.empty()) {
+        SDL_RWclose(rw);
+        throw LoadError(fullPath, 0, fault);
+      }
     SDL_Surface* s = IMG_Load_RW(rw, 1);
     if (!s) throw LoadError(fullPath, 0, "cannot read the picture: " + ImageError());
+    if (std::string fault = BitmapSizeFault(s->w, s->h); !fault.empty()) {
+      SDL_FreeSurface(s);
+      throw LoadError(fullPath, 0, fault);
+    }
     auto t = std::make_unique<Texture>(s, fullPath);
     if (!t->Surface())
       throw LoadError(fullPath, 0, std::string("cannot convert the picture: ") + SDL_GetError());
     return t;
   }
 
-  float ownW = 0, ownH = 0;
-  const bool sizeInHeader = SvgOwnSize(*bytes, ownW, ownH);
-  if (!sizeInHeader) {
-    // Sizes in other units: let the rasteriser tell us what it makes of them.
-    SDL_Surface* own = IMG_LoadSVG_RW(rw);
-    SDL_RWclose(rw);
-    if (!own) throw LoadError(fullPath, 0, "cannot read the SVG picture: " + ImageError());
-    ownW = static_cast<float>(own->w);
-    ownH = static_cast<float>(own->h);
-    SDL_FreeSurface(own);
-    rw = open();
-  }
   SDL_RWclose(rw);
+  float ownW = 0, ownH = 0;
+  // Without a size of its own the rasteriser would guess one from the drawing, which may be
+  // of any size; the picture says it, or it is not read.
+  if (!SvgOwnSize(*bytes, ownW, ownH))
+    throw LoadError(fullPath, 0,
+                    "cannot read the SVG picture: it gives no size (width and height in px, pt, mm, cm or in, "
+                    "or a viewBox)");
+  // A file cut short reads as a blank picture without a word from the rasteriser.
+  if (bytes->find("</svg") == std::string::npos) {
+    size_t start = bytes->find("<svg");
+    size_t end = bytes->find('>', start);
+    if (end == std::string::npos || end == 0 || (*bytes)[end - 1] != '/')
+      throw LoadError(fullPath, 0, "cannot read the SVG picture: it has no closing </svg>; is the file cut short?");
+  }
   const int designW = static_cast<int>(std::lround(ownW)), designH = static_cast<int>(std::lround(ownH));
-  if (run && sizeInHeader) {
+  if (run) {
     auto pending = std::make_shared<Pending>();
     pending->bytes = std::move(bytes);
     pending->ownW = ownW;

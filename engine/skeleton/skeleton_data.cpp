@@ -1,5 +1,6 @@
 #include "engine/skeleton/skeleton_data.h"
 
+#include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
@@ -373,6 +374,8 @@ std::unique_ptr<SkeletonData> ParseNode(const std::string& fileName, Assets* ass
   YAML::Node root;
   try {
     root.reset(read());
+  } catch (const YAML::DeepRecursion& e) {
+    throw LoadError(fileName, e.mark.line >= 0 ? e.mark.line + 1 : 0, "lists and mappings nest more than " + std::to_string(e.depth()) + " levels deep");
   } catch (const YAML::ParserException& e) {
     throw LoadError(fileName, e.mark.line >= 0 ? e.mark.line + 1 : 0, "not valid YAML: " + e.msg);
   } catch (const YAML::BadFile&) {

@@ -10,6 +10,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
+#include "engine/core/required_fields.h"
 #include "engine/dialogue_graph/dialogue_system.h"
 #include "engine/render/camera.h"
 #include "engine/text/text_label.h"
@@ -115,6 +116,8 @@ void Dialogue::Fields(engine::FieldVisitor& f) {
   f("camera2", camera2);
   f("voLines", voLines);
   f("voChoices", voChoices);
+  // Without them a question waits for an answer that cannot be given.
+  engine::RequireReferences(f, *this, {"choice1c", "choice2c", "choice3c", "choice1f", "choice2f", "choice3f"});
 }
 
 void Dialogue::Awake() {

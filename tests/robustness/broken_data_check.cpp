@@ -179,6 +179,53 @@ std::function<void(const DataFolder&)> EditScene(std::string file, std::string f
 
 constexpr rlim_t kMiB = 1024 * 1024;
 
+// A scene file of objects that name each other through YAML aliases, ten at each of eight
+// levels: some 10^8 objects from under a kilobyte.
+std::string AliasBomb() {
+  std::string y = "  - &o0 {name: leaf}\n";
+  for (int level = 1; level <= 8; ++level) {
+    y += "  - &o" + std::to_string(level) + " {name: n" + std::to_string(level) + ", children: [";
+    for (int k = 0; k < 10; ++k) y += (k ? ", *o" : "*o") + std::to_string(level - 1);
+    y += "]}\n";
+  }
+  return y;
+}
+
+// Scene files that include the next ten times, over eight levels.
+void IncludeFan(const DataFolder& d) {
+  d.CopyScenes();
+  d.Edit("scenes/1.yaml", "1.ui.yaml]", "1.ui.yaml, fan1.yaml]");
+  for (int level = 1; level <= 8; ++level) {
+    std::string next = "fan" + std::to_string(level + 1) + ".yaml";
+    std::string y = level == 8 ? "objects: []\n" : "include: [";
+    for (int k = 0; level < 8 && k < 10; ++k) y += (k ? ", " : "") + next;
+    if (level < 8) y += "]\n";
+    d.Put("scenes/fan" + std::to_string(level) + ".yaml", y);
+  }
+}
+
+// A PNG whose header says 20000x20000 pixels.
+std::string HugePng() {
+  auto be32 = [](unsigned v) {
+    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+  };
+  std::string ihdr = "IHDR" + be32(20000) + be32(20000) + std::string{8, 6, 0, 0, 0};
+  return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + ihdr + be32(0) + be32(0) + "IEND" + be32(0);
+}
+
+std::function<void(const DataFolder&)> Picture(std::string rel, std::string bytes) {
+  return [=](const DataFolder& d) {
+    d.CopyScenes();
+    d.Edit("scenes/1.ui.yaml", "art/ui/gesture_hold.svg", rel);
+    d.Put(rel, bytes);
+  };
+}
+
+std::function<void(const DataFolder&)> Graph(std::string body) {
+  return [=](const DataFolder& d) { d.Put("dialogue/Vizer_and_Ridavid.graph", "dialogue Vizer_and_Ridavid\n\n" + body); };
+}
+
+
 const BrokenCase kCases[] = {
     {"graph_link_to_nowhere",
      [](const DataFolder& d) {
@@ -318,6 +365,8 @@ const BrokenCase kCases[] = {
     {"director_without_prompt", EditScene("1.story.yaml", "        subs: PromptLabel\n", ""),
      {},
      R"(scenes/1\.story\.yaml:[0-9]+: object 'StoryLogic', component StoryLogic, field 'subs': is empty, and StoryLogic cannot work without it)"},
+    {"dialogue_without_answer_buttons", EditScene("1.story.yaml", "        choice2f: ChoiceF2\n", ""), {},
+     R"(scenes/1\.story\.yaml:[0-9]+: object 'Dialogue', component Dialogue, field 'choice2f': is empty, and Dialogue cannot work without it)"},
     // The social page answers a press only, never a trigger.
     {"trigger_opens_page",
      EditScene("1.town.yaml", "        target: Clock\n        component: Clock\n        action: Tick\n",
@@ -329,6 +378,65 @@ const BrokenCase kCases[] = {
     {"threads_cannot_start", Nothing, {"--seconds", "2"},
      R"(cannot start another thread .*; loading goes on with fewer threads)", 0,
      {{RLIMIT_STACK, 2048 * kMiB}, {RLIMIT_AS, 1536 * kMiB}}},
+
+    // Small files that would cost without bound, and paths out of the asset folders.
+    {"scene_alias_bomb", ExtraObjects(AliasBomb()), {},
+     R"(scenes/extra\.yaml:[0-9]+: the scene has more than 20000 objects)"},
+    {"scene_include_fan", IncludeFan, {}, R"(scenes/fan[0-9]\.yaml: the scene reads more than 64 files through its includes)"},
+    {"scene_file_huge",
+     [](const DataFolder& d) {
+       d.CopyScenes();
+       d.Put("scenes/1.town.yaml", "objects: []\n" + std::string(9 << 20, '#'));
+     },
+     {}, R"(scenes/1\.town\.yaml: the file has [0-9]+ KiB; a scene file has at most 8 MiB)"},
+    {"sprite_special_file", EditScene("1.ui.yaml", "art/ui/gesture_hold.svg", "/dev/zero"), {},
+     R"(scenes/1\.ui\.yaml:[0-9]+: .*/dev/zero: asset paths are relative to the asset folders, not absolute)"},
+    {"sprite_out_of_the_folders", EditScene("1.ui.yaml", "art/ui/gesture_hold.svg", "art/../../../../etc/passwd"), {},
+     R"(scenes/1\.ui\.yaml:[0-9]+: .*asset paths may not lead out of the asset folders)"},
+    {"include_out_of_the_folders", EditScene("1.yaml", "1.ui.yaml]", "1.ui.yaml, ../../x.yaml]"), {},
+     R"(scenes/1\.yaml:[0-9]+: include \.\./\.\./x\.yaml: asset paths may not lead out of the asset folders)"},
+    {"picture_huge_png", Picture("art/ui/huge.png", HugePng()), {},
+     R"(scenes/1\.ui\.yaml:[0-9]+: .*art/ui/huge\.png: the picture has 20000x20000 pixels)"},
+    {"svg_sized_in_millimetres",
+     Picture("art/ui/vast.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100000mm" height="100000mm"><rect width="9" height="9"/></svg>)"),
+     {"--seconds", "1"}, nullptr, 0},
+    {"svg_without_size", Picture("art/ui/nosize.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="9" height="9"/></svg>)"),
+     {}, R"(scenes/1\.ui\.yaml:[0-9]+: .*art/ui/nosize\.svg: cannot read the SVG picture: it gives no size)"},
+    {"svg_cut_short", Picture("art/ui/cut.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="9" height="9"><rect width="9" heig)"),
+     {}, R"(scenes/1\.ui\.yaml:[0-9]+: .*art/ui/cut\.svg: .*no closing </svg>)"},
+    // Values taken quietly before.
+    {"tag_is_a_list", ExtraObjects("  - name: Tagged\n    tag: [Vizer]\n"), {},
+     R"(scenes/extra\.yaml:3: object 'Tagged', tag: expected one tag, a text)"},
+    {"object_key_twice", ExtraObjects("  - name: Twice\n    position: [1, 2]\n    position: [3, 4]\n"), {},
+     R"(scenes/extra\.yaml:4: an object: 'position' is given twice)"},
+    {"component_key_twice",
+     ExtraObjects("  - name: Twice\n    components:\n      - {type: SpriteRenderer, sortingOrder: 1, sortingOrder: 2}\n"), {},
+     R"(scenes/extra\.yaml:4: object 'Twice', component SpriteRenderer: 'sortingOrder' is given twice)"},
+    {"colour_not_hexadecimal", ExtraObjects("  - name: Tinted\n    components:\n      - {type: SpriteRenderer, color: '#f4f1eg'}\n"), {},
+     R"(scenes/extra\.yaml:4: .*field 'color': bad colour "#f4f1eg")"},
+    {"nesting_too_deep", ExtraObjects("  - name: Deep\n    position: " + std::string(5000, '[') + std::string(5000, ']') + "\n"), {},
+     R"(scenes/extra\.yaml:[0-9]+: lists and mappings nest more than [0-9]+ levels deep)"},
+    // Graphs that graph-check refuses are refused at start too.
+    {"graph_line_too_long", Graph("node 0 Ridavid\n  say: " + std::string(2070, 'a') + "\n  next: 1\n\nnode 1 end\n"), {},
+     R"(dialogue/Vizer_and_Ridavid\.graph:4: text has 2070 characters; a speech bubble holds at most 160)"},
+    {"graph_loops_for_ever", Graph("node 0 Ridavid\n  say: Again.\n  next: 0\n"), {},
+     R"(dialogue/Vizer_and_Ridavid\.graph:3: node 0 never reaches an end node)"},
+    {"graph_not_utf8", Graph("node 0 Ridavid\n  say: caf\xe9\n  next: 1\n\nnode 1 end\n"), {},
+     R"(dialogue/Vizer_and_Ridavid\.graph:4: text is not UTF-8)"},
+    // Switches: a value is taken exactly as a whole, or refused with its name and the value.
+    {"seconds_not_a_number", Nothing, {"--seconds", "nan"}, R"(^--seconds needs a number of seconds, 0 or more, not "nan")", 2},
+    {"flag_with_a_value", Nothing, {"--headless=no"}, R"(^--headless takes no value \(found "--headless=no"\))", 2},
+    {"window_with_junk", Nothing, {"--window", "100x100junk"}, R"(^--window needs WxH up to 7680x4320, .*"100x100junk")", 2},
+    {"window_too_large", Nothing, {"--window", "16384x16384"}, R"(^--window needs WxH up to 7680x4320, .*"16384x16384")", 2},
+    {"volume_not_a_number", Nothing, {"--volume", "nan"}, R"(^--volume needs a number from 0 to 1, not "nan")", 2},
+    {"assets_not_a_folder", Nothing, {"--assets", "/nonexistent"}, R"(^--assets /nonexistent: there is no such folder)", 2},
+    {"loops_too_many", Nothing, {"--loops", "1e12"}, R"(^--loops needs a whole number from 1 to 10000, not "1e12")", 2},
+
+    // Output the player asked for that cannot be written is an error, not a silent loss.
+    {"trace_to_a_full_disk", Nothing, {"--trace", "/dev/full"},
+     R"(^cannot write the trace file /dev/full: No space left on device)"},
+    {"screenshot_to_a_full_disk", Nothing, {"--seconds", "1", "--screenshot-at", "0.5:/dev/full"},
+     R"(^could not write screenshot /dev/full: No space left on device)"},
 };
 
 // Names the case in test listings instead of its bytes.
@@ -375,6 +483,65 @@ TEST(GameStart, WithoutADisplayAWindowedStartSuggestsHeadless) {
   EXPECT_NE(r.exitCode, 0);
   EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
   EXPECT_LE(Lines(r.err).size(), 2u) << r.err;
+}
+
+// SDL's fallback driver shows nothing: a windowed start without a display must not run
+// unseen and end as if it had been played.
+TEST(GameStart, WithoutADisplayNoInvisibleWindow) {
+  DataFolder scratch;
+  GameRun r = RunGame(scratch.Dir(), {"--seconds", "1"}, {"-DISPLAY", "-WAYLAND_DISPLAY", "-SDL_VIDEODRIVER"});
+  ASSERT_FALSE(r.timedOut);
+  ASSERT_FALSE(r.signalled) << "signal " << r.signal << "\n" << r.err;
+  EXPECT_EQ(r.exitCode, 3) << r.err;
+  EXPECT_NE(r.err.find("start the game with --headless"), std::string::npos) << r.err;
+}
+
+// A player that gives up ends the run, with or without --seconds.
+TEST(GameStart, AFailedAutoplayEndsTheRunWithoutSeconds) {
+  DataFolder data;
+  data.Put("scenes/Empty.yaml", "objects: []\n");  // nothing the player could play
+  GameRun r = RunGame(data.Dir(), {"--headless", "--no-draw", "--mute", "--autoplay", "--scene", "Empty",
+                                   "--assets", data.Dir().string()});
+  ASSERT_FALSE(r.timedOut) << r.err;
+  ASSERT_FALSE(r.signalled) << "signal " << r.signal << "\n" << r.err;
+  EXPECT_EQ(r.exitCode, 4) << r.err;
+  EXPECT_NE(r.err.find("autoplay did not finish"), std::string::npos) << r.err;
+}
+
+// SIGTERM and SIGINT stop a running game cleanly: the trace is complete JSON and the exit
+// code says which signal it was.
+TEST(GameStart, StopSignalsEndTheGameCleanly) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
+    DataFolder scratch;
+    const fs::path trace = scratch.Dir() / "trace.jsonl";
+    const fs::path err = scratch.Dir() / "stderr.txt";
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (!freopen(err.c_str(), "w", stderr)) _exit(127);
+      execl(GAME_BINARY, GAME_BINARY, "--headless", "--no-draw", "--mute", "--autoplay", "--loops", "1000", "--trace",
+            trace.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Once the story has begun (its trace has lines), the signal comes in the middle of it.
+    for (int i = 0; i < 3000 && Read(trace).find("\"event\":\"line\"") == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    kill(pid, sig);
+    int status = 0;
+    for (int i = 0; i < kTimeoutSeconds * 50 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      FAIL() << "the game did not stop";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+    EXPECT_NE(Read(err).find(sig == SIGTERM ? "stopped by SIGTERM" : "stopped by SIGINT"), std::string::npos) << Read(err);
+    const std::string events = Read(trace);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), '\n') << "the trace ends in the middle of a line";
+  }
 }
 
 TEST(GameStart, AnEmptyVoiceSlotPlaysNothingAndTheStoryGoesOn) {
