@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -29,6 +30,7 @@
 #include "engine/render/detail/scaled_copies.h"
 #include "engine/render/drawable.h"
 #include "engine/render/film_grain.h"
+#include "engine/render/render_path.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -285,6 +287,11 @@ void AddSaturated(unsigned char* p, const unsigned char* up, const unsigned char
   }
 }
 
+bool PathExists(const char* path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
 int RenderEventWatch(void* userdata, SDL_Event* e) {
   if (e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET)
     static_cast<std::atomic<bool>*>(userdata)->store(true);
@@ -334,21 +341,59 @@ struct RenderSystem::Impl {
     copies.SetFormat(surface->format->format);
   }
 
-  void MakeWindowed() {
-    // No vsync: the frame loop paces itself.
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) {
-      Log(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+  // The GL_RENDERER string of an OpenGL renderer ("" for any other kind). Its context is
+  // current right after it was made.
+  static std::string GlRendererName(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+      return "";
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+  }
+
+  void MakeWindowed(RenderPath asked) {
+    // A software renderer named from outside is a wish for the software path.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked == RenderPath::Auto && driver && SDL_strcasecmp(driver, "software") == 0)
+      asked = RenderPath::Software;
+    std::optional<std::string> gpu;
+    if (asked == RenderPath::Auto) {
+      // Where the answer is certain without loading OpenGL (which stays in memory once
+      // loaded, some 60 MiB for a software rasteriser), it is not asked.
+      if (auto known = SoftwareGlWithoutAsking(&SDL_getenv, &PathExists)) gpu = *known;
+    }
+    if (asked != RenderPath::Software && !gpu) {
+      // No vsync: the frame loop paces itself.
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+      if (renderer)
+        gpu = GlRendererName(renderer);
+      else
+        Log(std::string("no accelerated renderer: ") + SDL_GetError());
+    }
+    RenderPathChoice choice = ChooseRenderPath(asked, gpu);
+    if (choice.software) {
+      if (renderer) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+      }
+      // SDL would otherwise present the window's surface through OpenGL: on a software
+      // rasteriser that costs as much again as drawing the frame. A setting from outside
+      // (SDL_FRAMEBUFFER_ACCELERATION) still wins.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
       if (!renderer) {
         Log(std::string("no renderer at all, nothing will be drawn: ") + SDL_GetError());
         return;
       }
     }
-    // A driver named in SDL_RENDER_DRIVER wins over the flags asked for: ask what we got.
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     accelerated = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    Log(std::string(accelerated ? "drawing with the GPU (" : "drawing in software (") +
+        (info.name ? info.name : "?") + "): " + choice.reason);
     // The software renderer draws into the window's surface.
     if (!accelerated) copies.SetFormat(SDL_GetWindowPixelFormat(window));
   }
@@ -477,7 +522,7 @@ RenderSystem::RenderSystem(Engine& engine, const EngineConfig& config)
     : impl_(std::make_unique<Impl>(engine)) {
   if (auto* sdl = dynamic_cast<SdlPlatform*>(&engine.GetPlatform())) impl_->window = sdl->Window();
   if (impl_->window)
-    impl_->MakeWindowed();
+    impl_->MakeWindowed(config.renderPath);
   else
     impl_->MakeHeadless(config.windowWidth, config.windowHeight);
   SDL_AddEventWatch(&RenderEventWatch, &impl_->resetPending);
