@@ -292,6 +292,25 @@ bool PathExists(const char* path) {
   return std::filesystem::exists(path, ec);
 }
 
+// Whether d is a solid quad, upright on screen, over every pixel of the picture.
+bool Covers(const Drawable& d, const DrawContext& ctx, const SDL_Rect& picture) {
+  Vec2 corners[4];
+  if (!d.SolidQuad(corners)) return false;
+  Vec2 p[4];
+  for (int i = 0; i < 4; ++i) p[i] = ctx.ToPixels(corners[i]);
+  // Upright: each edge runs along x or along y.
+  constexpr float kFlat = 0.01f;
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 &a = p[i], &b = p[(i + 1) % 4];
+    if (std::fabs(a.x - b.x) > kFlat && std::fabs(a.y - b.y) > kFlat) return false;
+  }
+  float x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+  float y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y}), y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+  // Within half a pixel, as SDL rounds a rectangle's edges.
+  return x0 <= picture.x + 0.5f && y0 <= picture.y + 0.5f && x1 >= picture.x + picture.w - 0.5f &&
+         y1 >= picture.y + picture.h - 0.5f;
+}
+
 int RenderEventWatch(void* userdata, SDL_Event* e) {
   if (e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET)
     static_cast<std::atomic<bool>*>(userdata)->store(true);
@@ -311,6 +330,7 @@ struct RenderSystem::Impl {
   unsigned grainRandom = 0x2545F491u;
   std::vector<bool> shotsTaken;
   long long framesDrawn = 0;
+  long long coveredFrames = 0;  // frames whose world was hidden under a solid canvas graphic
   std::vector<SDL_Vertex> scratch;
   std::set<const Drawable*> failedDrawables;
   detail::ScaledCopies copies;
@@ -548,6 +568,7 @@ SDL_Renderer* RenderSystem::Renderer() const { return impl_->renderer; }
 Vec2 RenderSystem::OutputSize() const { return impl_->Output(); }
 bool RenderSystem::Accelerated() const { return impl_->accelerated; }
 long long RenderSystem::FramesDrawn() const { return impl_->framesDrawn; }
+long long RenderSystem::CoveredFrames() const { return impl_->coveredFrames; }
 
 float RenderSystem::SvgScale() const {
   Vec2 out = impl_->Output();
@@ -622,10 +643,30 @@ void RenderSystem::Draw(Scene& scene) {
   if (out.x < 1 || out.y < 1 || picture.w < 1 || picture.h < 1) return;  // minimised, or tiny
   SDL_RenderSetClipRect(r, &picture);
 
+  // A solid canvas graphic over the whole picture (the shade of the opening, a fade to
+  // black) hides the world and what the canvas draws before it: the frame starts there,
+  // and the pictures under it are neither drawn nor waited for.
+  std::vector<Drawable*> canvas = DrawOrder(scene, true);
+  size_t firstCanvas = 0;
+  bool covered = false;
+  {
+    SdlDrawContext probe(r, out, box, picture, m.scratch, nullptr, nullptr);
+    probe.UseCanvas();
+    for (size_t i = canvas.size(); i-- > 0;)
+      if (Covers(*canvas[i], probe, picture)) {
+        firstCanvas = i;
+        covered = true;
+        break;
+      }
+  }
+  m.coveredFrames += covered;
+
   Camera* cam = Camera::Active(scene);
   SDL_Color bg = cam ? ToSdl(cam->backgroundColor) : SDL_Color{0, 0, 0, 255};
-  SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
-  SDL_RenderFillRect(r, &picture);
+  if (!covered) {
+    SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(r, &picture);
+  }
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 
   // A software renderer draws into the headless surface or into the window's own surface
@@ -634,7 +675,7 @@ void RenderSystem::Draw(Scene& scene) {
   SDL_Surface* target = !software ? nullptr : m.surface ? m.surface
                         : m.window ? SDL_GetWindowSurface(m.window) : nullptr;
   SdlDrawContext ctx(r, out, box, picture, m.scratch, software ? &m.copies : nullptr, target);
-  if (cam && cam->orthographicSize > 0) {
+  if (!covered && cam && cam->orthographicSize > 0) {
     Vec3 p = cam->Object().WorldPosition();
     ctx.UseWorld({p.x, p.y}, design.y / (2 * cam->orthographicSize));
     for (Drawable* d : DrawOrder(scene, false)) m.DrawSafely(d, ctx);
@@ -642,7 +683,7 @@ void RenderSystem::Draw(Scene& scene) {
     if (grain && grain->enabled && grain->grainSize > 0) m.DrawGrain(*grain, picture, box);
   }
   ctx.UseCanvas();
-  for (Drawable* d : DrawOrder(scene, true)) m.DrawSafely(d, ctx);
+  for (size_t i = firstCanvas; i < canvas.size(); ++i) m.DrawSafely(canvas[i], ctx);
   SDL_RenderSetClipRect(r, nullptr);
 }
 
