@@ -345,7 +345,8 @@ struct RenderSystem::Impl {
   std::vector<NoiseTile> grainNoise;
 
   explicit Impl(Engine& e) : engine(e) {}
-  void GrainIntoSurface(float strength, const SDL_Rect& picture, const Letterbox& box);
+  void GrainIntoSurface(SDL_Surface* into, float strength, const SDL_Rect& picture,
+                        const Letterbox& box);
 
   void MakeHeadless(int w, int h, unsigned format = 0) {
     DestroyRenderer();
@@ -446,14 +447,16 @@ struct RenderSystem::Impl {
     }
   }
 
-  void DrawGrain(const FilmGrain& g, const SDL_Rect& picture, const Letterbox& box) {
+  // target: the surface a software renderer draws into (headless or a window's), else null.
+  void DrawGrain(const FilmGrain& g, const SDL_Rect& picture, const Letterbox& box,
+                 SDL_Surface* target) {
     float strength = Clamp01(g.grainSize * g.intensity);
     Uint8 alpha = ToByte(strength);
     if (alpha == 0) return;
     // Blending a full-screen texture costs SDL's software renderer several milliseconds;
-    // into our own surface the noise goes in a fraction of one.
-    if (surface && surface->format->BytesPerPixel == 4) {
-      GrainIntoSurface(strength, picture, box);
+    // into the surface it draws into the noise goes in a fraction of one.
+    if (target && target->format->BytesPerPixel == 4) {
+      GrainIntoSurface(target, strength, picture, box);
       return;
     }
     if (grain.empty())
@@ -480,8 +483,8 @@ struct RenderSystem::Impl {
 
 // Adds signed noise to the picture's pixels: the same specks as the tiles (light and
 // dark, about a third of the pixels clear), strength 1 moving a channel by up to 128.
-void RenderSystem::Impl::GrainIntoSurface(float strength, const SDL_Rect& picture,
-                                          const Letterbox& box) {
+void RenderSystem::Impl::GrainIntoSurface(SDL_Surface* surface, float strength,
+                                          const SDL_Rect& picture, const Letterbox& box) {
   if (grainNoise.empty()) {
     grainNoise.resize(kGrainTiles);
     for (int i = 0; i < kGrainTiles; ++i) {
@@ -680,7 +683,10 @@ void RenderSystem::Draw(Scene& scene) {
     ctx.UseWorld({p.x, p.y}, design.y / (2 * cam->orthographicSize));
     for (Drawable* d : DrawOrder(scene, false)) m.DrawSafely(d, ctx);
     auto* grain = cam->Object().GetComponent<FilmGrain>();
-    if (grain && grain->enabled && grain->grainSize > 0) m.DrawGrain(*grain, picture, box);
+    if (grain && grain->enabled && grain->grainSize > 0)
+      m.DrawGrain(*grain, picture, box,
+                  m.accelerated ? nullptr : m.surface ? m.surface
+                  : m.window ? SDL_GetWindowSurface(m.window) : nullptr);
   }
   ctx.UseCanvas();
   for (size_t i = firstCanvas; i < canvas.size(); ++i) m.DrawSafely(canvas[i], ctx);
