@@ -190,6 +190,8 @@ class SdlDrawContext final : public DrawContext {
       if (x1 <= x0 || y1 <= y0) return true;
       mirrorX ^= e1x < 0;
       mirrorY ^= e2y > 0;
+      if (WholeCopyOfPart(texture, c, u0, u1, w0, w1, w, h, x0, y0, x1, y1, mirrorX, mirrorY))
+        return true;
       if (target_ && c.r == 255 && c.g == 255 && c.b == 255) {
         bool solid = false;
         const SDL_Surface* pixels = copies_->GetPixels(texture, sx, sy, sx1 - sx, sy1 - sy,
@@ -227,6 +229,50 @@ class SdlDrawContext final : public DrawContext {
     SDL_FRect dst{cx - iw / 2.0f, cy - ih / 2.0f, static_cast<float>(iw), static_cast<float>(ih)};
     double angle = std::atan2(e1y, e1x) * 180.0 / 3.14159265358979;
     SDL_RenderCopyExF(renderer_, from, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+    return true;
+  }
+
+  // A part of a picture (a strip sliding in, a fill) takes a different rectangle of it each
+  // frame: copies of each part would be made anew every frame and crowd out the others. The
+  // part is drawn instead from one copy of the whole picture at the part's scale, clipped.
+  // False when that copy would be much larger than the part (then the part is copied).
+  bool WholeCopyOfPart(Texture& texture, SDL_Color c, float u0, float u1, float v0, float v1,
+                       float w, float h, int x0, int y0, int x1, int y1, bool mirrorX, bool mirrorY) {
+    constexpr float kEdge = 1e-4f;
+    if (u0 < kEdge && u1 > 1 - kEdge && v0 < kEdge && v1 > 1 - kEdge) return false;  // whole
+    // The whole picture's size on screen, from the quad's own (unsnapped) size: the same
+    // from frame to frame while the scale stays.
+    const int fullW = static_cast<int>(std::lround(w / (u1 - u0)));
+    const int fullH = static_cast<int>(std::lround(h / (v1 - v0)));
+    const double fullBytes = 4.0 * fullW * fullH, partBytes = 4.0 * (x1 - x0) * (y1 - y0);
+    if (fullW < 1 || fullH < 1 || fullBytes > 4 * partBytes || fullBytes > 16.0 * 1024 * 1024)
+      return false;
+    // Where the part starts in the (mirrored) whole copy.
+    const int offX = static_cast<int>(std::lround((mirrorX ? 1 - u1 : u0) * fullW));
+    const int offY = static_cast<int>(std::lround((mirrorY ? 1 - v1 : v0) * fullH));
+    const int pw = texture.PixelWidth(), ph = texture.PixelHeight();
+    SDL_Rect part{x0, y0, x1 - x0, y1 - y0};
+    if (target_ && c.r == 255 && c.g == 255 && c.b == 255) {
+      bool solid = false;
+      const SDL_Surface* pixels =
+          copies_->GetPixels(texture, 0, 0, pw, ph, fullW, fullH, mirrorX, mirrorY, &solid);
+      if (pixels && detail::CanBlendOnto(target_, pixels)) {
+        SDL_Rect clip;
+        if (!SDL_IntersectRect(&part, &picture_, &clip)) return true;
+        SDL_RenderFlush(renderer_);
+        detail::BlendOnto(target_, clip, pixels, x0 - offX, y0 - offY, c.a, solid);
+        return true;
+      }
+    }
+    bool opaque = false;
+    SDL_Texture* from =
+        copies_->Get(renderer_, texture, 0, 0, pw, ph, fullW, fullH, mirrorX, mirrorY, &opaque);
+    if (!from) return false;
+    SDL_SetTextureColorMod(from, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(from, c.a);
+    SDL_SetTextureBlendMode(from, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_Rect src{offX, offY, part.w, part.h};
+    SDL_RenderCopy(renderer_, from, &src, &part);
     return true;
   }
 
