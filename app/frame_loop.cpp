@@ -36,9 +36,15 @@ bool FrameLoop::Step(bool pace) {
     int fps = engine_.Time().targetFrameRate > 0 ? engine_.Time().targetFrameRate : 60;
     // The pause card does not move: a few frames a second keep it drawn and hear the press.
     if (engine_.Paused()) fps = 15;
-    auto frameEnd = last_ + std::chrono::duration<double>(1.0 / fps);
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    // Frames fall due at fixed steps, so a sleep that wakes late is made up by the next
+    // one instead of slowing every frame; after a stall the steps start afresh.
     auto now = Clock::now();
-    if (now < frameEnd) std::this_thread::sleep_for(frameEnd - now);
+    nextFrame_ = (nextFrame_ == Clock::time_point{} ? last_ : nextFrame_) + period;
+    if (nextFrame_ + period < now)
+      nextFrame_ = now;
+    else if (now < nextFrame_)
+      std::this_thread::sleep_until(nextFrame_);
   }
   return true;
 }

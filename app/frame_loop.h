@@ -43,6 +43,7 @@ class FrameLoop {
   Clock::time_point processStarted_;
   Clock::time_point loopStarted_;
   Clock::time_point last_;
+  Clock::time_point nextFrame_{};  // when the next paced frame is due
   double startupSeconds_ = 0;
 };
 

@@ -33,6 +33,13 @@ long long PeakResidentKb() {
   return usage.ru_maxrss;  // KiB on Linux
 }
 
+double ProcessCpuSeconds() {
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) != 0) return -1;
+  auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return s(usage.ru_utime) + s(usage.ru_stime);
+}
+
 long long HeapInUseKb() {
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
   struct mallinfo2 m = mallinfo2();
@@ -67,12 +74,21 @@ void FrameStats::AddFrame(double seconds) {
   ++frames_;
   sumMicros_ += micros;
   maxMicros_ = std::max(maxMicros_, micros);
+  if (firstFrameUnixNs_ == 0) return;
+  auto since = std::chrono::steady_clock::now() - firstFrame_;
+  while (static_cast<double>(framesEachSecond_.size()) <= std::chrono::duration<double>(since).count()) {
+    framesEachSecond_.push_back(static_cast<long long>(frames_));
+    cpuEachSecond_.push_back(ProcessCpuSeconds());
+  }
 }
 
 void FrameStats::FirstFrameDone() {
   firstFrameUnixNs_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
                           std::chrono::system_clock::now().time_since_epoch())
                           .count();
+  firstFrame_ = std::chrono::steady_clock::now();
+  framesEachSecond_.assign(1, static_cast<long long>(frames_));
+  cpuEachSecond_.assign(1, ProcessCpuSeconds());
 }
 
 void FrameStats::SceneLoaded() {
@@ -112,6 +128,15 @@ bool FrameStats::Write(const std::string& path, double gameSeconds, double wallS
   put("frame_us_max", maxMicros_);
   out << "peak_rss_kb " << PeakResidentKb() << '\n';
   out << "final_rss_kb " << ResidentKb() << '\n';
+  out << "frames_each_second";
+  for (long long n : framesEachSecond_) out << ' ' << n;
+  out << '\n';
+  out << "cpu_s_each_second";
+  for (double c : cpuEachSecond_) {
+    std::snprintf(buffer, sizeof buffer, "%.3f", c);
+    out << ' ' << buffer;
+  }
+  out << '\n';
   out << "rss_kb_at_scene_loads";
   for (long long kb : residentAtLoads_) out << ' ' << kb;
   out << '\n';

@@ -3,6 +3,7 @@
 // fixed size) and the process's memory at each scene load, written at the end as
 // "name value" lines that scripts/bench reads.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@ namespace app {
 
 // Resident memory now, in KiB (VmRSS of /proc/self/status); -1 where that is not known.
 long long ResidentKb();
+// CPU seconds the process has used so far, all threads, user and system; -1 where not known.
+double ProcessCpuSeconds();
 // The most resident memory the process has had, in KiB (getrusage); -1 where not known.
 long long PeakResidentKb();
 // Bytes the allocator has handed out and not been given back, in KiB; -1 where not known.
@@ -41,6 +44,11 @@ class FrameStats {
   std::vector<long long> residentAtLoads_;
   std::vector<long long> heapAtLoads_;
   long long firstFrameUnixNs_ = 0;
+  // Every whole second of wall time from the first frame on: the frames done by then and the
+  // process's CPU seconds, so that the cost of a frame can be told for any stretch of a run.
+  std::vector<long long> framesEachSecond_;
+  std::vector<double> cpuEachSecond_;
+  std::chrono::steady_clock::time_point firstFrame_;
 };
 
 }  // namespace app

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <regex>
 
+#include "engine/render/render_path.h"
+
 namespace app {
 namespace {
 
@@ -46,6 +48,8 @@ std::string Usage() {
          "  --screenshot-at T:FILE  save a PNG of the frame at game time T (repeatable)\n"
          "  --window WxH            window size in pixels (default 1280x720)\n"
          "  --fullscreen            start in fullscreen (F11 or Alt+Enter toggles)\n"
+         "  --renderer auto|software|gpu   how the window is drawn (auto: software where\n"
+         "                          OpenGL runs on the CPU, the GPU where there is one)\n"
          "  --volume V, --music-volume V, --voice-volume V   0 to 1\n"
          "  --effects-volume V      0 to 1: footsteps, clicks and the other sounds\n"
          "  --mute                  no sound\n"
@@ -155,6 +159,10 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
         return "--window needs WxH up to 7680x4320, for example 1280x720, not " + Quoted(v);
       o.engine.windowWidth = w;
       o.engine.windowHeight = h;
+    } else if (name == "--renderer") {
+      auto path = value(v) ? engine::ParseRenderPath(v) : std::nullopt;
+      if (!path) return "--renderer takes auto, software or gpu";
+      o.engine.renderPath = *path;
     } else if (name == "--volume") {
       if (!value(v) || !ToVolume(v, o.engine.masterVolume)) return "--volume needs a number from 0 to 1, not " + Quoted(v);
     } else if (name == "--music-volume") {

@@ -117,8 +117,7 @@ void Assets::Prefetch(const std::vector<Wanted>& wanted) {
     run();
     for (const auto& f : atExit) f();
   };
-  unsigned n = JobPool::ThreadsAvailable()
-                   ? std::clamp(std::thread::hardware_concurrency(), 1u, 8u) : 1u;
+  unsigned n = JobPool::ThreadsAvailable() ? std::clamp(JobPool::Cores(), 1u, 8u) : 1u;
   std::vector<std::thread> threads;
   for (unsigned t = 1; t < n && t < work.size(); ++t)
     if (!StartThread(threads, worker)) break;

@@ -15,6 +15,13 @@ struct Screenshot {
 enum class TextSize { Normal, Large, Largest };
 enum class TextSpeed { Slow, Normal, Fast };
 
+// How a window is drawn: chosen by what the machine has, or asked for (--renderer).
+enum class RenderPath {
+  Auto,      // a GPU draws; without one (software OpenGL, or none) our software renderer does
+  Software,  // drawn on the CPU and presented without OpenGL
+  Gpu,       // the accelerated renderer, whatever it runs on
+};
+
 struct EngineConfig {
   bool headless = false;
   // Headless runs may skip drawing entirely (benchmarks); screenshots still draw their frame.
@@ -22,6 +29,7 @@ struct EngineConfig {
   int windowWidth = 1280;
   int windowHeight = 720;
   bool fullscreen = false;
+  RenderPath renderPath = RenderPath::Auto;
   std::vector<Screenshot> screenshots;
   // Volumes 0..1 multiply what the scene sets.
   float masterVolume = 1;

@@ -6,6 +6,10 @@
 
 #include "engine/core/log.h"
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace engine {
 
 bool StartThread(std::vector<std::thread>& threads, const std::function<void()>& body) {
@@ -23,8 +27,21 @@ bool StartThread(std::vector<std::thread>& threads, const std::function<void()>&
   }
 }
 
+unsigned JobPool::Cores() {
+#if defined(__linux__)
+  // The cores this process may run on, which is fewer than the machine has when it is
+  // pinned (taskset, a container's CPU set): threads beyond those only take turns.
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    int n = CPU_COUNT(&set);
+    if (n > 0) return static_cast<unsigned>(n);
+  }
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 int JobPool::SpareCores(int atMost) {
-  unsigned cores = std::thread::hardware_concurrency();
+  unsigned cores = Cores();
   return static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, static_cast<unsigned>(std::max(1, atMost))));
 }
 

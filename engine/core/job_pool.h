@@ -25,6 +25,8 @@ class JobPool {
   // False in a browser page built without threads: there every job runs at once, on the
   // thread that hands it over.
   static bool ThreadsAvailable();
+  // The cores the process may run on (at least 1).
+  static unsigned Cores();
 
   explicit JobPool(int threads);
   ~JobPool();

@@ -56,6 +56,12 @@ class Drawable : public Component {
   // True for things on the user-interface canvas.
   virtual bool OnCanvas() const { return false; }
   virtual void Draw(DrawContext& ctx) = 0;
+  // True when the drawable draws one quad of solid colour, with no see-through pixel, and
+  // then its corners (as Quad takes them): what lies wholly under it need not be drawn.
+  virtual bool SolidQuad(Vec2 corners[4]) const {
+    (void)corners;
+    return false;
+  }
 };
 
 }  // namespace engine

@@ -33,6 +33,7 @@
 #include "engine/render/detail/scaled_copies.h"
 #include "engine/render/drawable.h"
 #include "engine/render/film_grain.h"
+#include "engine/render/render_path.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -192,6 +193,8 @@ class SdlDrawContext final : public DrawContext {
       if (x1 <= x0 || y1 <= y0) return true;
       mirrorX ^= e1x < 0;
       mirrorY ^= e2y > 0;
+      if (WholeCopyOfPart(texture, c, u0, u1, w0, w1, w, h, x0, y0, x1, y1, mirrorX, mirrorY))
+        return true;
       if (target_ && c.r == 255 && c.g == 255 && c.b == 255) {
         bool solid = false;
         const SDL_Surface* pixels = copies_->GetPixels(texture, sx, sy, sx1 - sx, sy1 - sy,
@@ -229,6 +232,50 @@ class SdlDrawContext final : public DrawContext {
     SDL_FRect dst{cx - iw / 2.0f, cy - ih / 2.0f, static_cast<float>(iw), static_cast<float>(ih)};
     double angle = std::atan2(e1y, e1x) * 180.0 / 3.14159265358979;
     SDL_RenderCopyExF(renderer_, from, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+    return true;
+  }
+
+  // A part of a picture (a strip sliding in, a fill) takes a different rectangle of it each
+  // frame: copies of each part would be made anew every frame and crowd out the others. The
+  // part is drawn instead from one copy of the whole picture at the part's scale, clipped.
+  // False when that copy would be much larger than the part (then the part is copied).
+  bool WholeCopyOfPart(Texture& texture, SDL_Color c, float u0, float u1, float v0, float v1,
+                       float w, float h, int x0, int y0, int x1, int y1, bool mirrorX, bool mirrorY) {
+    constexpr float kEdge = 1e-4f;
+    if (u0 < kEdge && u1 > 1 - kEdge && v0 < kEdge && v1 > 1 - kEdge) return false;  // whole
+    // The whole picture's size on screen, from the quad's own (unsnapped) size: the same
+    // from frame to frame while the scale stays.
+    const int fullW = static_cast<int>(std::lround(w / (u1 - u0)));
+    const int fullH = static_cast<int>(std::lround(h / (v1 - v0)));
+    const double fullBytes = 4.0 * fullW * fullH, partBytes = 4.0 * (x1 - x0) * (y1 - y0);
+    if (fullW < 1 || fullH < 1 || fullBytes > 4 * partBytes || fullBytes > 16.0 * 1024 * 1024)
+      return false;
+    // Where the part starts in the (mirrored) whole copy.
+    const int offX = static_cast<int>(std::lround((mirrorX ? 1 - u1 : u0) * fullW));
+    const int offY = static_cast<int>(std::lround((mirrorY ? 1 - v1 : v0) * fullH));
+    const int pw = texture.PixelWidth(), ph = texture.PixelHeight();
+    SDL_Rect part{x0, y0, x1 - x0, y1 - y0};
+    if (target_ && c.r == 255 && c.g == 255 && c.b == 255) {
+      bool solid = false;
+      const SDL_Surface* pixels =
+          copies_->GetPixels(texture, 0, 0, pw, ph, fullW, fullH, mirrorX, mirrorY, &solid);
+      if (pixels && detail::CanBlendOnto(target_, pixels)) {
+        SDL_Rect clip;
+        if (!SDL_IntersectRect(&part, &picture_, &clip)) return true;
+        SDL_RenderFlush(renderer_);
+        detail::BlendOnto(target_, clip, pixels, x0 - offX, y0 - offY, c.a, solid);
+        return true;
+      }
+    }
+    bool opaque = false;
+    SDL_Texture* from =
+        copies_->Get(renderer_, texture, 0, 0, pw, ph, fullW, fullH, mirrorX, mirrorY, &opaque);
+    if (!from) return false;
+    SDL_SetTextureColorMod(from, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(from, c.a);
+    SDL_SetTextureBlendMode(from, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_Rect src{offX, offY, part.w, part.h};
+    SDL_RenderCopy(renderer_, from, &src, &part);
     return true;
   }
 
@@ -289,6 +336,30 @@ void AddSaturated(unsigned char* p, const unsigned char* up, const unsigned char
   }
 }
 
+bool PathExists(const char* path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+// Whether d is a solid quad, upright on screen, over every pixel of the picture.
+bool Covers(const Drawable& d, const DrawContext& ctx, const SDL_Rect& picture) {
+  Vec2 corners[4];
+  if (!d.SolidQuad(corners)) return false;
+  Vec2 p[4];
+  for (int i = 0; i < 4; ++i) p[i] = ctx.ToPixels(corners[i]);
+  // Upright: each edge runs along x or along y.
+  constexpr float kFlat = 0.01f;
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 &a = p[i], &b = p[(i + 1) % 4];
+    if (std::fabs(a.x - b.x) > kFlat && std::fabs(a.y - b.y) > kFlat) return false;
+  }
+  float x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+  float y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y}), y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+  // Within half a pixel, as SDL rounds a rectangle's edges.
+  return x0 <= picture.x + 0.5f && y0 <= picture.y + 0.5f && x1 >= picture.x + picture.w - 0.5f &&
+         y1 >= picture.y + picture.h - 0.5f;
+}
+
 int RenderEventWatch(void* userdata, SDL_Event* e) {
   if (e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET)
     static_cast<std::atomic<bool>*>(userdata)->store(true);
@@ -308,6 +379,7 @@ struct RenderSystem::Impl {
   unsigned grainRandom = 0x2545F491u;
   std::vector<bool> shotsTaken;
   long long framesDrawn = 0;
+  long long coveredFrames = 0;  // frames whose world was hidden under a solid canvas graphic
   std::vector<SDL_Vertex> scratch;
   std::set<const Drawable*> failedDrawables;
   detail::ScaledCopies copies;
@@ -322,7 +394,8 @@ struct RenderSystem::Impl {
   std::vector<NoiseTile> grainNoise;
 
   explicit Impl(Engine& e) : engine(e) {}
-  void GrainIntoSurface(float strength, const SDL_Rect& picture, const Letterbox& box);
+  void GrainIntoSurface(SDL_Surface* into, float strength, const SDL_Rect& picture,
+                        const Letterbox& box);
 
   void MakeHeadless(int w, int h, unsigned format = 0) {
     DestroyRenderer();
@@ -338,21 +411,59 @@ struct RenderSystem::Impl {
     copies.SetFormat(surface->format->format);
   }
 
-  void MakeWindowed() {
-    // No vsync: the frame loop paces itself.
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) {
-      Log(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+  // The GL_RENDERER string of an OpenGL renderer ("" for any other kind). Its context is
+  // current right after it was made.
+  static std::string GlRendererName(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+      return "";
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+  }
+
+  void MakeWindowed(RenderPath asked) {
+    // A software renderer named from outside is a wish for the software path.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked == RenderPath::Auto && driver && SDL_strcasecmp(driver, "software") == 0)
+      asked = RenderPath::Software;
+    std::optional<std::string> gpu;
+    if (asked == RenderPath::Auto) {
+      // Where the answer is certain without loading OpenGL (which stays in memory once
+      // loaded, some 60 MiB for a software rasteriser), it is not asked.
+      if (auto known = SoftwareGlWithoutAsking(&SDL_getenv, &PathExists)) gpu = *known;
+    }
+    if (asked != RenderPath::Software && !gpu) {
+      // No vsync: the frame loop paces itself.
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+      if (renderer)
+        gpu = GlRendererName(renderer);
+      else
+        Log(std::string("no accelerated renderer: ") + SDL_GetError());
+    }
+    RenderPathChoice choice = ChooseRenderPath(asked, gpu);
+    if (choice.software) {
+      if (renderer) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+      }
+      // SDL would otherwise present the window's surface through OpenGL: on a software
+      // rasteriser that costs as much again as drawing the frame. A setting from outside
+      // (SDL_FRAMEBUFFER_ACCELERATION) still wins.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
       if (!renderer) {
         Log(std::string("no renderer at all, nothing will be drawn: ") + SDL_GetError());
         return;
       }
     }
-    // A driver named in SDL_RENDER_DRIVER wins over the flags asked for: ask what we got.
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     accelerated = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    Log(std::string(accelerated ? "drawing with the GPU (" : "drawing in software (") +
+        (info.name ? info.name : "?") + "): " + choice.reason);
     // The software renderer draws into the window's surface.
     if (!accelerated) copies.SetFormat(SDL_GetWindowPixelFormat(window));
   }
@@ -385,14 +496,16 @@ struct RenderSystem::Impl {
     }
   }
 
-  void DrawGrain(const FilmGrain& g, const SDL_Rect& picture, const Letterbox& box) {
+  // target: the surface a software renderer draws into (headless or a window's), else null.
+  void DrawGrain(const FilmGrain& g, const SDL_Rect& picture, const Letterbox& box,
+                 SDL_Surface* target) {
     float strength = Clamp01(g.grainSize * g.intensity);
     Uint8 alpha = ToByte(strength);
     if (alpha == 0) return;
     // Blending a full-screen texture costs SDL's software renderer several milliseconds;
-    // into our own surface the noise goes in a fraction of one.
-    if (surface && surface->format->BytesPerPixel == 4) {
-      GrainIntoSurface(strength, picture, box);
+    // into the surface it draws into the noise goes in a fraction of one.
+    if (target && target->format->BytesPerPixel == 4) {
+      GrainIntoSurface(target, strength, picture, box);
       return;
     }
     if (grain.empty())
@@ -419,8 +532,8 @@ struct RenderSystem::Impl {
 
 // Adds signed noise to the picture's pixels: the same specks as the tiles (light and
 // dark, about a third of the pixels clear), strength 1 moving a channel by up to 128.
-void RenderSystem::Impl::GrainIntoSurface(float strength, const SDL_Rect& picture,
-                                          const Letterbox& box) {
+void RenderSystem::Impl::GrainIntoSurface(SDL_Surface* surface, float strength,
+                                          const SDL_Rect& picture, const Letterbox& box) {
   if (grainNoise.empty()) {
     grainNoise.resize(kGrainTiles);
     for (int i = 0; i < kGrainTiles; ++i) {
@@ -481,7 +594,7 @@ RenderSystem::RenderSystem(Engine& engine, const EngineConfig& config)
     : impl_(std::make_unique<Impl>(engine)) {
   if (auto* sdl = dynamic_cast<SdlPlatform*>(&engine.GetPlatform())) impl_->window = sdl->Window();
   if (impl_->window)
-    impl_->MakeWindowed();
+    impl_->MakeWindowed(config.renderPath);
   else
     impl_->MakeHeadless(config.windowWidth, config.windowHeight);
   SDL_AddEventWatch(&RenderEventWatch, &impl_->resetPending);
@@ -507,6 +620,7 @@ SDL_Renderer* RenderSystem::Renderer() const { return impl_->renderer; }
 Vec2 RenderSystem::OutputSize() const { return impl_->Output(); }
 bool RenderSystem::Accelerated() const { return impl_->accelerated; }
 long long RenderSystem::FramesDrawn() const { return impl_->framesDrawn; }
+long long RenderSystem::CoveredFrames() const { return impl_->coveredFrames; }
 
 float RenderSystem::SvgScale() const {
   Vec2 out = impl_->Output();
@@ -581,10 +695,30 @@ void RenderSystem::Draw(Scene& scene) {
   if (out.x < 1 || out.y < 1 || picture.w < 1 || picture.h < 1) return;  // minimised, or tiny
   SDL_RenderSetClipRect(r, &picture);
 
+  // A solid canvas graphic over the whole picture (the shade of the opening, a fade to
+  // black) hides the world and what the canvas draws before it: the frame starts there,
+  // and the pictures under it are neither drawn nor waited for.
+  std::vector<Drawable*> canvas = DrawOrder(scene, true);
+  size_t firstCanvas = 0;
+  bool covered = false;
+  {
+    SdlDrawContext probe(r, out, box, picture, m.scratch, nullptr, nullptr);
+    probe.UseCanvas();
+    for (size_t i = canvas.size(); i-- > 0;)
+      if (Covers(*canvas[i], probe, picture)) {
+        firstCanvas = i;
+        covered = true;
+        break;
+      }
+  }
+  m.coveredFrames += covered;
+
   Camera* cam = Camera::Active(scene);
   SDL_Color bg = cam ? ToSdl(cam->backgroundColor) : SDL_Color{0, 0, 0, 255};
-  SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
-  SDL_RenderFillRect(r, &picture);
+  if (!covered) {
+    SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(r, &picture);
+  }
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 
   // A software renderer draws into the headless surface or into the window's own surface
@@ -593,15 +727,18 @@ void RenderSystem::Draw(Scene& scene) {
   SDL_Surface* target = !software ? nullptr : m.surface ? m.surface
                         : m.window ? SDL_GetWindowSurface(m.window) : nullptr;
   SdlDrawContext ctx(r, out, box, picture, m.scratch, software ? &m.copies : nullptr, target);
-  if (cam && cam->orthographicSize > 0) {
+  if (!covered && cam && cam->orthographicSize > 0) {
     Vec3 p = cam->Object().WorldPosition();
     ctx.UseWorld({p.x, p.y}, design.y / (2 * cam->orthographicSize));
     for (Drawable* d : DrawOrder(scene, false)) m.DrawSafely(d, ctx);
     auto* grain = cam->Object().GetComponent<FilmGrain>();
-    if (grain && grain->enabled && grain->grainSize > 0) m.DrawGrain(*grain, picture, box);
+    if (grain && grain->enabled && grain->grainSize > 0)
+      m.DrawGrain(*grain, picture, box,
+                  m.accelerated ? nullptr : m.surface ? m.surface
+                  : m.window ? SDL_GetWindowSurface(m.window) : nullptr);
   }
   ctx.UseCanvas();
-  for (Drawable* d : DrawOrder(scene, true)) m.DrawSafely(d, ctx);
+  for (size_t i = firstCanvas; i < canvas.size(); ++i) m.DrawSafely(canvas[i], ctx);
   SDL_RenderSetClipRect(r, nullptr);
 }
 

@@ -63,6 +63,9 @@ class RenderSystem : public EngineSystem {
   Vec2 OutputSize() const;
   bool Accelerated() const;
   long long FramesDrawn() const;
+  // How many of them had their world and the canvas under a solid full-picture canvas
+  // graphic left out (it hid them).
+  long long CoveredFrames() const;
   // The scale SVGs are rasterised at now: the window's height ÷ 1080, within 0.25 … 2.
   float SvgScale() const;
 

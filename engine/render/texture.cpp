@@ -249,6 +249,22 @@ void Texture::PixelsChanged() {
   version_ = NextVersion();
 }
 
+bool Texture::Opaque() {
+  if (opaqueVersion_ == version_) return opaque_;
+  opaqueVersion_ = version_;
+  opaque_ = false;
+  SDL_Surface* s = Surface();
+  if (!s || SDL_MUSTLOCK(s)) return false;
+  // RGBA32: alpha is the fourth byte of each pixel.
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const unsigned char*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+    for (int x = 0; x < s->w; ++x)
+      if (row[x * 4 + 3] != 255) return false;
+  }
+  opaque_ = true;
+  return true;
+}
+
 int Texture::PixelWidth() const { return Surface() ? surface_->w : 0; }
 int Texture::PixelHeight() const { return Surface() ? surface_->h : 0; }
 

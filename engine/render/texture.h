@@ -63,6 +63,9 @@ class Texture {
   SDL_Texture* For(SDL_Renderer* r);
   // Drops the GPU copy, so the next draw uploads the surface again.
   void PixelsChanged();
+  // Whether every pixel is fully opaque (false without pixels). Worked out once for each
+  // version of the pixels.
+  bool Opaque();
   // Tells pixel contents apart: no two textures, and no texture before and after
   // PixelsChanged(), share a version. For caches of things made from the pixels.
   unsigned long long Version() const { return version_; }
@@ -87,6 +90,8 @@ class Texture {
   SDL_Renderer* owner_ = nullptr;
   SDL_Renderer* refusedBy_ = nullptr;  // the renderer that could not take the texture
   unsigned long long version_ = 0;
+  unsigned long long opaqueVersion_ = 0;  // the version opaque_ was worked out for
+  bool opaque_ = false;
   int width_ = 0, height_ = 0;
   std::string path_;
 };

@@ -129,6 +129,11 @@ bool Graphic::Contains(Vec2 point) const {
   return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
 }
 
+bool Graphic::SolidOver(const Texture* t) const {
+  // At 254.5/255 and above the quad is drawn at full strength.
+  return DrawColor().a >= 254.5f / 255.0f && (!t || const_cast<Texture*>(t)->Opaque());
+}
+
 // ---------------------------------------------------------------------------------------
 // Image
 
@@ -202,6 +207,13 @@ void Image::Draw(DrawContext& ctx) {
   ctx.Quad(sprite, corners, c);
 }
 
+bool Image::SolidQuad(Vec2 corners[4]) const {
+  if (fillMethod != "none" && fillAmount_ < 1) return false;
+  if (!SolidOver(sprite)) return false;
+  Corners(corners);
+  return true;
+}
+
 // ---------------------------------------------------------------------------------------
 // RawImage
 
@@ -216,6 +228,12 @@ void RawImage::Draw(DrawContext& ctx) {
   Vec2 corners[4];
   Corners(corners);
   ctx.Quad(texture, corners, c);
+}
+
+bool RawImage::SolidQuad(Vec2 corners[4]) const {
+  if (!SolidOver(texture)) return false;
+  Corners(corners);
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------

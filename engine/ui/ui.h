@@ -63,6 +63,10 @@ class Graphic : public Drawable {
   // What is drawn: colour × tint, alpha × fade factor (clamped to 0..1).
   Color DrawColor() const;
 
+  // Drawn at full strength over a picture with no see-through pixel (or none): its quad
+  // hides what is under it.
+  bool SolidOver(const Texture* t) const;
+
   // Object-local to world space, or to canvas space for a graphic on a canvas.
   Affine2 SpaceMatrix() const;
   // The rectangle in the object's local units: x, y of its bottom-left corner, then width
@@ -91,6 +95,7 @@ class Image : public Graphic {
 
   void Fields(FieldVisitor& f) override;
   void Draw(DrawContext& ctx) override;
+  bool SolidQuad(Vec2 corners[4]) const override;
   float FillAmount() const { return fillAmount_; }
   // Clamped to 0..1 (not-a-number counts as 0).
   void SetFillAmount(float v) { fillAmount_ = std::isnan(v) ? 0.0f : Clamp01(v); }
@@ -105,6 +110,7 @@ class RawImage : public Graphic {
   Texture* texture = nullptr;
   void Fields(FieldVisitor& f) override;
   void Draw(DrawContext& ctx) override;
+  bool SolidQuad(Vec2 corners[4]) const override;
 };
 
 // Something the keyboard or a game controller can move to and press (engine/ui/focus.h
