@@ -72,10 +72,11 @@ class BackgroundPause : public ::testing::Test {
     return s;
   }
 
+  // what: a window event, or 0 for a phone's "the app goes to the background".
   void SendWindowEvent(testing_support::TestEngine& t, Uint8 what) {
     platform->onBackground = [&t](const std::string& why) { t.GetEngine().Pause(why); };
     SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
+    e.type = what == 0 ? SDL_APP_WILLENTERBACKGROUND : SDL_WINDOWEVENT;
     e.window.event = what;
     SDL_PushEvent(&e);
     platform->PumpEvents(t.Input());
@@ -90,7 +91,8 @@ TEST_F(BackgroundPause, EachWindowEventFreezesTheStoryAndAPressResumesItToTheFra
     const char* why;
   } cases[] = {{SDL_WINDOWEVENT_MINIMIZED, "minimised"},
                {SDL_WINDOWEVENT_HIDDEN, "hidden"},
-               {SDL_WINDOWEVENT_FOCUS_LOST, "focus lost"}};
+               {SDL_WINDOWEVENT_FOCUS_LOST, "focus lost"},
+               {0, "background"}};
   // The same story without a pause, to compare with frame by frame.
   auto plain = StoryAtALine();
   plain->Step(90);

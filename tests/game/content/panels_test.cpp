@@ -16,6 +16,7 @@
 #include "game/frontend/line_history.h"
 #include "game/frontend/menu_logic.h"
 #include "game/frontend/options_menu.h"
+#include "game/frontend/ui_controller.h"
 #include "tests/support/test_engine.h"
 
 namespace {
@@ -101,6 +102,20 @@ TEST_F(Panels, EveryOptionsRowChangesWhatTheGameUses) {
   Key(engine::Key::Escape);
   EXPECT_FALSE(options->IsOpen());
   EXPECT_FALSE(S().Find<game::MenuLogic>()->exitMenu->ActiveSelf());
+}
+
+TEST_F(Panels, TheKeyboardMovesOverTheOptionsRowsAndPressesThem) {
+  auto* options = S().Find<game::OptionsMenu>();
+  Click("OptionsButton");
+  ASSERT_TRUE(options->IsOpen());
+  auto& c = t.GetEngine().Config();
+  // The focus starts on the top row and stays within the panel, which covers the menu.
+  Key(engine::Key::Return);
+  EXPECT_FLOAT_EQ(c.musicVolume, 0.75f);
+  Key(engine::Key::Down);
+  Key(engine::Key::Return);
+  EXPECT_FLOAT_EQ(c.voiceVolume, 0.75f);
+  EXPECT_FALSE(S().Find<game::UIController>()->creditsMove) << "no menu button behind was pressed";
 }
 
 TEST_F(Panels, TheEscapeMenusNewButtonsComeAndGoWithItsOwn) {
