@@ -283,12 +283,6 @@ class Monkey : public AutoplayPlayer {
   static constexpr double kOnPurpose = 0.4;
   bool nextStepRight_ = false;
 
-  static bool FocusOnQuit(engine::Engine& e) {
-    auto* focus = e.GetSystem<engine::FocusSystem>();
-    auto* b = focus ? dynamic_cast<engine::Button*>(focus->Focused()) : nullptr;
-    return b && b->onClickAction == kQuit;
-  }
-
   bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
   float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random_); }

@@ -110,7 +110,9 @@ TEST(RenderPath, ASoftwareOpenGlIsKnownWithoutLoadingItWhereThatIsCertain) {
     auto found = engine::SoftwareGlWithoutAsking(&FakeGetenv, &FakeExists);
     EXPECT_EQ(found.has_value(), c.known) << (c.libglAlwaysSoftware ? c.libglAlwaysSoftware : "(unset)")
                                           << " dri " << c.dri << " nvidia " << c.nvidia;
-    if (found) EXPECT_TRUE(IsSoftwareRasteriser(*found)) << *found;
+    if (found) {
+      EXPECT_TRUE(IsSoftwareRasteriser(*found)) << *found;
+    }
   }
 }
 
