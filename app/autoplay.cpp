@@ -125,11 +125,15 @@ class Player : public AutoplayPlayer {
 
   bool Gesture(engine::Engine& e, double now) {
     game::MouseUI* m = ui_->mouse;
+    // Hold-free mode: one press and let go; the circle fills by itself.
+    const bool holdFree = e.Config().holdFree;
     if (ui_->mouseCircleEvent) {
-      if (!ui_->mouseCircleFull) {
+      if (holdFree && holding_ != Held::None) {
+        LetGo(e);
+      } else if (!ui_->mouseCircleFull && !(holdFree && m->circle && m->circle->FillAmount() > 0)) {
         HoldOne(e);
         // A controller pulled out mid-hold and another plugged in: the hold begins again.
-        if (Pad() && !replugged_ && m->circle && m->circle->FillAmount() > 0.3f) Replug(e);
+        if (!holdFree && Pad() && !replugged_ && m->circle && m->circle->FillAmount() > 0.3f) Replug(e);
       } else {
         LetGo(e);
       }
@@ -150,6 +154,10 @@ class Player : public AutoplayPlayer {
         hugSince_ = -1;
         hugDone_ = true;
         busyUntil_ = now + 1;
+      } else if (holdFree && !hug && holding_ != Held::None) {
+        LetGo(e);
+      } else if (holdFree && !hug && !ui_->bothMouseButtonsHold && m->circle && m->circle->FillAmount() > 0) {
+        // filling by itself
       } else if (!ui_->bothMouseButtonsHold || hug) {
         HoldBoth(e);
       } else {

@@ -45,6 +45,10 @@ class MouseUI : public engine::Component {
 
   void SetMouseImage(int i);
 
+  // Hold-free mode: a press has started the circle, which fills by itself; it counts as
+  // held until the hold is asked anew.
+  bool HoldFreeLatched() const { return holdFreeLatched_; }
+
  private:
   void Raise(bool& flag, const char* name);
   // Hold-free mode: a press has started the circle, which now fills on its own.

@@ -319,6 +319,11 @@ void StoryLogic::FadeHoldInputImage(float alpha, float duration) {
 
 float StoryLogic::CircleFill() const { return uiController->mouse->circle->FillAmount(); }
 
-bool StoryLogic::BothButtonsHeld() const { return Actions().BothHeld(/*middleCounts=*/false); }
+bool StoryLogic::BothButtonsHeld() const {
+  // Hold-free: the press that started the circle goes on holding for the player.
+  const bool latched = GetEngine().Config().holdFree && uiController && uiController->mouse &&
+                       uiController->mouse->HoldFreeLatched();
+  return latched || Actions().BothHeld(/*middleCounts=*/false);
+}
 
 }  // namespace game

@@ -144,7 +144,10 @@ engine::Sequence StoryLogic::FromHeadToToe() {
     camera->finalScene2 = true;
     camera->TurnGrainOn(true);
   }
-  co_await Until([this] { return Actions().BothLetGo(); });
+  // Hold-free: nobody holds, so the hug lasts until its circle is full, or a press ends it.
+  co_await Until([this] {
+    return Actions().BothLetGo() || (GetEngine().Config().holdFree && CircleFill() >= 1.0f);
+  });
 
   menuLogic->cog->SetActive(false);
   menuLogic->canPressEsc = false;

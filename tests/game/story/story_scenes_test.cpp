@@ -686,5 +686,27 @@ TEST_F(StoryTest, TheHugAsksForPrimaryAndSecondaryNotTheMiddleButton) {
   EXPECT_EQ(Prompts().back(), "Don't let go");
 }
 
+
+TEST(StoryHug, HoldFreeOnePressBeginsTheHugWhichEndsWhenItsCircleIsFull) {
+  StoryWorld w;
+  w.BuildAndStart();
+  w.te.GetEngine().Config().holdFree = true;
+  w.mouse->enabled = true;  // the gesture indicator's own circle, filling by itself
+  w.music->fadeOutFinal = true;
+  w.myCamera->finalScene11 = true;
+  w.StartScene(&StoryLogic::FromHeadToToe);
+  w.te.Step();
+  w.te.Input().PressMouseButton(engine::kPrimaryButton);
+  w.te.Input().PressMouseButton(engine::kSecondaryButton);
+  w.te.Step();
+  w.te.Input().ReleaseMouseButton(engine::kPrimaryButton);
+  w.te.Input().ReleaseMouseButton(engine::kSecondaryButton);
+  ASSERT_TRUE(w.te.RunUntil([&] { return !w.Prompts().empty() && w.Prompts().back() == "Don't let go"; }, 3))
+      << "the press goes on holding for the player";
+  EXPECT_FALSE(w.story->postActionComplete);
+  ASSERT_TRUE(w.te.RunUntil([&] { return w.story->postActionComplete; }, 14))
+      << "nobody lets go, so the full circle ends the hug";
+}
+
 }  // namespace
 }  // namespace story_test
