@@ -7,7 +7,11 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(GrowsWithTextSize, 0);
 
-void GrowsWithTextSize::Fields(FieldVisitor& f) { f("everyFrame", everyFrame); }
+void GrowsWithTextSize::Fields(FieldVisitor& f) {
+  f("everyFrame", everyFrame);
+  f("maxFactor", maxFactor);
+  if (!(maxFactor == 0 || maxFactor >= 1)) f.Reject("maxFactor", "must be 0 (no limit) or at least 1");
+}
 
 void GrowsWithTextSize::TakeBase() {
   if (haveBase_) return;
@@ -28,6 +32,7 @@ float GrowsWithTextSize::Factor() const { return TextScale(GetEngine().Config().
 
 void GrowsWithTextSize::Apply(float factor) {
   TakeBase();
+  if (maxFactor >= 1 && factor > maxFactor) factor = maxFactor;
   Object().localScale = {base_.x * factor, base_.y * factor, base_.z};
 }
 

@@ -13,6 +13,9 @@ class GrowsWithTextSize : public Component {
   // Every frame (prompts); off, only when the owner calls Apply (a speech bubble's label,
   // which keeps one size for the whole of a line).
   bool everyFrame = true;
+  // The most the group grows, whatever the text size: a prompt along the top of the picture
+  // must stay inside it and clear of the cog in its corner.
+  float maxFactor = 0;  // 0: no limit
 
   void Fields(FieldVisitor& f) override;
   void Awake() override;

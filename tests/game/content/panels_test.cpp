@@ -93,11 +93,18 @@ TEST_F(Panels, EveryOptionsRowChangesWhatTheGameUses) {
     EXPECT_EQ(Row(k.row), k.shows);
   }
   EXPECT_EQ(audio->GainOf(*music), 0) << "muted";
-  // The prompt grows with the text size.
+  // The prompt grows with the text size, as far as the top of the picture leaves it room:
+  // at its largest its panel still ends short of the cog in the corner.
   EXPECT_FLOAT_EQ(S().FindObject("Prompt")->localScale.x, 1.2f);
   Click("OptionsTextSize");
   t.Step();
-  EXPECT_FLOAT_EQ(S().FindObject("Prompt")->localScale.x, 1.4f);
+  engine::SceneObject* prompt = S().FindObject("Prompt");
+  EXPECT_GT(prompt->localScale.x, 1.2f);
+  const float panelHalf =
+      S().FindObject("PromptPanel")->GetComponent<engine::Image>()->size.x * prompt->localScale.x / 2;
+  engine::SceneObject* cog = S().FindObject("Cog");
+  const float cogLeft = cog->localPosition.x - cog->GetComponent<engine::RawImage>()->size.x / 2;
+  EXPECT_LT(prompt->localPosition.x + panelHalf, cogLeft);
 
   Key(engine::Key::Escape);
   EXPECT_FALSE(options->IsOpen());
