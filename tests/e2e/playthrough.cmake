@@ -25,3 +25,20 @@ message("${cout}")
 if(NOT checked EQUAL 0)
   message(FATAL_ERROR "${cerr}")
 endif()
+
+# The whole trace, event for event and time for time, is what the player's story was. A
+# change to the code that should not change the story must leave it as it is; one that
+# changes it on purpose records the new digest, with the reason in its commit message.
+if(DIGESTS AND EXISTS ${DIGESTS})
+  file(STRINGS ${DIGESTS} rows REGEX "^${NAME} ")
+  if(rows)
+    string(REGEX REPLACE "^${NAME} +([0-9a-f]+).*" "\\1" expected "${rows}")
+    file(SHA256 ${TRACE} actual)
+    if(NOT actual STREQUAL expected)
+      message(FATAL_ERROR "the ${NAME} run's trace is not the recorded one: its SHA-256 is\n"
+        "  ${actual}\nnot\n  ${expected}\n"
+        "If the story was meant to change, put the new digest in ${DIGESTS} and say why in the "
+        "commit message; otherwise compare ${TRACE} with a trace of the code before the change.")
+    endif()
+  endif()
+endif()
