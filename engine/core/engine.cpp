@@ -18,6 +18,13 @@ namespace engine {
 Engine::Engine(std::unique_ptr<Platform> platform)
     : assets_(DataRoots()),
       platform_(platform ? std::move(platform) : std::make_unique<Platform>()) {
+#if defined(__GLIBC__)
+  // Pictures and their scaled copies are large and come and go (several MiB each): each
+  // gets a mapping of its own that goes back to the system when freed. Left to itself the
+  // allocator raises this threshold after the first such free, and later pictures then
+  // come from heap space that stays resident after they are gone.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   sceneFactory_ = [](Engine& e, const std::string& name) { return LoadSceneFile(e, name); };
 }
 

@@ -12,7 +12,7 @@ namespace engine::detail {
 namespace {
 
 constexpr long long kKeepFrames = 90;          // unused this long: dropped
-constexpr size_t kBudget = 64u * 1024 * 1024;  // bytes of copies at most
+constexpr size_t kBudget = 40u * 1024 * 1024;  // bytes of copies at most
 
 void MirrorRows(SDL_Surface* s) {
   std::vector<unsigned char> tmp(static_cast<size_t>(s->pitch));
