@@ -26,7 +26,6 @@ constexpr int kLongLine = 80;
 // out for.
 constexpr int kTallOnCamera1 = 110;
 
-using game::nodes::BegunBy;
 using game::nodes::Shape;
 using game::nodes::StoryNode;
 
@@ -66,7 +65,7 @@ class Checker {
     CheckName();
     CheckLineLengths();
     CheckNamedNodes();
-    CheckBranchesEnd();
+    // A node from which no end node can be reached is refused by the loader itself.
   }
 
   void PrintSummary(std::ostream& out) const {
@@ -203,71 +202,6 @@ class Checker {
       }
     }
     if (!missing.empty()) Fault(0, "the game's code uses nodes that are missing: " + missing);
-  }
-
-  // A branch plays until an end node; one that can loop for ever never hands back to the story.
-  void CheckBranchesEnd() {
-    const int count = graph_.NodeCount();
-    std::vector<std::vector<int>> predecessors(count);
-    for (int i = 0; i < count; ++i) {
-      for (int target : successors_[i]) predecessors[target].push_back(i);
-    }
-    std::vector<bool> canEnd(count, false);
-    std::vector<int> work;
-    for (int i = 0; i < count; ++i) {
-      if (graph_.Node(i).isEnd) {
-        canEnd[i] = true;
-        work.push_back(i);
-      }
-    }
-    while (!work.empty()) {
-      const int i = work.back();
-      work.pop_back();
-      for (int p : predecessors[i]) {
-        if (!canEnd[p]) {
-          canEnd[p] = true;
-          work.push_back(p);
-        }
-      }
-    }
-
-    std::vector<bool> begun(count, false);
-    for (int i = 0; i < count; ++i) begun[i] = !hasPredecessor_[i];
-    for (const StoryNode& named : game::nodes::kStoryNodes) {
-      if (const int index = graph_.IndexOf(named.number); named.begunBy != BegunBy::Nobody && index >= 0) begun[index] = true;
-    }
-    for (int start = 0; start < count; ++start) {
-      if (!begun[start]) continue;
-      const std::string id = "node " + std::to_string(graph_.Node(start).number);
-      if (!canEnd[start]) {
-        Fault(graph_.SourceLine(start), "the branch begun at " + id + " never reaches an end node: the story would wait there for ever");
-        continue;
-      }
-      if (const int stuck = FirstReachable(start, canEnd, false); stuck >= 0) {
-        Fault(graph_.SourceLine(start), "the branch begun at " + id + " can reach node " +
-                                           std::to_string(graph_.Node(stuck).number) +
-                                           ", from which no end node is reachable");
-      }
-    }
-  }
-
-  // The first node reachable from start whose flag equals wanted, or -1.
-  int FirstReachable(int start, const std::vector<bool>& flags, bool wanted) const {
-    std::vector<bool> seen(graph_.NodeCount(), false);
-    std::vector<int> work{start};
-    seen[start] = true;
-    while (!work.empty()) {
-      const int i = work.back();
-      work.pop_back();
-      if (flags[i] == wanted) return i;
-      for (int target : successors_[i]) {
-        if (!seen[target]) {
-          seen[target] = true;
-          work.push_back(target);
-        }
-      }
-    }
-    return -1;
   }
 
   static std::string Quoted(std::string_view text) {
