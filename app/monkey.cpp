@@ -53,6 +53,7 @@ class Monkey : public AutoplayPlayer {
  private:
   void Act(engine::Engine& e, engine::Scene& scene, double now) {
     ++events_;
+    restartsAllowed_ = Chance(0.002);
     engine::InputState& in = e.Input();
     if (Chance(kOnPurpose)) return ActOnPurpose(e, scene, now);
     switch (Pick(8)) {
@@ -230,16 +231,20 @@ class Monkey : public AutoplayPlayer {
   double HoldTime() { return Chance(0.7) ? Uniform(0.02f, 0.3f) : Uniform(0.5f, 5.0f); }
 
   // The keys that press the focused button would press one that quits.
-  static bool FocusOnQuit(engine::Engine& e) {
+  bool FocusOnQuit(engine::Engine& e) const {
     auto* focus = e.GetSystem<engine::FocusSystem>();
-    auto* b = focus ? dynamic_cast<engine::Button*>(focus->Focused()) : nullptr;
-    return b && b->onClickAction == kQuit;
+    return Avoided(focus ? dynamic_cast<engine::Button*>(focus->Focused()) : nullptr);
   }
 
-  static bool QuitsAt(engine::Engine& e, const engine::Scene& scene, Vec2 p) {
+  bool QuitsAt(engine::Engine& e, const engine::Scene& scene, Vec2 p) const {
     const engine::Graphic* g = engine::UiSystem::HitTest(scene, engine::UiSystem::WindowToCanvas(p, e.ScreenSize()));
-    const engine::Button* b = engine::UiSystem::ButtonOf(g);
-    return b && b->onClickAction == kQuit;
+    return Avoided(engine::UiSystem::ButtonOf(g));
+  }
+
+  // Quit always ends the run; Start over, pressed as often as the escape menu comes up,
+  // would keep the story near its beginning, so it is let through only now and then.
+  bool Avoided(const engine::Button* b) const {
+    return b && (b->onClickAction == kQuit || (b->onClickAction == kStartOver && !restartsAllowed_));
   }
 
   // A point in the window, at random or at something that takes clicks, that is not over
@@ -260,7 +265,7 @@ class Monkey : public AutoplayPlayer {
     Vec2 screen = e.ScreenSize();
     std::vector<Vec2> targets;
     for (engine::Button* b : scene.FindAll<engine::Button>()) {
-      if (!b->IsActiveAndEnabled() || b->onClickAction == kQuit) continue;
+      if (!b->IsActiveAndEnabled() || Avoided(b)) continue;
       auto* g = b->Object().GetComponent<engine::Graphic>();
       if (!g || !g->GetCanvas()) continue;
       float x, y, w, h;
@@ -280,6 +285,8 @@ class Monkey : public AutoplayPlayer {
   }
 
   static constexpr const char* kQuit = "QuitStory";
+  static constexpr const char* kStartOver = "StartOver";
+  bool restartsAllowed_ = false;
   static constexpr double kOnPurpose = 0.4;
   bool nextStepRight_ = false;
 
