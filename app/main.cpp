@@ -10,6 +10,7 @@
 #include "engine/core/data_roots.h"
 #include "app/stop_signals.h"
 #include "app/web_host.h"
+#include "engine/builtins.h"
 #include "engine/core/engine.h"
 #include "engine/core/load_error.h"
 #include "engine/core/log.h"
@@ -17,6 +18,7 @@
 #include "engine/core/system_registry.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/render_system.h"
+#include "game/game.h"
 
 int main(int argc, char** argv) {
   using Clock = std::chrono::steady_clock;
@@ -70,6 +72,8 @@ int main(int argc, char** argv) {
   engine.GetAssets().SetRoots(assetRoots);
   if (options.debug) engine.Overrides().push_back({"MenuLogic", "inDebug", "true"});
 
+  engine::RegisterBuiltins(engine::Registries::Global());
+  game::Register(engine::Registries::Global());
   try {
     engine::SystemRegistry::Instance().CreateAll(engine, engine.Config());
     if (auto* render = engine.GetSystem<engine::RenderSystem>()) render->PresentBlank({0.06f, 0.1f, 0.2f, 1});

@@ -17,10 +17,9 @@
 #include "engine/core/system_registry.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
+#include "engine/core/registries.h"
 
 namespace engine {
-
-ENGINE_REGISTER_COMPONENT(Animator, 200);
 
 const AnimatorController::State* AnimatorController::FindState(const std::string& name) const {
   for (const auto& s : states)
@@ -392,8 +391,10 @@ class AnimationSystem : public EngineSystem {
   explicit AnimationSystem(Engine& engine) { RegisterAnimatorLoader(engine.GetAssets()); }
 };
 
-}  // namespace engine
+void RegisterAnimation(Registries& r) {
+  r.components.Register<Animator>("Animator", 200);
+  r.systems.Add({"AnimationSystem", 50,
+                 [](Engine& e, const EngineConfig&) { return std::make_unique<AnimationSystem>(e); }});
+}
 
-ENGINE_REGISTER_SYSTEM(AnimationSystem, 50, [](engine::Engine& e, const engine::EngineConfig&) {
-  return std::make_unique<engine::AnimationSystem>(e);
-});
+}  // namespace engine

@@ -137,4 +137,8 @@ class Animator : public Component {
   Vec2 basePivot_;
 };
 
+struct Registries;
+// Animator and its system.
+void RegisterAnimation(Registries& r);
+
 }  // namespace engine

@@ -17,8 +17,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(AudioSource, 0);
-
 // --- AudioClip ---
 
 AudioClip::AudioClip(std::vector<int16_t> samples, int channels, int sampleRate, std::string path)

@@ -154,4 +154,8 @@ class AudioSource : public Component {
   float heardGain_ = -1;                     // gain of the last mix; < 0 before the first
 };
 
+struct Registries;
+// AudioSource and the system that mixes it.
+void RegisterAudio(Registries& r);
+
 }  // namespace engine

@@ -9,6 +9,8 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/system_registry.h"
+#include "engine/audio/audio.h"
+#include "engine/core/registries.h"
 
 namespace engine {
 
@@ -214,8 +216,11 @@ void AudioSystem::KeepStreamsAhead() {
   }
 }
 
-}  // namespace engine
+void RegisterAudio(Registries& r) {
+  r.components.Register<AudioSource>("AudioSource", 0);
+  r.systems.Add({"AudioSystem", 100, [](Engine& e, const EngineConfig& c) {
+                   return std::make_unique<AudioSystem>(e, OpenOutput(c));
+                 }});
+}
 
-ENGINE_REGISTER_SYSTEM(AudioSystem, 100, [](engine::Engine& e, const engine::EngineConfig& c) {
-  return std::make_unique<engine::AudioSystem>(e, engine::OpenOutput(c));
-});
+}  // namespace engine

@@ -1,9 +1,9 @@
 #pragma once
 // Named operations that scene data may invoke (a button's click names the object, the
 // component type and the operation). Each game component registers the operations it
-// offers to buttons:
+// offers to buttons, beside the type itself:
 //
-//   ENGINE_REGISTER_ACTION(MenuLogic, BeginStory);
+//   r.actions.Register<MenuLogic>("MenuLogic", "BeginStory", &MenuLogic::BeginStory);
 
 #include <functional>
 #include <string>
@@ -24,7 +24,25 @@ class ActionRegistry {
     bool pressOnly = false;
   };
   static ActionRegistry& Instance();
-  void Add(Entry e) { entries_.push_back(std::move(e)); }
+  // An operation registered again replaces its entry.
+  void Add(Entry e) {
+    for (auto& x : entries_)
+      if (x.componentType == e.componentType && x.action == e.action) {
+        x = std::move(e);
+        return;
+      }
+    entries_.push_back(std::move(e));
+  }
+  // pressOnly: answers only a player's press on a button (see Entry).
+  template <class T>
+  void Register(const std::string& type, const std::string& action, void (T::*fn)(),
+                bool pressOnly = false) {
+    Add({type, action,
+         [fn](Component& c) {
+           if (auto* t = dynamic_cast<T*>(&c)) (t->*fn)();
+         },
+         pressOnly});
+  }
   const Entry* Find(const std::string& componentType, const std::string& action) const {
     for (const auto& e : entries_)
       if (e.componentType == componentType && e.action == action) return &e;
@@ -39,22 +57,4 @@ class ActionRegistry {
 // (with one log line) if there is no such component or action.
 bool InvokeAction(SceneObject* target, const std::string& componentType, const std::string& action);
 
-template <class T>
-struct ActionRegistrar {
-  ActionRegistrar(const char* type, const char* action, void (T::*fn)(), bool pressOnly = false) {
-    ActionRegistry::Instance().Add({type, action,
-                                    [fn](Component& c) {
-                                      if (auto* t = dynamic_cast<T*>(&c)) (t->*fn)();
-                                    },
-                                    pressOnly});
-  }
-};
-
 }  // namespace engine
-
-#define ENGINE_REGISTER_ACTION(Type, Action) \
-  static ::engine::ActionRegistrar<Type> action_registrar_##Type##_##Action(#Type, #Action, &Type::Action)
-// An operation for buttons only: trigger areas may not name it.
-#define ENGINE_REGISTER_PRESS_ACTION(Type, Action)                                          \
-  static ::engine::ActionRegistrar<Type> action_registrar_##Type##_##Action(#Type, #Action, \
-                                                                           &Type::Action, true)

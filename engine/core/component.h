@@ -79,9 +79,11 @@ class Component {
   long long creationIndex_ = 0;
 };
 
-// Maps type names in scene files to factories and execution orders. A type that the others
-// find by type says `static constexpr bool kSingleInstance = true;`: a scene file that holds
-// two of it does not load.
+// Maps type names in scene files to factories and execution orders (lower runs first in
+// Start and Update; 0 for most types). Filled by the explicit Register calls that main and
+// the tests make (see registries.h); registering a type again under its name is harmless.
+// A type that the others find by type says `static constexpr bool kSingleInstance = true;`:
+// a scene file that holds two of it does not load.
 class ComponentRegistry {
  public:
   struct Entry {
@@ -111,19 +113,7 @@ class ComponentRegistry {
   std::deque<Entry> entries_;  // a deque: components keep pointers to their entries
 };
 
-template <class T>
-struct ComponentRegistrar {
-  ComponentRegistrar(const char* name, int order) {
-    ComponentRegistry::Instance().Register<T>(name, order);
-  }
-};
-
 }  // namespace engine
-
-// Registers a component type under its own name. Put it in the type's .cpp file.
-// Order: lower runs first (Start and Update); 0 for most types.
-#define ENGINE_REGISTER_COMPONENT(Type, order) \
-  static ::engine::ComponentRegistrar<Type> registrar_##Type(#Type, order)
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"

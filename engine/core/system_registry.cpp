@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/assert.h"
+
 namespace engine {
 
 SystemRegistry& SystemRegistry::Instance() {
@@ -10,6 +12,12 @@ SystemRegistry& SystemRegistry::Instance() {
 }
 
 void SystemRegistry::Add(Entry e) {
+  for (auto& x : entries_)
+    if (x.name == e.name) {
+      ENGINE_ASSERT(x.order == e.order && "register a system with one order only");
+      x = std::move(e);
+      return;
+    }
   entries_.push_back(std::move(e));
   std::stable_sort(entries_.begin(), entries_.end(),
                    [](const Entry& a, const Entry& b) { return a.order < b.order; });

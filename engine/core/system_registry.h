@@ -1,6 +1,7 @@
 #pragma once
-// Engine systems register themselves with a factory and an order (lower runs first in
-// every hook of the frame), so the application and the tests make the same set.
+// Engine systems are registered with a factory and an order (lower runs first in every hook
+// of the frame; systems of one order run in the order they were registered), so the
+// application and the tests make the same set.
 
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@ class SystemRegistry {
     Factory make;
   };
   static SystemRegistry& Instance();
+  // A name registered again replaces its entry, so registering twice makes no second system.
   void Add(Entry e);
   // Adds every registered system to the engine, in order. `skip` names systems to leave out.
   void CreateAll(Engine& engine, const EngineConfig& config,
@@ -31,14 +33,4 @@ class SystemRegistry {
   std::vector<Entry> entries_;
 };
 
-struct SystemRegistrar {
-  SystemRegistrar(const char* name, int order, SystemRegistry::Factory f) {
-    SystemRegistry::Instance().Add({name, order, std::move(f)});
-  }
-};
-
 }  // namespace engine
-
-// ENGINE_REGISTER_SYSTEM(PhysicsSystem, 0, [](Engine&, const EngineConfig&) { ... });
-#define ENGINE_REGISTER_SYSTEM(Name, order, factory) \
-  static ::engine::SystemRegistrar system_registrar_##Name(#Name, order, factory)

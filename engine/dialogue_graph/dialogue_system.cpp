@@ -1,6 +1,7 @@
 #include "engine/dialogue_graph/dialogue_system.h"
 
 #include "engine/core/system_registry.h"
+#include "engine/core/registries.h"
 
 namespace engine {
 
@@ -9,8 +10,10 @@ DialogueRuntime& Dialogues(Engine& engine) {
   return engine.AddSystem(std::make_unique<DialogueSystem>(engine.GetAssets().Roots()))->Runtime();
 }
 
-}  // namespace engine
+void RegisterDialogueGraph(Registries& r) {
+  r.systems.Add({"DialogueSystem", 5, [](Engine& e, const EngineConfig&) {
+                   return std::make_unique<DialogueSystem>(e.GetAssets().Roots());
+                 }});
+}
 
-ENGINE_REGISTER_SYSTEM(DialogueSystem, 5, [](engine::Engine& e, const engine::EngineConfig&) {
-  return std::make_unique<engine::DialogueSystem>(e.GetAssets().Roots());
-});
+}  // namespace engine

@@ -19,4 +19,8 @@ class DialogueSystem : public EngineSystem {
 // The engine's dialogue runtime (the system is added on demand).
 DialogueRuntime& Dialogues(Engine& engine);
 
+struct Registries;
+// The system that holds the loaded graphs.
+void RegisterDialogueGraph(Registries& r);
+
 }  // namespace engine

@@ -7,11 +7,10 @@
 
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
+#include "engine/physics/trigger_action.h"
+#include "engine/core/registries.h"
 
 namespace engine {
-
-ENGINE_REGISTER_COMPONENT(Collider2D, 0);
-ENGINE_REGISTER_COMPONENT(Rigidbody2D, 0);
 
 namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
@@ -329,9 +328,12 @@ void PhysicsSystem::BeforeUpdate(Scene& scene, float dt) {
   Pointer(scene);
 }
 
-}  // namespace engine
+void RegisterPhysics(Registries& r) {
+  r.components.Register<Collider2D>("Collider2D", 0);
+  r.components.Register<Rigidbody2D>("Rigidbody2D", 0);
+  r.components.Register<TriggerAction>("TriggerAction", 0);
+  r.systems.Add({"PhysicsSystem", 0,
+                 [](Engine&, const EngineConfig&) { return std::make_unique<PhysicsSystem>(); }});
+}
 
-#include "engine/core/system_registry.h"
-ENGINE_REGISTER_SYSTEM(PhysicsSystem, 0, [](engine::Engine&, const engine::EngineConfig&) {
-  return std::make_unique<engine::PhysicsSystem>();
-});
+}  // namespace engine

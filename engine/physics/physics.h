@@ -93,4 +93,8 @@ class PhysicsSystem : public EngineSystem {
   std::set<SceneObject*> over_;
 };
 
+struct Registries;
+// Colliders, bodies, trigger actions and the physics system.
+void RegisterPhysics(Registries& r);
+
 }  // namespace engine

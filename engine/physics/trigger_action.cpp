@@ -6,8 +6,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(TriggerAction, 0);
-
 void TriggerAction::Fields(FieldVisitor& f) {
   f("tag", tag);
   f("target", target);

@@ -1,5 +1,5 @@
 #pragma once
-// Lets scene data call a named operation (one registered with ENGINE_REGISTER_ACTION) when
+// Lets scene data call a named operation (one registered in the ActionRegistry) when
 // an object with a given tag walks into this object's trigger area: a clock that ticks a
 // few times as someone passes it, a prop that wakes when she comes near.
 //

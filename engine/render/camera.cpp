@@ -6,8 +6,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(Camera, -100);
-
 void Camera::Fields(FieldVisitor& f) {
   f("orthographicSize", orthographicSize);
   f("backgroundColor", backgroundColor);

@@ -7,8 +7,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(ParticleSystem, 0);
-
 namespace {
 constexpr float kSwayFrequency = 1.3f;  // radians per second
 constexpr float kFadeIn = 0.1f;         // of the life

@@ -35,6 +35,9 @@
 #include "engine/render/film_grain.h"
 #include "engine/render/render_path.h"
 #include "engine/render/texture.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/core/registries.h"
 
 namespace engine {
 namespace {
@@ -829,8 +832,14 @@ bool RenderSystem::SaveScreenshot(const std::string& file) {
   return true;
 }
 
-ENGINE_REGISTER_SYSTEM(RenderSystem, 1000, [](Engine& e, const EngineConfig& c) {
-  return std::unique_ptr<EngineSystem>(new RenderSystem(e, c));
-});
+void RegisterRender(Registries& r) {
+  r.components.Register<Camera>("Camera", -100);
+  r.components.Register<FilmGrain>("FilmGrain", 0);
+  r.components.Register<ParticleSystem>("ParticleSystem", 0);
+  r.components.Register<SpriteRenderer>("SpriteRenderer", 0);
+  r.systems.Add({"RenderSystem", 1000, [](Engine& e, const EngineConfig& c) {
+                   return std::unique_ptr<EngineSystem>(new RenderSystem(e, c));
+                 }});
+}
 
 }  // namespace engine

@@ -90,4 +90,8 @@ class RenderSystem : public EngineSystem {
   std::unique_ptr<Impl> impl_;
 };
 
+struct Registries;
+// Cameras, sprites, particles, the film grain and the system that draws them.
+void RegisterRender(Registries& r);
+
 }  // namespace engine

@@ -6,8 +6,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(SpriteRenderer, 0);
-
 namespace {
 
 // One piece of a tiled strip along an axis: where it sits along the sprite (0..1) and

@@ -6,10 +6,9 @@
 #include "engine/core/log.h"
 #include "engine/core/system_registry.h"
 #include "engine/skeleton/skeleton_data.h"
+#include "engine/core/registries.h"
 
 namespace engine {
-
-ENGINE_REGISTER_COMPONENT(SkeletonAnimation, 200);
 
 // --- TrackEntry ---
 
@@ -172,8 +171,10 @@ class SkeletonSystem : public EngineSystem {
   explicit SkeletonSystem(Engine& engine) { RegisterSkeletonLoader(engine.GetAssets()); }
 };
 
-}  // namespace engine
+void RegisterSkeleton(Registries& r) {
+  r.components.Register<SkeletonAnimation>("SkeletonAnimation", 200);
+  r.systems.Add({"SkeletonSystem", 50,
+                 [](Engine& e, const EngineConfig&) { return std::make_unique<SkeletonSystem>(e); }});
+}
 
-ENGINE_REGISTER_SYSTEM(SkeletonSystem, 50, [](engine::Engine& e, const engine::EngineConfig&) {
-  return std::make_unique<engine::SkeletonSystem>(e);
-});
+}  // namespace engine

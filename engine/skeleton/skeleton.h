@@ -108,4 +108,8 @@ class SkeletonAnimation : public Drawable {
   std::shared_ptr<Pose> pose_;
 };
 
+struct Registries;
+// SkeletonAnimation and its system.
+void RegisterSkeleton(Registries& r);
+
 }  // namespace engine

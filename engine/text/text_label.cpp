@@ -10,8 +10,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(TextLabel, 0);
-
 namespace {
 
 struct Char {

@@ -104,4 +104,8 @@ class Font {
   std::string path_;
 };
 
+struct Registries;
+// TextLabel and the system that lays it out.
+void RegisterText(Registries& r);
+
 }  // namespace engine

@@ -4,6 +4,8 @@
 
 #include "engine/core/load_error.h"
 #include "engine/core/system_registry.h"
+#include "engine/text/text_label.h"
+#include "engine/core/registries.h"
 
 namespace engine {
 
@@ -186,8 +188,10 @@ TextSystem& Text(Engine& engine) {
   return *engine.AddSystem(std::make_unique<TextSystem>(engine.GetAssets()));
 }
 
-}  // namespace engine
+void RegisterText(Registries& r) {
+  r.components.Register<TextLabel>("TextLabel", 0);
+  r.systems.Add({"TextSystem", 11,
+                 [](Engine& e, const EngineConfig&) { return std::make_unique<TextSystem>(e.GetAssets()); }});
+}
 
-ENGINE_REGISTER_SYSTEM(TextSystem, 11, [](engine::Engine& e, const engine::EngineConfig&) {
-  return std::make_unique<engine::TextSystem>(e.GetAssets());
-});
+}  // namespace engine

@@ -62,7 +62,3 @@ void FocusSystem::BeforeUpdate(Scene& scene, float) {
 }
 
 }  // namespace engine
-
-ENGINE_REGISTER_SYSTEM(FocusSystem, 12, [](engine::Engine&, const engine::EngineConfig&) {
-  return std::make_unique<engine::FocusSystem>();
-});

@@ -3,10 +3,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/system_registry.h"
+#include "engine/core/registries.h"
 
 namespace engine {
-
-ENGINE_REGISTER_COMPONENT(PauseCard, 0);
 
 void PauseCard::Awake() { Object().SetActive(false); }
 
@@ -21,8 +20,10 @@ class PauseCardSystem : public EngineSystem {
 
 }  // namespace
 
-}  // namespace engine
+void RegisterPauseCard(Registries& r) {
+  r.components.Register<PauseCard>("PauseCard", 0);
+  r.systems.Add({"PauseCardSystem", 12,
+                 [](Engine&, const EngineConfig&) { return std::make_unique<PauseCardSystem>(); }});
+}
 
-ENGINE_REGISTER_SYSTEM(PauseCardSystem, 12, [](engine::Engine&, const engine::EngineConfig&) {
-  return std::make_unique<engine::PauseCardSystem>();
-});
+}  // namespace engine

@@ -13,4 +13,8 @@ class PauseCard : public Component {
   void Awake() override;
 };
 
+struct Registries;
+// PauseCard and its system (RegisterUi calls it).
+void RegisterPauseCard(Registries& r);
+
 }  // namespace engine

@@ -5,8 +5,6 @@
 
 namespace engine {
 
-ENGINE_REGISTER_COMPONENT(GrowsWithTextSize, 0);
-
 void GrowsWithTextSize::Fields(FieldVisitor& f) {
   f("everyFrame", everyFrame);
   f("maxFactor", maxFactor);

@@ -11,13 +11,12 @@
 #include "engine/core/system_registry.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
+#include "engine/ui/focus.h"
+#include "engine/ui/pause_card.h"
+#include "engine/ui/text_size.h"
+#include "engine/core/registries.h"
 
 namespace engine {
-
-ENGINE_REGISTER_COMPONENT(Canvas, 0);
-ENGINE_REGISTER_COMPONENT(Image, 0);
-ENGINE_REGISTER_COMPONENT(RawImage, 0);
-ENGINE_REGISTER_COMPONENT(Button, 0);
 
 namespace {
 
@@ -351,8 +350,17 @@ void UiSystem::BeforeUpdate(Scene& scene, float) {
   if (over && over->interactable && in.GetMouseButtonDown(kPrimaryButton)) over->Click();
 }
 
-}  // namespace engine
+// The focus system runs before the pause card's, which has the same order.
+void RegisterUi(Registries& r) {
+  r.components.Register<Canvas>("Canvas", 0);
+  r.components.Register<Image>("Image", 0);
+  r.components.Register<RawImage>("RawImage", 0);
+  r.components.Register<Button>("Button", 0);
+  r.components.Register<GrowsWithTextSize>("GrowsWithTextSize", 0);
+  r.systems.Add({"UiSystem", 10, [](Engine&, const EngineConfig&) { return std::make_unique<UiSystem>(); }});
+  r.systems.Add(
+      {"FocusSystem", 12, [](Engine&, const EngineConfig&) { return std::make_unique<FocusSystem>(); }});
+  RegisterPauseCard(r);
+}
 
-ENGINE_REGISTER_SYSTEM(UiSystem, 10, [](engine::Engine&, const engine::EngineConfig&) {
-  return std::make_unique<engine::UiSystem>();
-});
+}  // namespace engine

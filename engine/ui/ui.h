@@ -201,4 +201,8 @@ class UiSystem : public EngineSystem {
   Vec2 pointer_;
 };
 
+struct Registries;
+// The canvas, images, buttons, focus and the pause card, with their systems.
+void RegisterUi(Registries& r);
+
 }  // namespace engine

@@ -6,8 +6,6 @@
 
 namespace game {
 
-ENGINE_REGISTER_COMPONENT(MusicPlayer, 0);
-
 void MusicPlayer::Fields(engine::FieldVisitor& f) {
   f("audioSource", audioSource);
   f("audioSource2", audioSource2);

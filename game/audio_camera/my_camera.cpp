@@ -9,8 +9,6 @@
 
 namespace game {
 
-ENGINE_REGISTER_COMPONENT(MyCamera, 0);
-
 void MyCamera::Fields(engine::FieldVisitor& f) {
   f("hero", hero);
   f("vertExtent", vertExtent);

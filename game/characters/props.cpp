@@ -8,12 +8,6 @@
 
 namespace game {
 
-ENGINE_REGISTER_COMPONENT(SideObject, 0);
-ENGINE_REGISTER_COMPONENT(Step, 0);
-ENGINE_REGISTER_COMPONENT(Clock, 0);
-ENGINE_REGISTER_ACTION(SideObject, SwitchOff);
-ENGINE_REGISTER_ACTION(Clock, Tick);
-
 void SideObject::Start() { vizer = Find<Vizer>(); }
 
 void SideObject::SideObjectOn(int so) {

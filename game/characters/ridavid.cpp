@@ -13,8 +13,6 @@
 
 namespace game {
 
-ENGINE_REGISTER_COMPONENT(Ridavid, 0);
-
 namespace {
 
 constexpr double kStartDelay = 0.8;

@@ -13,8 +13,6 @@
 
 namespace game {
 
-ENGINE_REGISTER_COMPONENT(SkeletonControl, 0);
-
 namespace {
 
 using engine::SceneObject;

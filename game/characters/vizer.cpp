@@ -12,8 +12,6 @@
 
 namespace game {
 
-ENGINE_REGISTER_COMPONENT(Vizer, 0);
-
 namespace {
 
 // Where a footprint lands in Vizer's space: behind her, at the height of the foot.

@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 
 namespace engine {
+struct Registries;
 class TextLabel;
 class AudioSource;
 class AudioClip;
@@ -123,5 +124,8 @@ class Dialogue : public engine::Component {
   // Each button's slot as the scene placed it, remembered the first time it is centred.
   std::vector<std::pair<Choice*, float>> choiceSlotX_;
 };
+
+// Registers the dialogue runner, its speech bubbles and answer buttons.
+void RegisterDialogue(engine::Registries& r);
 
 }  // namespace game

@@ -7,8 +7,6 @@
 
 namespace game {
 
-ENGINE_REGISTER_COMPONENT(DialogueBox, 0);
-
 void DialogueBox::Fields(engine::FieldVisitor& f) { f("scriptArea", scriptArea); }
 
 void DialogueBox::Start() {

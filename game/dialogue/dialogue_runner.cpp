@@ -24,8 +24,6 @@
 
 namespace game {
 
-ENGINE_REGISTER_COMPONENT(Dialogue, 0);
-
 namespace {
 
 constexpr const char* kStoryDialogue = "Vizer_and_Ridavid";

@@ -11,9 +11,6 @@
 
 namespace game {
 
-ENGINE_REGISTER_COMPONENT(LineHistory, 0);
-ENGINE_REGISTER_ACTION(LineHistory, Toggle);
-
 namespace {
 // A wheel movement smaller than this is a touchpad's noise.
 constexpr float kWheelStep = 0.01f;

@@ -11,14 +11,6 @@
 
 namespace game {
 
-ENGINE_REGISTER_COMPONENT(MenuLogic, 0);
-ENGINE_REGISTER_ACTION(MenuLogic, BeginStory);
-ENGINE_REGISTER_ACTION(MenuLogic, QuitStory);
-ENGINE_REGISTER_ACTION(MenuLogic, StartOver);
-ENGINE_REGISTER_ACTION(MenuLogic, LoadMainGame);
-ENGINE_REGISTER_ACTION(MenuLogic, LoadIntro);
-ENGINE_REGISTER_ACTION(MenuLogic, EscapeMenuPress);
-
 using frontend::Fade;
 using frontend::FadeAll;
 using frontend::SetInteractable;

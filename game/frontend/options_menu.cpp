@@ -10,18 +10,6 @@
 
 namespace game {
 
-ENGINE_REGISTER_COMPONENT(OptionsMenu, 0);
-ENGINE_REGISTER_ACTION(OptionsMenu, Open);
-ENGINE_REGISTER_ACTION(OptionsMenu, Close);
-ENGINE_REGISTER_ACTION(OptionsMenu, NextMusicVolume);
-ENGINE_REGISTER_ACTION(OptionsMenu, NextVoiceVolume);
-ENGINE_REGISTER_ACTION(OptionsMenu, NextEffectsVolume);
-ENGINE_REGISTER_ACTION(OptionsMenu, ToggleMute);
-ENGINE_REGISTER_ACTION(OptionsMenu, NextTextSize);
-ENGINE_REGISTER_ACTION(OptionsMenu, NextTextSpeed);
-ENGINE_REGISTER_ACTION(OptionsMenu, ToggleHoldFree);
-ENGINE_REGISTER_ACTION(OptionsMenu, ToggleFullscreen);
-
 namespace {
 
 // Volumes step down by a quarter and from silence back to full.

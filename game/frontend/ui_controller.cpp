@@ -16,11 +16,6 @@
 
 namespace game {
 
-ENGINE_REGISTER_COMPONENT(UIController, 100);
-ENGINE_REGISTER_ACTION(UIController, ShowCredits);
-ENGINE_REGISTER_ACTION(UIController, CreditsFadeOut);
-ENGINE_REGISTER_PRESS_ACTION(UIController, Twitter);
-
 using frontend::Fade;
 using frontend::FadeAll;
 using frontend::ImageOf;

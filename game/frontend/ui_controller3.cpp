@@ -10,11 +10,6 @@
 
 namespace game {
 
-ENGINE_REGISTER_COMPONENT(UIController3, 100);
-ENGINE_REGISTER_ACTION(UIController3, ShowCredits);
-ENGINE_REGISTER_ACTION(UIController3, CreditsFadeOut);
-ENGINE_REGISTER_PRESS_ACTION(UIController3, Twitter);
-
 using frontend::Fade;
 using frontend::FadeAll;
 using frontend::ImageOf;

@@ -6,8 +6,6 @@
 
 namespace game {
 
-ENGINE_REGISTER_COMPONENT(DeviceHint, 0);
-
 void DeviceHint::Fields(engine::FieldVisitor& f) {
   f("devices", devices);
   f("follows", follows);

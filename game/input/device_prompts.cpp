@@ -12,8 +12,6 @@
 
 namespace game {
 
-ENGINE_REGISTER_COMPONENT(DevicePrompts, 0);
-
 namespace {
 // Before the player has touched anything the prompt reads as written for a touch screen.
 engine::Device Shown(engine::Device d) { return d == engine::Device::None ? engine::Device::Touch : d; }

@@ -13,8 +13,6 @@
 
 namespace game {
 
-ENGINE_REGISTER_COMPONENT(MouseUI, 0);
-
 namespace {
 
 // How fast the circle empties when the player lets go, whatever the filling rate.

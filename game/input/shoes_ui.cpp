@@ -7,8 +7,6 @@
 
 namespace game {
 
-ENGINE_REGISTER_COMPONENT(ShoesUI, 0);
-
 void ShoesUI::Fields(engine::FieldVisitor& f) {
   f("shoesReady", shoesReady);
   f("shoesNotReady", shoesNotReady);

@@ -30,8 +30,6 @@
 
 namespace game {
 
-ENGINE_REGISTER_COMPONENT(StoryLogic, 0);
-
 // --- scene fields ---
 
 void StoryLogic::Fields(engine::FieldVisitor& f) {

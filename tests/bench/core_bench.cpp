@@ -14,7 +14,7 @@ struct Idle : engine::Component {
     for (;;) co_await engine::Until([this] { return x < 0; });
   }
 };
-ENGINE_REGISTER_COMPONENT(Idle, 0);
+TEST_REGISTER_COMPONENT(Idle, 0);
 
 void EmptyFrame(benchmark::State& state) {
   testing_support::TestEngine t;

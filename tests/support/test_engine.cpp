@@ -9,10 +9,19 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/system_registry.h"
+#include "engine/builtins.h"
+#if defined(TEST_ENGINE_WITH_GAME)
+#include "game/game.h"
+#endif
 
 namespace testing_support {
 
 TestEngine::TestEngine(std::vector<std::string> systems, float dt) : dt_(dt) {
+  // The same calls main makes; every fixture makes them again, which changes nothing.
+  engine::RegisterBuiltins(engine::Registries::Global());
+#if defined(TEST_ENGINE_WITH_GAME)
+  game::Register(engine::Registries::Global());
+#endif
   engine_ = std::make_unique<engine::Engine>();
   engine_->GetAssets().SetRoots({GAME_ASSETS_DIR, GAME_GENERATED_ASSETS_DIR});
   engine_->Config().headless = true;

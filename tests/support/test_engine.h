@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/actions.h"
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -14,8 +15,9 @@ namespace testing_support {
 
 class TestEngine {
  public:
-  // systems: names registered with ENGINE_REGISTER_SYSTEM to add ("PhysicsSystem", ...);
-  // "all" adds every registered system.
+  // Registers the engine's types (and the game's, in the binaries that link it) first.
+  // systems: names of registered systems to add ("PhysicsSystem", ...); "all" adds every
+  // registered system.
   explicit TestEngine(std::vector<std::string> systems = {}, float dt = 1.0f / 60.0f);
   ~TestEngine();
 
@@ -70,3 +72,12 @@ class LogCapture {
 };
 
 }  // namespace testing_support
+
+// Component types and operations that only tests define register at start-up, so that any
+// test of the file may name them in YAML.
+#define TEST_REGISTER_COMPONENT(Type, order)                   \
+  [[maybe_unused]] static const bool test_registered_##Type = \
+      (::engine::ComponentRegistry::Instance().Register<Type>(#Type, order), true)
+#define TEST_REGISTER_ACTION(Type, Action)                                                   \
+  [[maybe_unused]] static const bool test_registered_##Type##_##Action =                    \
+      (::engine::ActionRegistry::Instance().Register<Type>(#Type, #Action, &Type::Action), true)

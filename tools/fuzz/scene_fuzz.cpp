@@ -24,12 +24,14 @@
 
 #include <unistd.h>
 
+#include "engine/builtins.h"
 #include "engine/core/engine.h"
 #include "engine/core/load_error.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/system_registry.h"
+#include "game/game.h"
 
 namespace {
 
@@ -49,6 +51,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   config.headless = true;
   config.mute = true;
   config.drawFrames = false;
+  engine::RegisterBuiltins(engine::Registries::Global());
+  game::Register(engine::Registries::Global());
   engine::SystemRegistry::Instance().CreateAll(*g_engine, config);
 
   const std::vector<std::string>& roots = g_engine->GetAssets().Roots();

@@ -193,7 +193,7 @@ struct SeamWatcher : engine::Component {
     }
   }
 };
-ENGINE_REGISTER_COMPONENT(SeamWatcher, 0);
+TEST_REGISTER_COMPONENT(SeamWatcher, 0);
 
 TEST_F(AudioSources, TheLastTwentiethOfASecondIsSeenWhilePlayingAt60Fps) {
   AudioClip part = AudioClip::Silence(1.0f);
@@ -226,7 +226,7 @@ struct NextPart : engine::Component {
     source->Play();
   }
 };
-ENGINE_REGISTER_COMPONENT(NextPart, 0);
+TEST_REGISTER_COMPONENT(NextPart, 0);
 
 TEST_F(AudioSources, ANextPartTakesOverAtTheSeam) {
   AudioClip part1 = AudioClip::Silence(1.0f);

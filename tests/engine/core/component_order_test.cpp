@@ -22,14 +22,14 @@ struct Recorder : engine::Component {
 };
 using Early = Recorder<-5>;
 using Late = Recorder<100>;
-ENGINE_REGISTER_COMPONENT(Early, -5);
-ENGINE_REGISTER_COMPONENT(Late, 100);
+TEST_REGISTER_COMPONENT(Early, -5);
+TEST_REGISTER_COMPONENT(Late, 100);
 
 struct WakesOther : engine::Component {
   engine::SceneObject* other = nullptr;
   void Start() override { other->SetActive(true); }
 };
-ENGINE_REGISTER_COMPONENT(WakesOther, 0);
+TEST_REGISTER_COMPONENT(WakesOther, 0);
 
 class ComponentOrder : public ::testing::Test {
  protected:

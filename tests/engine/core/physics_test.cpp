@@ -20,7 +20,7 @@ struct TriggerLog : engine::Component {
   void OnPointerExit() override { ++exits; }
   void OnPointerClick() override { ++clicks; }
 };
-ENGINE_REGISTER_COMPONENT(TriggerLog, 0);
+TEST_REGISTER_COMPONENT(TriggerLog, 0);
 
 engine::Collider2D* AddBox(engine::Scene& s, engine::SceneObject* o, engine::Vec2 size, bool trigger) {
   auto* c = s.AddComponent<engine::Collider2D>(o);

@@ -41,9 +41,9 @@ struct Fielded : engine::Component {
     f("many", many);
   }
 };
-ENGINE_REGISTER_COMPONENT(Fielded, 0);
+TEST_REGISTER_COMPONENT(Fielded, 0);
 struct Other : engine::Component {};
-ENGINE_REGISTER_COMPONENT(Other, 0);
+TEST_REGISTER_COMPONENT(Other, 0);
 
 class SceneLoader : public ::testing::Test {
  protected:

@@ -49,7 +49,7 @@ struct Host : engine::Component {
     co_await engine::Seconds(10);
   }
 };
-ENGINE_REGISTER_COMPONENT(Host, 0);
+TEST_REGISTER_COMPONENT(Host, 0);
 
 TEST(Sequence, RunsAtOnceToItsFirstWait) {
   testing_support::TestEngine t;

@@ -19,8 +19,8 @@ struct Bell : engine::Component {
   std::vector<double> rungAt;
   void Ring() { rungAt.push_back(Time().Now()); }
 };
-ENGINE_REGISTER_COMPONENT(Bell, 0);
-ENGINE_REGISTER_ACTION(Bell, Ring);
+TEST_REGISTER_COMPONENT(Bell, 0);
+TEST_REGISTER_ACTION(Bell, Ring);
 
 struct Walk {
   testing_support::TestEngine t{{"PhysicsSystem"}};

@@ -22,8 +22,8 @@ struct UiClickCounter : engine::Component {
   int hits = 0;
   void Hit() { ++hits; }
 };
-ENGINE_REGISTER_COMPONENT(UiClickCounter, 0);
-ENGINE_REGISTER_ACTION(UiClickCounter, Hit);
+TEST_REGISTER_COMPONENT(UiClickCounter, 0);
+TEST_REGISTER_ACTION(UiClickCounter, Hit);
 
 // ---------------------------------------------------------------------------------------
 // Cross-fades

@@ -222,6 +222,7 @@ TEST(MenuLogicScenes, QuitStoryQuits) {
 // --- operations for buttons ---
 
 TEST(MenuLogicActions, EveryOperationTheButtonsCallIsRegistered) {
+  testing_support::TestEngine te;  // registers what main registers
   for (const char* action : {"BeginStory", "QuitStory", "StartOver", "LoadMainGame", "LoadIntro", "EscapeMenuPress"}) {
     SCOPED_TRACE(action);
     EXPECT_NE(engine::ActionRegistry::Instance().Find("MenuLogic", action), nullptr);

@@ -1,0 +1,15 @@
+#include "game/dialogue/dialogue.h"
+
+#include "engine/core/registries.h"
+#include "game/dialogue/choice.h"
+#include "game/dialogue/dialogue_box.h"
+
+namespace game {
+
+void RegisterDialogue(engine::Registries& r) {
+  r.components.Register<Choice>("Choice", 0);
+  r.components.Register<DialogueBox>("DialogueBox", 0);
+  r.components.Register<Dialogue>("Dialogue", 0);
+}
+
+}  // namespace game

@@ -1,0 +1,12 @@
+#include "game/story/story.h"
+
+#include "engine/core/registries.h"
+#include "game/story/story_logic.h"
+
+namespace game {
+
+void RegisterStory(engine::Registries& r) {
+  r.components.Register<StoryLogic>("StoryLogic", 0);
+}
+
+}  // namespace game
