@@ -32,11 +32,11 @@ target_include_directories(web_platform INTERFACE
 target_compile_options(web_platform INTERFACE -fexceptions -Wno-deprecated-experimental-coroutine)
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)
-add_library(engine OBJECT ${ENGINE_SOURCES})
+add_library(engine STATIC ${ENGINE_SOURCES})
 target_link_libraries(engine PUBLIC web_platform)
 
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS game/*.cpp)
-add_library(game OBJECT ${GAME_SOURCES})
+add_library(game STATIC ${GAME_SOURCES})
 target_link_libraries(game PUBLIC engine)
 
 file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
