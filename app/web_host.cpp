@@ -44,11 +44,13 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
   return EM_FALSE;
 }
 
-// A hidden page gets no animation frames, so the game stands still by itself; its sound
-// would go on, so the page's audio is suspended with it and resumed when it comes back.
+// A hidden page gets no animation frames, so the game would stand still by itself; it is
+// paused as a window in the background is (its card waits for a press when the page comes
+// back), and the page's sound is suspended until then.
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   if (gEnded) return EM_FALSE;
   if (e->hidden) {
+    if (gEngine) gEngine->Pause("page hidden");
     emscripten_pause_main_loop();
     EM_ASM({ if (Module.pageHidden) Module.pageHidden(); });
   } else {

@@ -145,6 +145,16 @@ describe('the page', () => {
       });
       await web.until(page, () => Module.SDL2.audioContext.state === 'running',
                       { what: 'the sound coming back with the page', timeout: 5000 });
+      // The game waits, paused, for a press.
+      await web.waitForTrace(page, (e) => e.event === 'pause' && e.why === 'page hidden',
+                             { what: 'the pause while hidden', timeout: 5000 });
+      await sleep(500);
+      assert.ok(!(await web.readTrace(page)).some((e) => e.event === 'pause-end'),
+                'the game went on by itself');
+      const { width, height } = page.viewport();
+      await web.tap(page, width / 2, height / 2);
+      await web.waitForTrace(page, (e) => e.event === 'pause-end',
+                             { what: 'the game going on after a tap', timeout: 5000 });
     } finally {
       await page.close();
     }
