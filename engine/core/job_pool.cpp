@@ -59,6 +59,7 @@ JobPool::~JobPool() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
+    paused_ = false;
   }
   wake_.notify_all();
   for (std::thread& t : threads_) t.join();
@@ -86,12 +87,31 @@ void JobPool::Run(std::function<void()> job) {
   wake_.notify_one();
 }
 
+void JobPool::Pause() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  paused_ = true;
+}
+
+void JobPool::Resume() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!paused_) return;
+    paused_ = false;
+  }
+  wake_.notify_all();
+}
+
+size_t JobPool::Queued() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return jobs_.size();
+}
+
 void JobPool::Work() {
   for (;;) {
     std::function<void()> job;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      wake_.wait(lock, [this] { return stopping_ || (!paused_ && !jobs_.empty()); });
       if (jobs_.empty()) break;  // stopping, and nothing left to do
       job = std::move(jobs_.front());
       jobs_.pop_front();

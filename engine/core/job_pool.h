@@ -33,6 +33,13 @@ class JobPool {
   JobPool(const JobPool&) = delete;
   JobPool& operator=(const JobPool&) = delete;
   void Run(std::function<void()> job);
+  // While paused, jobs handed over wait in the queue and none starts (those already running
+  // go on): the work of the first frame then has the cores to itself. Resume starts them in
+  // the order given; destroying a paused pool still runs them all.
+  void Pause();
+  void Resume();
+  // Jobs handed over that no thread has taken yet.
+  size_t Queued();
   // A runner that hands its jobs to this pool.
   JobRunner Runner() {
     return [this](std::function<void()> job) { Run(std::move(job)); };
@@ -49,6 +56,7 @@ class JobPool {
   std::condition_variable wake_;
   std::deque<std::function<void()>> jobs_;
   bool stopping_ = false;
+  bool paused_ = false;
   bool cannotStart_ = false;  // the system refused a thread: no more tries
   std::function<void()> threadExit_;
 };

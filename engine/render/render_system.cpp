@@ -387,6 +387,8 @@ struct RenderSystem::Impl {
   std::set<const Drawable*> failedDrawables;
   detail::ScaledCopies copies;
   bool useCopies = true;
+  // Rasterises pictures on the side; paused until the first frame is out (see the constructor).
+  std::shared_ptr<JobPool> rasteriser;
   // Headless grain: signed noise added straight to the surface. Each tile keeps its
   // bytes to add and to take away at the strength and cell size it was last used with.
   struct NoiseTile {
@@ -601,12 +603,15 @@ RenderSystem::RenderSystem(Engine& engine, const EngineConfig& config)
   else
     impl_->MakeHeadless(config.windowWidth, config.windowHeight);
   SDL_AddEventWatch(&RenderEventWatch, &impl_->resetPending);
-  // Pictures are rasterised on a few threads while the game starts: the first frame waits
-  // only for those it draws (a frame that needs one before its turn makes it itself), and
-  // the wide scenery strips of later scenes come while the opening plays. The loader keeps
-  // the pool, so it lasts as long as anything can load a picture.
+  // Pictures are rasterised on a few threads: a frame that needs one before its turn makes
+  // it itself, and the wide scenery strips of later scenes come while the opening plays.
+  // Until the first frame is out the threads wait, so that on a machine of two cores
+  // rasterising the whole town does not hold up the few pictures that frame draws. The
+  // loader keeps the pool, so it lasts as long as anything can load a picture.
   auto pool = std::make_shared<JobPool>(JobPool::SpareCores(8));
   pool->OnThreadExit([] { SDL_TLSCleanup(); });
+  pool->Pause();
+  impl_->rasteriser = pool;
   RegisterTextureLoader(engine.GetAssets(), [this] { return SvgScale(); },
                         [pool](std::function<void()> job) { pool->Run(std::move(job)); });
 }
@@ -624,6 +629,7 @@ Vec2 RenderSystem::OutputSize() const { return impl_->Output(); }
 bool RenderSystem::Accelerated() const { return impl_->accelerated; }
 long long RenderSystem::FramesDrawn() const { return impl_->framesDrawn; }
 long long RenderSystem::CoveredFrames() const { return impl_->coveredFrames; }
+size_t RenderSystem::PicturesQueued() const { return impl_->rasteriser->Queued(); }
 
 float RenderSystem::SvgScale() const {
   Vec2 out = impl_->Output();
@@ -747,14 +753,20 @@ void RenderSystem::Draw(Scene& scene) {
 
 void RenderSystem::Render(Scene& scene) {
   Impl& m = *impl_;
-  if (!m.renderer) return;
+  if (!m.renderer) {
+    m.rasteriser->Resume();
+    return;
+  }
   const EngineConfig& cfg = m.engine.Config();
   double now = m.engine.Time().Now();
   m.shotsTaken.resize(cfg.screenshots.size(), false);
   bool shotDue = false;
   for (size_t i = 0; i < cfg.screenshots.size(); ++i)
     if (!m.shotsTaken[i] && now >= cfg.screenshots[i].time) shotDue = true;
-  if (!cfg.drawFrames && !shotDue) return;
+  if (!cfg.drawFrames && !shotDue) {
+    m.rasteriser->Resume();  // no frame to wait for
+    return;
+  }
   Draw(scene);
   for (size_t i = 0; i < cfg.screenshots.size(); ++i)
     if (!m.shotsTaken[i] && now >= cfg.screenshots[i].time) {
@@ -763,6 +775,7 @@ void RenderSystem::Render(Scene& scene) {
     }
   SDL_RenderPresent(m.renderer);
   m.copies.EndFrame();
+  m.rasteriser->Resume();
 }
 
 void RenderSystem::PresentBlank(Color c) {

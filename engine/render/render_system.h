@@ -66,6 +66,8 @@ class RenderSystem : public EngineSystem {
   // How many of them had their world and the canvas under a solid full-picture canvas
   // graphic left out (it hid them).
   long long CoveredFrames() const;
+  // Pictures handed to the threads that rasterise on the side and not taken up yet.
+  size_t PicturesQueued() const;
   // The scale SVGs are rasterised at now: the window's height ÷ 1080, within 0.25 … 2.
   float SvgScale() const;
 

@@ -122,6 +122,27 @@ TEST_F(RenderTest, CanvasPointsAreDesignPixelsFromThePictureCentre) {
 }
 
 // ---------------------------------------------------------------------------------------
+// Pictures made on the side
+
+TEST_F(RenderTest, PicturesWaitForTheFirstFrameWhichMakesWhatItDrawsAndThenTheRestCome) {
+  Texture* badge = Load("badge.svg");
+  Texture* unseen = Load("dot.svg");  // loaded with the scene, not drawn yet
+  Sprite("badge", badge, {0, 3}, {2, 1});
+  // Before the first frame no picture is made on the side.
+  EXPECT_EQ(sys->PicturesQueued(), 2u);
+  EXPECT_FALSE(badge->Ready());
+  EXPECT_FALSE(unseen->Ready());
+  t.Step();
+  EXPECT_TRUE(badge->Ready());
+  auto p = sys->ReadPixels();
+  EXPECT_TRUE(Near(At(p, {-0.5f, 3}), {255, 204, 0, 255}));
+  EXPECT_TRUE(Near(At(p, {0.5f, 3}), {128, 0, 255, 255}));
+  // Once the frame is out, the pictures nobody drew yet are made on the side.
+  EXPECT_TRUE(t.RunUntil([&] { return unseen->Ready(); }, 60));
+  EXPECT_GT(unseen->PixelWidth(), 0);
+}
+
+// ---------------------------------------------------------------------------------------
 // The screenshot of a small scene
 
 TEST_F(RenderTest, ScreenshotOfASmallScene) {
