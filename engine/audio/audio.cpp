@@ -3,7 +3,9 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <exception>
 #include <future>
 #include <map>
@@ -141,6 +143,21 @@ struct AudioClip::Decoding {
   std::vector<int16_t> samples;
   long long frames = 0;
   std::exception_ptr error;
+  // What to do. Whoever claims it first does it: the job, or a thread that would otherwise
+  // wait for it.
+  std::function<void(Decoding&)> work;
+  std::atomic<bool> claimed{false};
+
+  void Claim() {
+    if (claimed.exchange(true)) return;
+    try {
+      work(*this);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    work = nullptr;  // lets go of the file
+    done.set_value();
+  }
 };
 
 // A streamed clip's second-long pieces ("chunks"; chunk k starts at frame k × chunkFrames
@@ -230,7 +247,12 @@ AudioClip::AudioClip(int channels, int sampleRate, std::string path,
     : channels_(channels), sampleRate_(sampleRate), path_(std::move(path)),
       decoding_(std::move(decoding)), stream_(std::move(stream)) {}
 
+void AudioClip::DecodeHere() const {
+  if (decoding_) decoding_->Claim();
+}
+
 void AudioClip::TakeDecoded() const {
+  decoding_->Claim();
   decoding_->ready.wait();
   if (decoding_->error) std::rethrow_exception(decoding_->error);
   if (stream_) {
@@ -333,48 +355,38 @@ std::unique_ptr<AudioClip> AudioClip::LoadInBackground(const std::string& fullPa
   if (static_cast<double>(opened.info.frames) > streamAbove * rate) {
     auto stream = std::make_shared<Stream>(std::move(opened), fullPath);
     std::unique_ptr<AudioClip> clip(new AudioClip(channels, rate, fullPath, decoding, stream));
-    run([stream, decoding, fullPath] {
+    decoding->work = [stream, fullPath](Decoding& d) {
       // Only the first chunk is decoded now: decoding minutes of music is what start-up
       // would wait for longest. The length is the header's (exact for the formats the
       // game ships); a fault further in is logged when it plays, and plays as silence.
-      try {
-        std::lock_guard<std::mutex> file(stream->fileMutex);
-        const size_t ch = static_cast<size_t>(stream->channels);
-        auto first = std::make_shared<std::vector<int16_t>>(
-            static_cast<size_t>(stream->chunkFrames + 1) * ch);
-        long long got = ReadSamples(stream->file, first->data(), stream->chunkFrames + 1,
-                                    stream->scratch);
-        first->resize(static_cast<size_t>(got) * ch);
-        long long total = stream->file.info.frames > 0 ? stream->file.info.frames : got;
-        // A header that promises less than its first second holds is wrong; believe the sound.
-        if (got > total || got < std::min<long long>(total, stream->chunkFrames + 1)) total = got;
-        if (got > 0) {
-          stream->carry.assign(first->end() - static_cast<std::ptrdiff_t>(ch), first->end());
-          stream->carryAt = got - 1;
-        }
-        CheckDecoded(stream->file, fullPath);
-        stream->frames = total;
-        stream->filePos = got;
-        decoding->frames = total;
-        std::lock_guard<std::mutex> lock(stream->mutex);
-        if (total > 0) stream->chunks.emplace(0, std::move(first));
-      } catch (...) {
-        decoding->error = std::current_exception();
+      std::lock_guard<std::mutex> file(stream->fileMutex);
+      const size_t ch = static_cast<size_t>(stream->channels);
+      auto first = std::make_shared<std::vector<int16_t>>(
+          static_cast<size_t>(stream->chunkFrames + 1) * ch);
+      long long got = ReadSamples(stream->file, first->data(), stream->chunkFrames + 1,
+                                  stream->scratch);
+      first->resize(static_cast<size_t>(got) * ch);
+      long long total = stream->file.info.frames > 0 ? stream->file.info.frames : got;
+      // A header that promises less than its first second holds is wrong; believe the sound.
+      if (got > total || got < std::min<long long>(total, stream->chunkFrames + 1)) total = got;
+      if (got > 0) {
+        stream->carry.assign(first->end() - static_cast<std::ptrdiff_t>(ch), first->end());
+        stream->carryAt = got - 1;
       }
-      decoding->done.set_value();
-    });
+      CheckDecoded(stream->file, fullPath);
+      stream->frames = total;
+      stream->filePos = got;
+      d.frames = total;
+      std::lock_guard<std::mutex> lock(stream->mutex);
+      if (total > 0) stream->chunks.emplace(0, std::move(first));
+    };
+    run([decoding] { decoding->Claim(); });
     return clip;
   }
   auto file = std::make_shared<SndFile>(std::move(opened));
   std::unique_ptr<AudioClip> clip(new AudioClip(channels, rate, fullPath, decoding, nullptr));
-  run([file, decoding, fullPath] {
-    try {
-      decoding->samples = Decode(*file, fullPath);
-    } catch (...) {
-      decoding->error = std::current_exception();
-    }
-    decoding->done.set_value();
-  });
+  decoding->work = [file, fullPath](Decoding& d) { d.samples = Decode(*file, fullPath); };
+  run([decoding] { decoding->Claim(); });
   return clip;
 }
 

@@ -90,6 +90,9 @@ class AudioClip {
   void WaitDecoded() const {
     if (decoding_) TakeDecoded();
   }
+  // Decodes here and now if no thread has begun to (what would otherwise be waited for);
+  // a fault is kept for WaitDecoded() to throw.
+  void DecodeHere() const;
 
  private:
   struct Decoding;

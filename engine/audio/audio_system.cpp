@@ -116,6 +116,9 @@ void AudioSystem::OnSceneLoaded(Scene&) {
   // Clips stay in the assets for the engine's life, so the pointers are good here.
   std::vector<AudioClip*> waiting = std::move(decoding_);
   decoding_.clear();
+  // The decoding threads take the clips from the first on; this thread helps from the last
+  // on rather than wait. A fault is then thrown in the clips' order, as it would be without.
+  for (auto it = waiting.rbegin(); it != waiting.rend(); ++it) (*it)->DecodeHere();
   for (AudioClip* clip : waiting) clip->WaitDecoded();
 }
 

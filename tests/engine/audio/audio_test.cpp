@@ -367,6 +367,28 @@ TEST_F(AudioClips, ABackgroundDecodingIsWaitedForAndGivesTheSameSamples) {
   EXPECT_TRUE(jobs.empty());
 }
 
+TEST_F(AudioClips, AClipWhoseJobHasNotRunIsDecodedByWhoeverAsksAndTheJobThenDoesNothing) {
+  std::string path = Write("tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 22050);
+  auto direct = AudioClip::Load(path);
+  for (double streamAbove : {1e300, 0.1}) {
+    SCOPED_TRACE(streamAbove < 1 ? "streamed" : "held whole");
+    std::vector<std::function<void()>> jobs;
+    auto clip = AudioClip::LoadInBackground(
+        path, [&](std::function<void()> job) { jobs.push_back(std::move(job)); }, streamAbove);
+    ASSERT_EQ(jobs.size(), 1u);
+    clip->DecodeHere();  // the job is still waiting: done here instead of waited for
+    clip->DecodeHere();  // and only once
+    EXPECT_EQ(clip->Frames(), direct->Frames());
+    jobs.front()();  // finds the work done
+    EXPECT_EQ(clip->Frames(), direct->Frames());
+    if (!clip->Streamed()) {
+      EXPECT_EQ(clip->Samples(), direct->Samples());
+    }
+    for (long long f : {0LL, direct->Frames() / 2, direct->Frames() - 1})
+      EXPECT_EQ(clip->RunAt(f).samples[0], direct->Samples()[static_cast<size_t>(f) * 2]) << f;
+  }
+}
+
 // The frame i of a clip as the mixer would read it.
 std::pair<int16_t, int16_t> FrameOf(const AudioClip& clip, long long i) {
   AudioClip::Run r = clip.RunAt(i);
