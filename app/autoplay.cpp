@@ -68,9 +68,12 @@ class Player : public AutoplayPlayer {
   bool Act(engine::Engine& e, double now) {
     // Leave an escape menu that came up by mistake.
     if (menu_->exitMenu && menu_->exitMenu->ActiveSelf() && menu_->canPressEsc) {
-      if (Keys()) Tap(e, Key::Escape, now);
-      else if (Pad()) TapPad(e, engine::PadButton::B, now);
-      else if (menu_->cog) ClickObject(e, *menu_->cog, now);
+      if (Keys())
+        Tap(e, Key::Escape, now);
+      else if (Pad())
+        TapPad(e, engine::PadButton::B, now);
+      else if (menu_->cog)
+        ClickObject(e, *menu_->cog, now);
       busyUntil_ = now + 0.2;
       return true;
     }
@@ -113,8 +116,9 @@ class Player : public AutoplayPlayer {
       questionSeenAt_ = -1;
     }
     // The gesture indicator. A hold ends when the scene no longer asks for one.
-    bool holdAsked = ui_->mouse && ui_->mouse->Object().ActiveInHierarchy() &&
-                     (ui_->mouseCircleEvent || ui_->bothMouseButtonsEvent || ui_->bothMouseButtonsHoldEvent);
+    bool holdAsked =
+        ui_->mouse && ui_->mouse->Object().ActiveInHierarchy() &&
+        (ui_->mouseCircleEvent || ui_->bothMouseButtonsEvent || ui_->bothMouseButtonsHoldEvent);
     if (!holdAsked && holding_ != Held::None) LetGo(e);
     if (ui_->mouse && ui_->mouse->Object().ActiveInHierarchy()) return Gesture(e, now);
     // The step input.
@@ -133,15 +137,18 @@ class Player : public AutoplayPlayer {
       } else if (!ui_->mouseCircleFull && !(holdFree && m->circle && m->circle->FillAmount() > 0)) {
         HoldOne(e);
         // A controller pulled out mid-hold and another plugged in: the hold begins again.
-        if (!holdFree && Pad() && !replugged_ && m->circle && m->circle->FillAmount() > 0.3f) Replug(e);
+        if (!holdFree && Pad() && !replugged_ && m->circle && m->circle->FillAmount() > 0.3f)
+          Replug(e);
       } else {
         LetGo(e);
       }
       return true;
     }
     if (ui_->bothMouseButtonsEvent) {
-      if (!ui_->bothMouseButtons) HoldBoth(e);
-      else LetGo(e);
+      if (!ui_->bothMouseButtons)
+        HoldBoth(e);
+      else
+        LetGo(e);
       return true;
     }
     if (ui_->bothMouseButtonsHoldEvent) {
@@ -156,7 +163,8 @@ class Player : public AutoplayPlayer {
         busyUntil_ = now + 1;
       } else if (holdFree && !hug && holding_ != Held::None) {
         LetGo(e);
-      } else if (holdFree && !hug && !ui_->bothMouseButtonsHold && m->circle && m->circle->FillAmount() > 0) {
+      } else if (holdFree && !hug && !ui_->bothMouseButtonsHold && m->circle &&
+                 m->circle->FillAmount() > 0) {
         // filling by itself
       } else if (!ui_->bothMouseButtonsHold || hug) {
         HoldBoth(e);
@@ -185,16 +193,21 @@ class Player : public AutoplayPlayer {
     // Pointer steps land low on the screen, on the path, clear of the answers and menus.
     Vec2 screen = e.ScreenSize();
     Vec2 p{leftFoot ? screen.x * 0.25f : screen.x * 0.75f, screen.y * 0.12f};
-    if (Keys()) Tap(e, leftFoot ? Key::Left : Key::Right, now);
-    else if (Pad()) TapPad(e, leftFoot ? engine::PadButton::DpadLeft : engine::PadButton::DpadRight, now);
-    else if (Touch()) TouchTap(e, p, now);
-    else MouseClick(e, p, now);
+    if (Keys())
+      Tap(e, leftFoot ? Key::Left : Key::Right, now);
+    else if (Pad())
+      TapPad(e, leftFoot ? engine::PadButton::DpadLeft : engine::PadButton::DpadRight, now);
+    else if (Touch())
+      TouchTap(e, p, now);
+    else
+      MouseClick(e, p, now);
     busyUntil_ = now + 0.1;
     return true;
   }
 
   // Returns whether the answer was pressed (a focus player may first move the focus).
-  bool Answer(engine::Engine& e, const std::vector<game::Choice*>& shown, game::Choice* pick, double now) {
+  bool Answer(engine::Engine& e, const std::vector<game::Choice*>& shown, game::Choice* pick,
+              double now) {
     if (Keys() && !menu_->inDebug) {
       // The number keys count the answers in screen order.
       std::vector<game::Choice*> order = shown;
@@ -231,12 +244,16 @@ class Player : public AutoplayPlayer {
     if (std::find(shown.begin(), shown.end(), target) == shown.end()) return false;  // not yet
     busyUntil_ = now + 0.15;
     if (focus->Focused() != target) {
-      if (Keys()) Tap(e, Key::Down, now);
-      else TapPad(e, engine::PadButton::DpadDown, now);
+      if (Keys())
+        Tap(e, Key::Down, now);
+      else
+        TapPad(e, engine::PadButton::DpadDown, now);
       return false;
     }
-    if (Keys()) Tap(e, Key::Return, now);
-    else TapPad(e, engine::PadButton::A, now);
+    if (Keys())
+      Tap(e, Key::Return, now);
+    else
+      TapPad(e, engine::PadButton::A, now);
     busyUntil_ = now + 1;
     return true;
   }
@@ -261,8 +278,10 @@ class Player : public AutoplayPlayer {
     pendingButtons_.push_back({engine::kPrimaryButton, now + 0.05});
   }
   void PointAndPress(engine::Engine& e, Vec2 p, double now) {
-    if (Touch()) TouchTap(e, p, now);
-    else MouseClick(e, p, now);
+    if (Touch())
+      TouchTap(e, p, now);
+    else
+      MouseClick(e, p, now);
   }
   void ClickGraphic(engine::Engine& e, engine::Graphic* g, double now) {
     // Canvas objects sit in design pixels around the canvas's centre.
@@ -271,7 +290,8 @@ class Player : public AutoplayPlayer {
     Vec2 world{g->Object().WorldPosition().x, g->Object().WorldPosition().y};
     Vec2 canvas = root->WorldMatrix().Inverse().Apply(world);
     Vec2 design = engine::Camera::DesignSize();
-    Vec2 pixel = engine::Letterbox::For(e.ScreenSize()).DesignToWindow({canvas.x + design.x / 2, canvas.y + design.y / 2});
+    Vec2 pixel = engine::Letterbox::For(e.ScreenSize())
+                     .DesignToWindow({canvas.x + design.x / 2, canvas.y + design.y / 2});
     if (OnScreen(e, pixel, g->Object())) PointAndPress(e, pixel, now);
   }
   void ClickObject(engine::Engine& e, engine::SceneObject& o, double now) {
@@ -291,8 +311,9 @@ class Player : public AutoplayPlayer {
     Vec2 size = e.ScreenSize();
     if (pixel.x >= 0 && pixel.y >= 0 && pixel.x < size.x && pixel.y < size.y) return true;
     failed_ = true;
-    failure_ = "\"" + o.name + "\" is off the screen (at pixel " + std::to_string(static_cast<int>(pixel.x)) +
-               ", " + std::to_string(static_cast<int>(pixel.y)) + "); no player could press it";
+    failure_ = "\"" + o.name + "\" is off the screen (at pixel " +
+               std::to_string(static_cast<int>(pixel.x)) + ", " +
+               std::to_string(static_cast<int>(pixel.y)) + "); no player could press it";
     return false;
   }
 
@@ -301,9 +322,12 @@ class Player : public AutoplayPlayer {
     if (holding_ == Held::One) return;
     LetGo(e);
     engine::InputState& in = e.Input();
-    if (Keys()) in.PressKey(Key::Return);
-    else if (Pad()) in.PressPadButton(padId_, engine::PadButton::A);
-    else if (Touch()) FingersDown(e, 1);
+    if (Keys())
+      in.PressKey(Key::Return);
+    else if (Pad())
+      in.PressPadButton(padId_, engine::PadButton::A);
+    else if (Touch())
+      FingersDown(e, 1);
     else {
       in.MoveMouse(Centre(e));
       in.PressMouseButton(engine::kPrimaryButton);
@@ -334,7 +358,8 @@ class Player : public AutoplayPlayer {
     if (Keys()) {
       for (Key k : {Key::Return, Key::Left, Key::Right}) in.ReleaseKey(k);
     } else if (Pad()) {
-      for (auto b : {engine::PadButton::A, engine::PadButton::LeftShoulder, engine::PadButton::RightShoulder})
+      for (auto b : {engine::PadButton::A, engine::PadButton::LeftShoulder,
+                     engine::PadButton::RightShoulder})
         in.ReleasePadButton(padId_, b);
     } else if (Touch()) {
       for (int i = 0; i < holdFingers_; ++i) in.TouchUp(1000 + i);
@@ -389,8 +414,10 @@ class Player : public AutoplayPlayer {
 
   void ReleaseDue(engine::Engine& e, double now) {
     if (drag_.active) {
-      if (Touch()) e.Input().TouchMove(drag_.id, drag_.to);
-      else e.Input().MoveMouse(drag_.to);
+      if (Touch())
+        e.Input().TouchMove(drag_.id, drag_.to);
+      else
+        e.Input().MoveMouse(drag_.to);
       drag_.active = false;
     }
     for (auto it = pendingKeys_.begin(); it != pendingKeys_.end();)
@@ -470,18 +497,35 @@ class Player : public AutoplayPlayer {
     if (now - lastProgress_ > kStallSeconds) {
       failed_ = true;
       failure_ = "nothing happened for " + std::to_string(static_cast<int>(kStallSeconds)) +
-                 " s of game time; the last beat was " + (trace.Count() == 0 ? std::string("none") : trace.Last());
+                 " s of game time; the last beat was " +
+                 (trace.Count() == 0 ? std::string("none") : trace.Last());
     }
   }
 
   static constexpr double kStallSeconds = 90;
   // SkeletonControl's variant number of Vizer's hug rig.
   static constexpr int kHugRig = 3;
-  struct PendingKey { Key key; double at; };
-  struct PendingPad { engine::PadButton button; double at; };
-  struct PendingButton { int button; double at; };
-  struct PendingTouch { long long id; double at; };
-  struct DragMove { Vec2 to; bool active = false; long long id = 0; };
+  struct PendingKey {
+    Key key;
+    double at;
+  };
+  struct PendingPad {
+    engine::PadButton button;
+    double at;
+  };
+  struct PendingButton {
+    int button;
+    double at;
+  };
+  struct PendingTouch {
+    long long id;
+    double at;
+  };
+  struct DragMove {
+    Vec2 to;
+    bool active = false;
+    long long id = 0;
+  };
 
   std::string device_;
   int loops_;
@@ -495,7 +539,8 @@ class Player : public AutoplayPlayer {
   game::Dialogue* dialogue_ = nullptr;
   game::StoryLogic* story_ = nullptr;
   game::SkeletonControl* skeleton_ = nullptr;
-  double busyUntil_ = 0, creditsSeenAt_ = -1, questionSeenAt_ = -1, hugSince_ = -1, lastProgress_ = 0;
+  double busyUntil_ = 0, creditsSeenAt_ = -1, questionSeenAt_ = -1, hugSince_ = -1,
+         lastProgress_ = 0;
   bool nudged_ = false, replugged_ = false, hugDone_ = false;
   Held holding_ = Held::None;
   int holdFingers_ = 0;

@@ -9,8 +9,8 @@
 
 namespace app {
 
-FrameLoop::FrameLoop(const Options& options, engine::Engine& engine,
-                     engine::SdlPlatform& platform, Clock::time_point processStarted)
+FrameLoop::FrameLoop(const Options& options, engine::Engine& engine, engine::SdlPlatform& platform,
+                     Clock::time_point processStarted)
     : options_(options), engine_(engine), platform_(platform), processStarted_(processStarted) {
   player_ = MakeAutoplay(options, engine);
   statsScene_ = engine.CurrentScene();
@@ -36,7 +36,8 @@ bool FrameLoop::Step(bool pace) {
     int fps = engine_.Time().targetFrameRate > 0 ? engine_.Time().targetFrameRate : 60;
     // The pause card does not move: a few frames a second keep it drawn and hear the press.
     if (engine_.Paused()) fps = 15;
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     // Frames fall due at fixed steps, so a sleep that wakes late is made up by the next
     // one instead of slowing every frame; after a stall the steps start afresh.
     auto now = Clock::now();
@@ -121,7 +122,8 @@ int FrameLoop::Finish() {
   // The random player never finishes: a run that ends before its time is the game quitting
   // under it, which the run is meant to find.
   if (options_.monkey && (options_.seconds < 0 || engine_.Time().Now() < options_.seconds)) {
-    std::fprintf(stderr, "monkey: the run ended early, at %.1f s of game time: the game quit\n", engine_.Time().Now());
+    std::fprintf(stderr, "monkey: the run ended early, at %.1f s of game time: the game quit\n",
+                 engine_.Time().Now());
     return 5;
   }
   return 0;

@@ -76,7 +76,8 @@ void FrameStats::AddFrame(double seconds) {
   maxMicros_ = std::max(maxMicros_, micros);
   if (firstFrameUnixNs_ == 0) return;
   auto since = std::chrono::steady_clock::now() - firstFrame_;
-  while (static_cast<double>(framesEachSecond_.size()) <= std::chrono::duration<double>(since).count()) {
+  while (static_cast<double>(framesEachSecond_.size()) <=
+         std::chrono::duration<double>(since).count()) {
     framesEachSecond_.push_back(static_cast<long long>(frames_));
     cpuEachSecond_.push_back(ProcessCpuSeconds());
   }

@@ -5,12 +5,12 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/options.h"
 #include "app/frame_loop.h"
-#include "engine/core/data_roots.h"
+#include "app/options.h"
 #include "app/stop_signals.h"
 #include "app/web_host.h"
 #include "engine/builtins.h"
+#include "engine/core/data_roots.h"
 #include "engine/core/engine.h"
 #include "engine/core/load_error.h"
 #include "engine/core/log.h"
@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
   game::Register(engine::Registries::Global());
   try {
     engine::SystemRegistry::Instance().CreateAll(engine, engine.Config());
-    if (auto* render = engine.GetSystem<engine::RenderSystem>()) render->PresentBlank({0.06f, 0.1f, 0.2f, 1});
+    if (auto* render = engine.GetSystem<engine::RenderSystem>())
+      render->PresentBlank({0.06f, 0.1f, 0.2f, 1});
     engine.LoadSceneNow(options.scene);
   } catch (const engine::LoadError& e) {
     std::fprintf(stderr, "%s\n", e.what());

@@ -1,11 +1,11 @@
 // The random player behind --monkey SEED: it presses and holds keys (Escape among them),
 // clicks and holds mouse buttons, turns the wheel, touches with one to three fingers that
 // wander about, and presses a game controller's buttons and sticks (pulling it out and
-// plugging it in now and then), all at random but the same for the same seed. Half of its clicks and
-// touches go anywhere in the window, half at something that takes them (a button, an
-// object with a solid collider), or the buttons would hardly ever be hit. A click or tap
-// that would land on a button that quits is moved elsewhere, and Return, Space and A are
-// not pressed while the focus is on one, so that a long run stays in the game.
+// plugging it in now and then), all at random but the same for the same seed. Half of its clicks
+// and touches go anywhere in the window, half at something that takes them (a button, an object
+// with a solid collider), or the buttons would hardly ever be hit. A click or tap that would land
+// on a button that quits is moved elsewhere, and Return, Space and A are not pressed while the
+// focus is on one, so that a long run stays in the game.
 
 #include <algorithm>
 #include <random>
@@ -37,8 +37,9 @@ class Monkey : public AutoplayPlayer {
       // What is held stays held into the new scene, as a player's finger would.
       scene_ = scene;
       ++scenes_;
-      if (scenes_ > 1) engine::Log("monkey: scene \"" + scene->Name() + "\" loaded after " +
-                                   std::to_string(events_) + " events");
+      if (scenes_ > 1)
+        engine::Log("monkey: scene \"" + scene->Name() + "\" loaded after " +
+                    std::to_string(events_) + " events");
     }
     const double now = e.Time().Now();
     ReleaseDue(e, *scene, now);
@@ -77,7 +78,8 @@ class Monkey : public AutoplayPlayer {
         break;
       case 3: {  // a mouse button, clicked or held
         int b = Pick(3);
-        if (std::none_of(buttons_.begin(), buttons_.end(), [b](const Held& h) { return h.id == b; })) {
+        if (std::none_of(buttons_.begin(), buttons_.end(),
+                         [b](const Held& h) { return h.id == b; })) {
           in.MoveMouse(SafePoint(e, scene));
           in.PressMouseButton(b);
           buttons_.push_back({b, now + HoldTime()});
@@ -94,12 +96,14 @@ class Monkey : public AutoplayPlayer {
           pads_.clear();
           in.PadAdded(++padId_);
         } else if (what < 4) {
-          in.MovePadAxis(padId_, static_cast<engine::PadAxis>(Pick(static_cast<int>(engine::PadAxis::Count))),
-                         Uniform(-1, 1));
+          in.MovePadAxis(
+              padId_, static_cast<engine::PadAxis>(Pick(static_cast<int>(engine::PadAxis::Count))),
+              Uniform(-1, 1));
         } else {
           auto b = static_cast<engine::PadButton>(Pick(static_cast<int>(engine::PadButton::Count)));
           if (b == engine::PadButton::A && FocusOnQuit(e)) break;
-          if (std::none_of(pads_.begin(), pads_.end(), [b](const Held& h) { return h.id == static_cast<int>(b); })) {
+          if (std::none_of(pads_.begin(), pads_.end(),
+                           [b](const Held& h) { return h.id == static_cast<int>(b); })) {
             in.PressPadButton(padId_, b);
             pads_.push_back({static_cast<int>(b), now + HoldTime()});
           }
@@ -188,7 +192,8 @@ class Monkey : public AutoplayPlayer {
   // wanders, and the press was only checked where it began.
   void ReleaseDue(engine::Engine& e, const engine::Scene& scene, double now) {
     engine::InputState& in = e.Input();
-    const bool mouseDue = std::any_of(buttons_.begin(), buttons_.end(), [&](const Held& h) { return now >= h.until; });
+    const bool mouseDue = std::any_of(buttons_.begin(), buttons_.end(),
+                                      [&](const Held& h) { return now >= h.until; });
     if (mouseDue && QuitsAt(e, scene, in.MousePosition())) in.MoveMouse(SafePoint(e, scene));
     for (Finger& f : fingers_)
       if (now >= f.until && QuitsAt(e, scene, f.at)) {
@@ -237,14 +242,16 @@ class Monkey : public AutoplayPlayer {
   }
 
   bool QuitsAt(engine::Engine& e, const engine::Scene& scene, Vec2 p) const {
-    const engine::Graphic* g = engine::UiSystem::HitTest(scene, engine::UiSystem::WindowToCanvas(p, e.ScreenSize()));
+    const engine::Graphic* g =
+        engine::UiSystem::HitTest(scene, engine::UiSystem::WindowToCanvas(p, e.ScreenSize()));
     return Avoided(engine::UiSystem::ButtonOf(g));
   }
 
   // Quit always ends the run; Start over, pressed as often as the escape menu comes up,
   // would keep the story near its beginning, so it is let through only now and then.
   bool Avoided(const engine::Button* b) const {
-    return b && (b->onClickAction == kQuit || (b->onClickAction == kStartOver && !restartsAllowed_));
+    return b &&
+           (b->onClickAction == kQuit || (b->onClickAction == kStartOver && !restartsAllowed_));
   }
 
   // A point in the window, at random or at something that takes clicks, that is not over
@@ -272,7 +279,8 @@ class Monkey : public AutoplayPlayer {
       g->LocalRect(x, y, w, h);
       Vec2 canvas = g->SpaceMatrix().Apply({x + w / 2, y + h / 2});
       Vec2 design = engine::Camera::DesignSize();
-      targets.push_back(engine::Letterbox::For(screen).DesignToWindow({canvas.x + design.x / 2, canvas.y + design.y / 2}));
+      targets.push_back(engine::Letterbox::For(screen).DesignToWindow(
+          {canvas.x + design.x / 2, canvas.y + design.y / 2}));
     }
     if (engine::Camera* cam = engine::Camera::Active(scene)) {
       for (engine::Collider2D* c : scene.FindAll<engine::Collider2D>()) {
@@ -292,7 +300,9 @@ class Monkey : public AutoplayPlayer {
 
   bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
-  float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random_); }
+  float Uniform(float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(random_);
+  }
 
   std::mt19937_64 random_;
   engine::Scene* scene_ = nullptr;

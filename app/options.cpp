@@ -76,38 +76,55 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
     };
     std::string v;
     std::string name = a.substr(0, a.find('='));
-    const bool flag = name == "--help" || name == "-h" || name == "--headless" || name == "--debug" ||
-                      name == "--fullscreen" || name == "--mute" || name == "--no-draw" || name == "--hold-free";
+    const bool flag = name == "--help" || name == "-h" || name == "--headless" ||
+                      name == "--debug" || name == "--fullscreen" || name == "--mute" ||
+                      name == "--no-draw" || name == "--hold-free";
     // "--headless=no" would otherwise turn it on.
     if (flag && name != a) return name + " takes no value (found " + Quoted(a) + ")";
-    if (name == "--help" || name == "-h") o.showHelp = true;
-    else if (name == "--headless") o.engine.headless = true;
-    else if (name == "--debug") o.debug = true;
-    else if (name == "--fullscreen") o.engine.fullscreen = true;
-    else if (name == "--mute") o.engine.mute = true;
-    else if (name == "--hold-free") o.engine.holdFree = true;
+    if (name == "--help" || name == "-h")
+      o.showHelp = true;
+    else if (name == "--headless")
+      o.engine.headless = true;
+    else if (name == "--debug")
+      o.debug = true;
+    else if (name == "--fullscreen")
+      o.engine.fullscreen = true;
+    else if (name == "--mute")
+      o.engine.mute = true;
+    else if (name == "--hold-free")
+      o.engine.holdFree = true;
     else if (name == "--text-size") {
       if (!value(v)) return "--text-size needs normal, large or largest";
-      if (v == "normal") o.engine.textSize = engine::TextSize::Normal;
-      else if (v == "large") o.engine.textSize = engine::TextSize::Large;
-      else if (v == "largest") o.engine.textSize = engine::TextSize::Largest;
-      else return "--text-size needs normal, large or largest";
+      if (v == "normal")
+        o.engine.textSize = engine::TextSize::Normal;
+      else if (v == "large")
+        o.engine.textSize = engine::TextSize::Large;
+      else if (v == "largest")
+        o.engine.textSize = engine::TextSize::Largest;
+      else
+        return "--text-size needs normal, large or largest";
     } else if (name == "--text-speed") {
       if (!value(v)) return "--text-speed needs slow, normal or fast";
-      if (v == "slow") o.engine.textSpeed = engine::TextSpeed::Slow;
-      else if (v == "normal") o.engine.textSpeed = engine::TextSpeed::Normal;
-      else if (v == "fast") o.engine.textSpeed = engine::TextSpeed::Fast;
-      else return "--text-speed needs slow, normal or fast";
-    }
-    else if (name == "--no-draw") o.engine.drawFrames = false;
+      if (v == "slow")
+        o.engine.textSpeed = engine::TextSpeed::Slow;
+      else if (v == "normal")
+        o.engine.textSpeed = engine::TextSpeed::Normal;
+      else if (v == "fast")
+        o.engine.textSpeed = engine::TextSpeed::Fast;
+      else
+        return "--text-speed needs slow, normal or fast";
+    } else if (name == "--no-draw")
+      o.engine.drawFrames = false;
     else if (name == "--autoplay") {
       auto eq = a.find('=');
       o.autoplay = eq == std::string::npos ? "keys" : a.substr(eq + 1);
-      if (o.autoplay != "keys" && o.autoplay != "mouse" && o.autoplay != "touch" && o.autoplay != "pad")
+      if (o.autoplay != "keys" && o.autoplay != "mouse" && o.autoplay != "touch" &&
+          o.autoplay != "pad")
         return "--autoplay takes keys, mouse, touch or pad";
     } else if (name == "--seconds") {
       if (!value(v)) return "--seconds needs a number of seconds";
-      if (!ToDouble(v, o.seconds) || o.seconds < 0) return "--seconds needs a number of seconds, 0 or more, not " + Quoted(v);
+      if (!ToDouble(v, o.seconds) || o.seconds < 0)
+        return "--seconds needs a number of seconds, 0 or more, not " + Quoted(v);
     } else if (name == "--loops") {
       double n;
       if (!value(v)) return "--loops needs a whole number, 1 or more";
@@ -115,7 +132,8 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
         return "--loops needs a whole number from 1 to 10000, not " + Quoted(v);
       o.loops = static_cast<int>(n);
     } else if (name == "--monkey") {
-      if (!value(v) || v.empty() || v.size() > 18 || v.find_first_not_of("0123456789") != std::string::npos)
+      if (!value(v) || v.empty() || v.size() > 18 ||
+          v.find_first_not_of("0123456789") != std::string::npos)
         return "--monkey needs a seed, a whole number";
       o.monkey = true;
       o.monkeySeed = std::stoull(v);
@@ -132,7 +150,8 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
       std::string dir;
       if (!value(dir) || dir.empty()) return "--assets needs a folder";
       std::error_code ec;
-      if (!std::filesystem::is_directory(dir, ec)) return "--assets " + dir + ": there is no such folder";
+      if (!std::filesystem::is_directory(dir, ec))
+        return "--assets " + dir + ": there is no such folder";
       o.assetDirs.push_back(dir);
     } else if (name == "--scene") {
       if (!value(o.scene) || o.scene.empty()) return "--scene needs a scene name";
@@ -164,13 +183,17 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
       if (!path) return "--renderer takes auto, software or gpu";
       o.engine.renderPath = *path;
     } else if (name == "--volume") {
-      if (!value(v) || !ToVolume(v, o.engine.masterVolume)) return "--volume needs a number from 0 to 1, not " + Quoted(v);
+      if (!value(v) || !ToVolume(v, o.engine.masterVolume))
+        return "--volume needs a number from 0 to 1, not " + Quoted(v);
     } else if (name == "--music-volume") {
-      if (!value(v) || !ToVolume(v, o.engine.musicVolume)) return "--music-volume needs a number from 0 to 1, not " + Quoted(v);
+      if (!value(v) || !ToVolume(v, o.engine.musicVolume))
+        return "--music-volume needs a number from 0 to 1, not " + Quoted(v);
     } else if (name == "--effects-volume") {
-      if (!value(v) || !ToVolume(v, o.engine.effectsVolume)) return "--effects-volume needs a number from 0 to 1, not " + Quoted(v);
+      if (!value(v) || !ToVolume(v, o.engine.effectsVolume))
+        return "--effects-volume needs a number from 0 to 1, not " + Quoted(v);
     } else if (name == "--voice-volume") {
-      if (!value(v) || !ToVolume(v, o.engine.voiceVolume)) return "--voice-volume needs a number from 0 to 1, not " + Quoted(v);
+      if (!value(v) || !ToVolume(v, o.engine.voiceVolume))
+        return "--voice-volume needs a number from 0 to 1, not " + Quoted(v);
     } else {
       return "unknown switch " + a;
     }

@@ -52,9 +52,13 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   if (e->hidden) {
     if (gEngine) gEngine->Pause("page hidden");
     emscripten_pause_main_loop();
-    EM_ASM({ if (Module.pageHidden) Module.pageHidden(); });
+    EM_ASM({
+      if (Module.pageHidden) Module.pageHidden();
+    });
   } else {
-    EM_ASM({ if (Module.pageShown) Module.pageShown(); });
+    EM_ASM({
+      if (Module.pageShown) Module.pageShown();
+    });
     emscripten_resume_main_loop();
   }
   return EM_FALSE;
@@ -71,7 +75,11 @@ void Frame() {
   gEnded = true;
   emscripten_cancel_main_loop();
   int code = gLoop->Finish();
-  EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0); }, code);
+  EM_ASM(
+      {
+        if (Module.onGameEnd) Module.onGameEnd($0);
+      },
+      code);
 }
 
 }  // namespace
@@ -118,7 +126,9 @@ void RunInBrowser(FrameLoop& loop, engine::SdlPlatform& platform, engine::Engine
   FitWindowToPage();
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
-  EM_ASM({ if (Module.onGameStart) Module.onGameStart(); });
+  EM_ASM({
+    if (Module.onGameStart) Module.onGameStart();
+  });
   // 0: at the browser's own frame rate; 1: main's stack (engine, loop) stays as it is.
   emscripten_set_main_loop(Frame, 0, 1);
   __builtin_unreachable();

@@ -10,14 +10,14 @@
 #include <sstream>
 
 #include "engine/core/assets.h"
-#include "engine/core/engine.h"
 #include "engine/core/data_number.h"
+#include "engine/core/engine.h"
 #include "engine/core/load_error.h"
 #include "engine/core/log.h"
+#include "engine/core/registries.h"
 #include "engine/core/system_registry.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
-#include "engine/core/registries.h"
 
 namespace engine {
 
@@ -40,15 +40,18 @@ class AnimatorParser {
   std::unique_ptr<AnimatorController> Parse(const YAML::Node& root) {
     auto c = std::make_unique<AnimatorController>();
     c->path = file_;
-    if (!root.IsMap()) Fail(root, "an animator file is a mapping with parameters, states and transitions");
+    if (!root.IsMap())
+      Fail(root, "an animator file is a mapping with parameters, states and transitions");
     CheckKeys(root, {"parameters", "states", "transitions"}, "the animator");
     if (auto params = root["parameters"]) {
       if (!params.IsMap()) Fail(params, "parameters must map names to true or false");
-      for (const auto& kv : params) c->parameters[kv.first.Scalar()] = Bool(kv.second, "parameter " + kv.first.Scalar());
+      for (const auto& kv : params)
+        c->parameters[kv.first.Scalar()] = Bool(kv.second, "parameter " + kv.first.Scalar());
     }
     YAML::Node states = root["states"];
     if (!states) Fail(root, "the animator has no states");
-    if (!states.IsSequence() || states.size() == 0) Fail(states, "states must be a list of at least one state");
+    if (!states.IsSequence() || states.size() == 0)
+      Fail(states, "states must be a list of at least one state");
     for (const auto& s : states) c->states.push_back(ParseState(s, *c));
     if (auto trs = root["transitions"]) {
       if (!trs.IsSequence()) Fail(trs, "transitions must be a list");
@@ -116,7 +119,8 @@ class AnimatorParser {
     if (auto t = s["tween"]) state.tween = Bool(t, what + " tween");
     YAML::Node frames = s["frames"];
     if (!frames) Fail(s, what + " has no frames");
-    if (!frames.IsSequence() || frames.size() == 0) Fail(frames, what + " frames must be a list of at least one frame");
+    if (!frames.IsSequence() || frames.size() == 0)
+      Fail(frames, what + " frames must be a list of at least one frame");
     for (const auto& f : frames) {
       if (!f.IsMap()) Fail(f, what + ": a frame is a mapping with a texture and a duration");
       CheckKeys(f, {"texture", "duration", "offset", "uv"}, "a frame of " + what);
@@ -142,7 +146,8 @@ class AnimatorParser {
           try {
             frame.texture = assets_->Load<Texture>(frame.image);
           } catch (const std::exception& e) {
-            Fail(at, "texture '" + frame.image + "' of " + what + " could not be loaded: " + e.what());
+            Fail(at,
+                 "texture '" + frame.image + "' of " + what + " could not be loaded: " + e.what());
           }
         }
       }
@@ -184,7 +189,8 @@ class AnimatorParser {
     if (auto v = t["value"]) tr.value = Bool(v, "a transition's value");
     if (auto v = t["set"]) {
       tr.onSet = Bool(v, "a transition's set");
-      if (tr.onSet && t["value"]) Fail(v, "a transition waits for a value or for the parameter being set, not both");
+      if (tr.onSet && t["value"])
+        Fail(v, "a transition waits for a value or for the parameter being set, not both");
     }
     return tr;
   }
@@ -199,7 +205,9 @@ std::unique_ptr<AnimatorController> ParseWith(const std::string& fileName, Asset
   try {
     root.reset(read());
   } catch (const YAML::DeepRecursion& e) {
-    throw LoadError(fileName, e.mark.line >= 0 ? e.mark.line + 1 : 0, "lists and mappings nest more than " + std::to_string(e.depth()) + " levels deep");
+    throw LoadError(
+        fileName, e.mark.line >= 0 ? e.mark.line + 1 : 0,
+        "lists and mappings nest more than " + std::to_string(e.depth()) + " levels deep");
   } catch (const YAML::ParserException& e) {
     throw LoadError(fileName, e.mark.line >= 0 ? e.mark.line + 1 : 0, "not valid YAML: " + e.msg);
   }
@@ -208,14 +216,16 @@ std::unique_ptr<AnimatorController> ParseWith(const std::string& fileName, Asset
 
 }  // namespace
 
-std::unique_ptr<AnimatorController> LoadAnimatorController(const std::string& fullPath, Assets* assets) {
+std::unique_ptr<AnimatorController> LoadAnimatorController(const std::string& fullPath,
+                                                           Assets* assets) {
   std::ifstream in(fullPath);
   if (!in) throw LoadError(fullPath, 0, "cannot be read");
   return ParseWith(fullPath, assets, [&] { return YAML::Load(in); });
 }
 
 std::unique_ptr<AnimatorController> ParseAnimatorController(const std::string& yaml,
-                                                            const std::string& fileName, Assets* assets) {
+                                                            const std::string& fileName,
+                                                            Assets* assets) {
   return ParseWith(fileName, assets, [&] { return YAML::Load(yaml); });
 }
 
@@ -321,9 +331,12 @@ Vec2 Animator::Tweened(Vec2 AnimatorController::Frame::*value, Vec2 loopTo) cons
   const auto& f = frames[frame_];
   if (!state_->tween) return f.*value;
   Vec2 next;
-  if (frame_ + 1 < static_cast<int>(frames.size())) next = frames[frame_ + 1].*value;
-  else if (state_->loop) next = loopTo;
-  else return f.*value;
+  if (frame_ + 1 < static_cast<int>(frames.size()))
+    next = frames[frame_ + 1].*value;
+  else if (state_->loop)
+    next = loopTo;
+  else
+    return f.*value;
   float u = std::clamp(frameTime_ / f.duration, 0.0f, 1.0f);
   return f.*value + (next - f.*value) * u;
 }
@@ -360,8 +373,8 @@ void Animator::SetBool(const std::string& name, bool value) {
   Prepare();
   auto it = values_.find(name);
   if (it == values_.end()) {
-    Log("animator " + (controller ? controller->path : std::string("without a controller")) + " on " +
-        Object().name + " has no parameter \"" + name + "\"");
+    Log("animator " + (controller ? controller->path : std::string("without a controller")) +
+        " on " + Object().name + " has no parameter \"" + name + "\"");
     return;
   }
   it->second = value;
@@ -393,8 +406,9 @@ class AnimationSystem : public EngineSystem {
 
 void RegisterAnimation(Registries& r) {
   r.components.Register<Animator>("Animator", 200);
-  r.systems.Add({"AnimationSystem", 50,
-                 [](Engine& e, const EngineConfig&) { return std::make_unique<AnimationSystem>(e); }});
+  r.systems.Add({"AnimationSystem", 50, [](Engine& e, const EngineConfig&) {
+                   return std::make_unique<AnimationSystem>(e);
+                 }});
 }
 
 }  // namespace engine

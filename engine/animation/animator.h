@@ -54,8 +54,8 @@ class AnimatorController {
   struct Frame {
     Texture* texture = nullptr;  // null until a texture loader exists (headless tests)
     float duration = 0.1f;
-    Vec2 offset;  // moves the sprite within the object (local units), for scenery
-    Vec2 uv;      // shifts the picture within the sprite (picture sizes, wrapping)
+    Vec2 offset;        // moves the sprite within the object (local units), for scenery
+    Vec2 uv;            // shifts the picture within the sprite (picture sizes, wrapping)
     std::string image;  // the texture's asset path
   };
   struct State {
@@ -71,7 +71,8 @@ class AnimatorController {
     std::string to;
     std::string parameter;
     bool value = true;
-    bool onSet = false;  // holds when the parameter was set since the last frame, whatever its value
+    bool onSet =
+        false;  // holds when the parameter was set since the last frame, whatever its value
     int fromState = -1;  // index of `from`; -1 = any
     int toState = 0;     // index of `to`
   };
@@ -79,18 +80,20 @@ class AnimatorController {
   std::vector<State> states;  // the first is the entry state
   std::vector<Transition> transitions;
   std::map<std::string, bool> parameters;  // declared with their defaults
-  bool usesOffsets = false;  // some frame moves the sprite
-  bool usesUv = false;       // some frame shifts the picture
+  bool usesOffsets = false;                // some frame moves the sprite
+  bool usesUv = false;                     // some frame shifts the picture
   const State* FindState(const std::string& name) const;
 };
 
 // Reads an animator file; bad content throws LoadError naming the file, the line and what
 // is wrong. With assets, every texture must exist in its roots and is loaded when a
 // texture loader is registered.
-std::unique_ptr<AnimatorController> LoadAnimatorController(const std::string& fullPath, Assets* assets);
+std::unique_ptr<AnimatorController> LoadAnimatorController(const std::string& fullPath,
+                                                           Assets* assets);
 // The same from text; fileName only names the source in messages.
 std::unique_ptr<AnimatorController> ParseAnimatorController(const std::string& yaml,
-                                                            const std::string& fileName, Assets* assets);
+                                                            const std::string& fileName,
+                                                            Assets* assets);
 // Lets assets.Load<AnimatorController>(path) read animator files.
 void RegisterAnimatorLoader(Assets& assets);
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <functional>
 #include <exception>
+#include <functional>
 #include <future>
 #include <map>
 #include <mutex>
@@ -22,7 +22,9 @@ namespace engine {
 // --- AudioClip ---
 
 AudioClip::AudioClip(std::vector<int16_t> samples, int channels, int sampleRate, std::string path)
-    : samples_(std::move(samples)), channels_(channels), sampleRate_(sampleRate),
+    : samples_(std::move(samples)),
+      channels_(channels),
+      sampleRate_(sampleRate),
       path_(std::move(path)) {
   if (channels < 1 || sampleRate < 1)
     throw std::invalid_argument("AudioClip needs at least one channel and a positive sample rate");
@@ -52,7 +54,8 @@ AudioClip AudioClip::Silence(float seconds, int sampleRate) {
 }
 
 const std::vector<int16_t>& AudioClip::Samples() const {
-  if (stream_) throw std::logic_error("AudioClip " + path_ + " streams: its samples are read by RunAt");
+  if (stream_)
+    throw std::logic_error("AudioClip " + path_ + " streams: its samples are read by RunAt");
   WaitDecoded();
   return samples_;
 }
@@ -88,10 +91,12 @@ SndFile Open(const std::string& fullPath) {
 // floats and converted here rather than by libsndfile, so that float files are scaled like
 // integer ones and NaN or infinities (which would reach the speakers at full scale) become
 // silence.
-sf_count_t ReadSamples(SndFile& file, int16_t* out, sf_count_t frames, std::vector<float>& scratch) {
+sf_count_t ReadSamples(SndFile& file, int16_t* out, sf_count_t frames,
+                       std::vector<float>& scratch) {
   const size_t ch = static_cast<size_t>(file.info.channels);
   constexpr sf_count_t kChunk = 16384;
-  if (scratch.size() < static_cast<size_t>(kChunk) * ch) scratch.resize(static_cast<size_t>(kChunk) * ch);
+  if (scratch.size() < static_cast<size_t>(kChunk) * ch)
+    scratch.resize(static_cast<size_t>(kChunk) * ch);
   sf_count_t done = 0;
   while (done < frames) {
     sf_count_t got = sf_readf_float(file.f, scratch.data(), std::min(kChunk, frames - done));
@@ -165,15 +170,17 @@ struct AudioClip::Decoding {
 // across the seam) and the file they come from. Jobs co-own it.
 struct AudioClip::Stream {
   Stream(SndFile f, std::string p)
-      : file(std::move(f)), channels(file.info.channels),
-        chunkFrames(std::max(1, file.info.samplerate)), path(std::move(p)) {}
+      : file(std::move(f)),
+        channels(file.info.channels),
+        chunkFrames(std::max(1, file.info.samplerate)),
+        path(std::move(p)) {}
 
   using Chunk = std::shared_ptr<const std::vector<int16_t>>;
 
   // One decoding at a time: the file, filePos and the carried frame.
   std::mutex fileMutex;
   SndFile file;
-  long long filePos = 0;  // the frame the next read gives
+  long long filePos = 0;   // the frame the next read gives
   long long carryAt = -1;  // the frame held in carry (the one just before filePos)
   std::vector<int16_t> carry;
   std::vector<float> scratch;
@@ -212,8 +219,9 @@ struct AudioClip::Stream {
     got += ReadSamples(file, out->data() + static_cast<size_t>(got) * ch, count - got, scratch);
     filePos = first + got;
     if (got > 0) {
-      carry.assign(out->begin() + static_cast<std::ptrdiff_t>((got - 1) * static_cast<long long>(ch)),
-                   out->begin() + static_cast<std::ptrdiff_t>(got * static_cast<long long>(ch)));
+      carry.assign(
+          out->begin() + static_cast<std::ptrdiff_t>((got - 1) * static_cast<long long>(ch)),
+          out->begin() + static_cast<std::ptrdiff_t>(got * static_cast<long long>(ch)));
       carryAt = first + got - 1;
     }
     if (got < count) Fault("the sound ended early, at frame " + std::to_string(first + got));
@@ -244,8 +252,11 @@ struct AudioClip::Stream {
 
 AudioClip::AudioClip(int channels, int sampleRate, std::string path,
                      std::shared_ptr<Decoding> decoding, std::shared_ptr<Stream> stream)
-    : channels_(channels), sampleRate_(sampleRate), path_(std::move(path)),
-      decoding_(std::move(decoding)), stream_(std::move(stream)) {}
+    : channels_(channels),
+      sampleRate_(sampleRate),
+      path_(std::move(path)),
+      decoding_(std::move(decoding)),
+      stream_(std::move(stream)) {}
 
 void AudioClip::DecodeHere() const {
   if (decoding_) decoding_->Claim();
@@ -361,10 +372,10 @@ std::unique_ptr<AudioClip> AudioClip::LoadInBackground(const std::string& fullPa
       // game ships); a fault further in is logged when it plays, and plays as silence.
       std::lock_guard<std::mutex> file(stream->fileMutex);
       const size_t ch = static_cast<size_t>(stream->channels);
-      auto first = std::make_shared<std::vector<int16_t>>(
-          static_cast<size_t>(stream->chunkFrames + 1) * ch);
-      long long got = ReadSamples(stream->file, first->data(), stream->chunkFrames + 1,
-                                  stream->scratch);
+      auto first =
+          std::make_shared<std::vector<int16_t>>(static_cast<size_t>(stream->chunkFrames + 1) * ch);
+      long long got =
+          ReadSamples(stream->file, first->data(), stream->chunkFrames + 1, stream->scratch);
       first->resize(static_cast<size_t>(got) * ch);
       long long total = stream->file.info.frames > 0 ? stream->file.info.frames : got;
       // A header that promises less than its first second holds is wrong; believe the sound.

@@ -109,7 +109,7 @@ class AudioClip {
   int sampleRate_;
   std::string path_;
   mutable std::shared_ptr<Decoding> decoding_;
-  std::shared_ptr<Stream> stream_;  // set for a streamed clip
+  std::shared_ptr<Stream> stream_;                 // set for a streamed clip
   mutable std::vector<long long> wanted_, asked_;  // Want()'s scratch, kept to spare allocations
 };
 

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio.h"
 #include "engine/audio/device_buffer.h"
 #include "engine/core/log.h"
+#include "engine/core/registries.h"
 #include "engine/core/scene.h"
 #include "engine/core/system_registry.h"
-#include "engine/audio/audio.h"
-#include "engine/core/registries.h"
 
 namespace engine {
 
@@ -96,7 +96,8 @@ std::unique_ptr<AudioOutput> OpenOutput(const EngineConfig& config) {
 // Decoding is what start-up waits for longest; a few threads are enough to hide most of it
 // behind the pictures and leave the machine something.
 AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioOutput> output)
-    : engine_(engine), output_(output ? std::move(output) : std::make_unique<NullOutput>()),
+    : engine_(engine),
+      output_(output ? std::move(output) : std::make_unique<NullOutput>()),
       decoder_(std::make_unique<JobPool>(JobPool::SpareCores(6))),
       decode_(decoder_->Runner()) {
   openWhenUnmuted_ = engine.Config().mute && !engine.Config().headless && !output_->Audible();
@@ -187,7 +188,8 @@ void AudioSystem::AfterUpdate(Scene&, float dt) {
       if (gain == 0 && from == 0) continue;
       if (s->channel == "voice" && gain > 0) voiceHeard = true;
       double pos = s->PositionFrames() + skipSeconds * s->clip->SampleRate();
-      (s->channel == "music" ? musicVoices_ : voices_).push_back({s->clip, pos, s->loop, from, gain});
+      (s->channel == "music" ? musicVoices_ : voices_)
+          .push_back({s->clip, pos, s->loop, from, gain});
     }
     KeepStreamsAhead();
     block_.assign(static_cast<size_t>(keep) * 2, 0.0f);

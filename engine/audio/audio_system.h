@@ -102,8 +102,8 @@ class AudioSystem : public EngineSystem {
   std::vector<float> block_;
   std::vector<float> musicBus_;
   Ducker musicDucker_;
-  double pendingFrames_ = 0;  // fraction of a frame carried to the next block
-  std::vector<AudioClip*> decoding_;  // clips whose samples may still be on their way
+  double pendingFrames_ = 0;                // fraction of a frame carried to the next block
+  std::vector<AudioClip*> decoding_;        // clips whose samples may still be on their way
   std::vector<const AudioClip*> streamed_;  // held by the assets for the engine's life
   std::vector<double> positions_;
   std::unique_ptr<JobPool> decoder_;  // last but one: its destructor finishes the clips' jobs

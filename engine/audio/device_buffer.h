@@ -86,7 +86,7 @@ class DeviceBuffer {
   bool dropped_ = false;
   int drops_ = 0;
   double smoothedQueue_ = -1;  // the queue's length averaged over recent frames
-  std::atomic<int> start_;  // set by the writer, read by the reader
+  std::atomic<int> start_;     // set by the writer, read by the reader
   // The reader's own state.
   bool playing_ = false;
   int fadeIn_ = 0;  // frames of fade-in still to apply

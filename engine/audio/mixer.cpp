@@ -130,8 +130,8 @@ void MixInto(std::span<float> out, double outRate, std::span<const MixVoice> voi
     if (v.clip->SampleRate() == outRate)
       MixStraight(out.data(), frames, start, from, step);
     else
-      MixResampled(out.data(), frames, start,
-                   static_cast<double>(v.clip->SampleRate()) / outRate, from, step);
+      MixResampled(out.data(), frames, start, static_cast<double>(v.clip->SampleRate()) / outRate,
+                   from, step);
   }
 }
 
@@ -141,9 +141,8 @@ void Ducker::Apply(std::span<float> stereo, double rate, bool keyed) {
   const float low = DuckedGain();
   const float target = keyed ? low : 1.0f;
   const double seconds = keyed ? attackSeconds : releaseSeconds;
-  const float step = seconds > 0 && rate > 0
-                         ? static_cast<float>((1.0f - low) / (seconds * rate))
-                         : 1.0f;
+  const float step =
+      seconds > 0 && rate > 0 ? static_cast<float>((1.0f - low) / (seconds * rate)) : 1.0f;
   float g = gain;
   const size_t frames = stereo.size() / 2;
   for (size_t k = 0; k < frames; ++k) {

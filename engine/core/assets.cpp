@@ -20,7 +20,8 @@ std::string Assets::PathFault(const std::string& path) {
   if (p.is_absolute() || p.has_root_name() || p.has_root_directory())
     return "asset paths are relative to the asset folders, not absolute";
   fs::path normal = p.lexically_normal();
-  if (!normal.empty() && *normal.begin() == "..") return "asset paths may not lead out of the asset folders";
+  if (!normal.empty() && *normal.begin() == "..")
+    return "asset paths may not lead out of the asset folders";
   return "";
 }
 
@@ -67,8 +68,10 @@ void* Assets::LoadAny(const std::type_info& type, const std::string& path) {
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(full, ec);
     if (!ec && bytes > kLargestFile)
-      throw LoadError(path, 0, "the file has " + std::to_string(bytes >> 20) + " MiB; an asset has at most " +
-                                   std::to_string(kLargestFile >> 20) + " MiB");
+      throw LoadError(path, 0,
+                      "the file has " + std::to_string(bytes >> 20) +
+                          " MiB; an asset has at most " + std::to_string(kLargestFile >> 20) +
+                          " MiB");
     asset = loader.load(full);
     if (!asset) throw LoadError(full, 0, "could not be loaded");
   } catch (...) {

@@ -47,17 +47,23 @@ struct EngineConfig {
 // How much larger bubbles and prompts are drawn.
 inline float TextScale(TextSize s) {
   switch (s) {
-    case TextSize::Large: return 1.2f;
-    case TextSize::Largest: return 1.4f;
-    default: return 1.0f;
+    case TextSize::Large:
+      return 1.2f;
+    case TextSize::Largest:
+      return 1.4f;
+    default:
+      return 1.0f;
   }
 }
 // What the typewriter's wait per character is multiplied by.
 inline float TypeWaitScale(TextSpeed s) {
   switch (s) {
-    case TextSpeed::Slow: return 1.5f;
-    case TextSpeed::Fast: return 0.5f;
-    default: return 1.0f;
+    case TextSpeed::Slow:
+      return 1.5f;
+    case TextSpeed::Fast:
+      return 0.5f;
+    default:
+      return 1.0f;
   }
 }
 

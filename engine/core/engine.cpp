@@ -144,7 +144,8 @@ std::string UrlFault(const std::string& url) {
   const std::string scheme = "https://";
   if (url.compare(0, scheme.size(), scheme) != 0) return "only https addresses are opened";
   for (unsigned char c : url)
-    if (c < 0x21 || c >= 0x7f || c == '"' || c == '\'' || c == '\\' || c == '`' || c == '<' || c == '>')
+    if (c < 0x21 || c >= 0x7f || c == '"' || c == '\'' || c == '\\' || c == '`' || c == '<' ||
+        c == '>')
       return "the address holds spaces, quotes or control characters";
   size_t hostStart = scheme.size();
   size_t hostEnd = url.find_first_of(":/?#", hostStart);
@@ -155,7 +156,8 @@ std::string UrlFault(const std::string& url) {
   size_t label = 0;
   for (size_t i = 0; i <= host.size(); ++i) {
     if (i == host.size() || host[i] == '.') {
-      if (i == label || host[label] == '-' || host[i - 1] == '-') return "the address's host is not a host name";
+      if (i == label || host[label] == '-' || host[i - 1] == '-')
+        return "the address's host is not a host name";
       label = i + 1;
       continue;
     }
@@ -166,8 +168,9 @@ std::string UrlFault(const std::string& url) {
     size_t portEnd = url.find_first_of("/?#", hostEnd + 1);
     if (portEnd == std::string::npos) portEnd = url.size();
     const std::string port = url.substr(hostEnd + 1, portEnd - hostEnd - 1);
-    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos ||
-        std::stoi(port) < 1 || std::stoi(port) > 65535)
+    if (port.empty() || port.size() > 5 ||
+        port.find_first_not_of("0123456789") != std::string::npos || std::stoi(port) < 1 ||
+        std::stoi(port) > 65535)
       return "the address's port is not a number from 1 to 65535";
   }
   return "";
@@ -184,7 +187,8 @@ bool Engine::OpenUrl(const std::string& url) {
     Log("refused to open " + url + ": a page opens only when the player presses a button");
     return false;
   }
-  double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  double now =
+      std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   if (lastUrlOpened_ >= 0 && now - lastUrlOpened_ < 1.0) {
     Log("refused to open " + url + " again within a second");
     return false;

@@ -23,7 +23,9 @@ class SceneObject;
 
 // An asset type says so with `static constexpr const char* kAssetKind = "audio clip";`.
 template <class T>
-concept AssetType = requires { T::kAssetKind; };
+concept AssetType = requires {
+  T::kAssetKind;
+};
 
 template <class T>
 concept ComponentType = std::derived_from<T, Component>;
@@ -54,7 +56,8 @@ class FieldVisitor {
                              ComponentAssign assign, Component* (*get)(void*, size_t),
                              const std::type_info& type) = 0;
   virtual void AssetRef(const char* name, const std::type_info& type, void*& slot) = 0;
-  virtual void AssetRefs(const char* name, const std::type_info& type, std::vector<void*>& slots) = 0;
+  virtual void AssetRefs(const char* name, const std::type_info& type,
+                         std::vector<void*>& slots) = 0;
   // A component found the value of one of its fields unusable. Readers of scene files
   // throw a LoadError naming the file and the line; others ignore it.
   virtual void Reject(const char* /*name*/, const std::string& /*what*/) {}

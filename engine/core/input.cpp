@@ -11,11 +11,16 @@ bool InputState::GetMouseButtonUp(int b) const { return b >= 0 && b < 3 && upNow
 
 const char* DeviceName(Device d) {
   switch (d) {
-    case Device::Keyboard: return "keys";
-    case Device::Mouse: return "mouse";
-    case Device::Touch: return "touch";
-    case Device::Pad: return "pad";
-    default: return "none";
+    case Device::Keyboard:
+      return "keys";
+    case Device::Mouse:
+      return "mouse";
+    case Device::Touch:
+      return "touch";
+    case Device::Pad:
+      return "pad";
+    default:
+      return "none";
   }
 }
 
@@ -204,10 +209,10 @@ void InputState::BeginFrame() {
     } else {
       t.deltaPosition = t.position - prev->position;
       t.phase = (t.deltaPosition.x != 0 || t.deltaPosition.y != 0) ? TouchPhase::Moved
-                                                                    : TouchPhase::Stationary;
+                                                                   : TouchPhase::Stationary;
     }
-    bool ended = std::find(endedPending_.begin(), endedPending_.end(), t.fingerId) !=
-                 endedPending_.end();
+    bool ended =
+        std::find(endedPending_.begin(), endedPending_.end(), t.fingerId) != endedPending_.end();
     // A touch that began and ended between two frames still shows up once, as began.
     if (ended && t.phase != TouchPhase::Began) t.phase = TouchPhase::Ended;
     now.push_back(t);
@@ -216,8 +221,8 @@ void InputState::BeginFrame() {
   // Remove ended touches from what the next frame will see.
   std::vector<Touch> keep;
   for (auto& t : touchesNext_) {
-    bool ended = std::find(endedPending_.begin(), endedPending_.end(), t.fingerId) !=
-                 endedPending_.end();
+    bool ended =
+        std::find(endedPending_.begin(), endedPending_.end(), t.fingerId) != endedPending_.end();
     if (!ended) keep.push_back(t);
   }
   touchesNext_ = std::move(keep);
@@ -234,8 +239,10 @@ void InputState::BeginFrame() {
     mouseDownNow_[b] = mouseDownPending_[b];
     upNow_[b] = (!held && heldBefore_[b]) || (mouseUpPending_[b] && !held);
     // A click that went down and up between two frames: down this frame, up the next.
-    if (mouseDownPending_[b] && !mouseHeld_[b]) mouseUpPending_[b] = true;
-    else mouseUpPending_[b] = false;
+    if (mouseDownPending_[b] && !mouseHeld_[b])
+      mouseUpPending_[b] = true;
+    else
+      mouseUpPending_[b] = false;
     mouseDownPending_[b] = false;
   }
 }

@@ -11,15 +11,45 @@
 namespace engine {
 
 enum class Key {
-  Left, Right, Up, Down, Escape, Space, Return,
-  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-  F11, LeftAlt, RightAlt, Tab, H,
+  Left,
+  Right,
+  Up,
+  Down,
+  Escape,
+  Space,
+  Return,
+  Alpha0,
+  Alpha1,
+  Alpha2,
+  Alpha3,
+  Alpha4,
+  Alpha5,
+  Alpha6,
+  Alpha7,
+  Alpha8,
+  Alpha9,
+  F11,
+  LeftAlt,
+  RightAlt,
+  Tab,
+  H,
   Count
 };
 
 // Game controller buttons and axes, named as on the common layout (A at the bottom).
 enum class PadButton {
-  A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight,
+  A,
+  B,
+  X,
+  Y,
+  Back,
+  Start,
+  LeftShoulder,
+  RightShoulder,
+  DpadUp,
+  DpadDown,
+  DpadLeft,
+  DpadRight,
   Count
 };
 enum class PadAxis { LeftX, LeftY, LeftTrigger, RightTrigger, Count };
@@ -58,8 +88,12 @@ class InputState {
   // How far the mouse moved since the previous frame, in pixels.
   Vec2 MouseDelta() const { return mouseDelta_; }
   // The mouse's own buttons, without the fingers that also count as buttons.
-  bool GetMouseDeviceButton(int button) const { return button >= 0 && button < 3 && mouseHeldNow_[button]; }
-  bool GetMouseDeviceButtonDown(int button) const { return button >= 0 && button < 3 && mouseDownNow_[button]; }
+  bool GetMouseDeviceButton(int button) const {
+    return button >= 0 && button < 3 && mouseHeldNow_[button];
+  }
+  bool GetMouseDeviceButtonDown(int button) const {
+    return button >= 0 && button < 3 && mouseDownNow_[button];
+  }
   int TouchCount() const { return static_cast<int>(touches_.size()); }
   const Touch& GetTouch(int i) const {
     ENGINE_ASSERT(i >= 0 && i < TouchCount() && "ask for a touch below TouchCount()");
@@ -124,11 +158,18 @@ class InputState {
   float wheel_ = 0, wheelPending_ = 0;
   Vec2 mouse_, mouseDelta_, mouseAtFrame_;
   std::vector<Pad> pads_;
-  std::array<bool, kPadButtons> padHeldNow_{}, padDown_{}, padUp_{}, padDownPending_{}, padUpPending_{};
+  std::array<bool, kPadButtons> padHeldNow_{}, padDown_{}, padUp_{}, padDownPending_{},
+      padUpPending_{};
   std::array<float, static_cast<int>(PadAxis::Count)> padAxisNow_{};
   Device lastDevice_ = Device::None;
   std::array<long long, 5> eventCounts_{};
-  struct PendingTouch { long long id; Vec2 pos; bool down; bool up; bool moved; };
+  struct PendingTouch {
+    long long id;
+    Vec2 pos;
+    bool down;
+    bool up;
+    bool moved;
+  };
   std::vector<Touch> touches_;
   std::vector<Touch> touchesNext_;
   std::vector<long long> endedPending_;

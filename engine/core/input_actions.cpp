@@ -15,7 +15,8 @@ void InputActions::BeginFrame(const InputState& in, Vec2 screenSize) {
 
   // The stick pushed in a direction counts once per push, as a d-pad press does.
   const float sx = in.GetPadAxis(PadAxis::LeftX), sy = in.GetPadAxis(PadAxis::LeftY);
-  const std::array<bool, 4> stick{sx < -kStickPush, sx > kStickPush, sy > kStickPush, sy < -kStickPush};
+  const std::array<bool, 4> stick{sx<-kStickPush, sx> kStickPush, sy > kStickPush,
+                                  sy < -kStickPush};
   std::array<bool, 4> pushed{};
   for (int i = 0; i < 4; ++i) {
     pushed[i] = stick[i] && !stickBefore_[i];
@@ -34,14 +35,18 @@ void InputActions::BeginFrame(const InputState& in, Vec2 screenSize) {
     // Only the first touch's beginning counts; a touch exactly on the middle is neither.
     const Touch& t = in.GetTouch(0);
     if (t.phase == TouchPhase::Began) {
-      if (t.position.x < screenMiddle_) pointerStepLeft_ = true;
-      else if (t.position.x > screenMiddle_) pointerStepRight_ = true;
+      if (t.position.x < screenMiddle_)
+        pointerStepLeft_ = true;
+      else if (t.position.x > screenMiddle_)
+        pointerStepRight_ = true;
     }
   }
   if (in.GetMouseDeviceButtonDown(kPrimaryButton)) {
     const float x = in.MousePosition().x;
-    if (x < screenMiddle_) pointerStepLeft_ = true;
-    else if (x > screenMiddle_) pointerStepRight_ = true;
+    if (x < screenMiddle_)
+      pointerStepLeft_ = true;
+    else if (x > screenMiddle_)
+      pointerStepRight_ = true;
   }
 
   // Swipes: a finger moved while down, or the mouse dragged with its left button.
@@ -51,12 +56,15 @@ void InputActions::BeginFrame(const InputState& in, Vec2 screenSize) {
   const bool mouseHeld = in.GetMouseDeviceButton(kPrimaryButton);
   const float mouseDx = mouseHeld && mousePrimaryBefore_ ? in.MouseDelta().x : 0;
   mousePrimaryBefore_ = mouseHeld;
-  swipeLeft_ = key(Key::Left) || padLeft || (touched && touchDx < -kSwipePixels) || mouseDx < -kSwipePixels;
-  swipeRight_ = key(Key::Right) || padRight || (touched && touchDx > kSwipePixels) || mouseDx > kSwipePixels;
+  swipeLeft_ =
+      key(Key::Left) || padLeft || (touched && touchDx < -kSwipePixels) || mouseDx < -kSwipePixels;
+  swipeRight_ =
+      key(Key::Right) || padRight || (touched && touchDx > kSwipePixels) || mouseDx > kSwipePixels;
 
   // Holds.
   const bool spaceIsHold = !debugKeys_;
-  hold_ = primary || held(Key::Return) || (spaceIsHold && held(Key::Space)) || padHeld(PadButton::A);
+  hold_ =
+      primary || held(Key::Return) || (spaceIsHold && held(Key::Space)) || padHeld(PadButton::A);
   const bool mouseBoth = primary && in.GetMouseButton(kSecondaryButton);
   const bool keysBoth = held(Key::Left) && held(Key::Right);
   const bool padBoth = (padHeld(PadButton::LeftShoulder) && padHeld(PadButton::RightShoulder)) ||
@@ -75,9 +83,12 @@ void InputActions::BeginFrame(const InputState& in, Vec2 screenSize) {
   focusMove_ = (key(Key::Down) || key(Key::Tab) || padDown) ? 1 : (key(Key::Up) || padUp) ? -1 : 0;
   answer_ = 0;
   if (!debugKeys_) {
-    if (key(Key::Alpha1)) answer_ = 1;
-    else if (key(Key::Alpha2)) answer_ = 2;
-    else if (key(Key::Alpha3)) answer_ = 3;
+    if (key(Key::Alpha1))
+      answer_ = 1;
+    else if (key(Key::Alpha2))
+      answer_ = 2;
+    else if (key(Key::Alpha3))
+      answer_ = 3;
   }
   escape_ = key(Key::Escape) || pad(PadButton::Start);
   back_ = pad(PadButton::B);

@@ -42,7 +42,8 @@ unsigned JobPool::Cores() {
 
 int JobPool::SpareCores(int atMost) {
   unsigned cores = Cores();
-  return static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, static_cast<unsigned>(std::max(1, atMost))));
+  return static_cast<int>(
+      std::clamp(cores > 1 ? cores - 1 : 1u, 1u, static_cast<unsigned>(std::max(1, atMost))));
 }
 
 bool JobPool::ThreadsAvailable() {

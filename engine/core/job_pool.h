@@ -1,6 +1,7 @@
 #pragma once
 // A few threads that run jobs in the order given; started with the first job. Destroying it
-// runs what is queued to the end. When no thread can be started, Run does the job itself. Sound decoding and picture rasterising run on these.
+// runs what is queued to the end. When no thread can be started, Run does the job itself. Sound
+// decoding and picture rasterising run on these.
 
 #include <condition_variable>
 #include <deque>

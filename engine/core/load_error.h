@@ -12,7 +12,9 @@ class LoadError : public std::runtime_error {
   // line is 1-based; 0 when the fault is not tied to a line (a missing file).
   LoadError(std::string file, int line, std::string message)
       : std::runtime_error(Format(file, line, message)),
-        file_(std::move(file)), line_(line), message_(std::move(message)) {}
+        file_(std::move(file)),
+        line_(line),
+        message_(std::move(message)) {}
 
   const std::string& File() const { return file_; }
   int Line() const { return line_; }

@@ -33,7 +33,8 @@ class EmptyReferences : public FieldVisitor {
     if (current == nullptr) names.push_back(n);
   }
   void ComponentRefs(const char*, void*, size_t, void (*)(void*, size_t), void* (*)(void*, size_t),
-                     ComponentAssign, Component* (*)(void*, size_t), const std::type_info&) override {}
+                     ComponentAssign, Component* (*)(void*, size_t),
+                     const std::type_info&) override {}
   void AssetRef(const char*, const std::type_info&, void*&) override {}
   void AssetRefs(const char*, const std::type_info&, std::vector<void*>&) override {}
 };
@@ -43,7 +44,8 @@ thread_local bool collecting = false;
 
 }  // namespace
 
-void RequireReferences(FieldVisitor& f, Component& c, std::initializer_list<std::string_view> names) {
+void RequireReferences(FieldVisitor& f, Component& c,
+                       std::initializer_list<std::string_view> names) {
   if (collecting) return;
   EmptyReferences empty;
   collecting = true;

@@ -15,6 +15,7 @@
 
 namespace engine {
 
-void RequireReferences(FieldVisitor& f, Component& c, std::initializer_list<std::string_view> names = {});
+void RequireReferences(FieldVisitor& f, Component& c,
+                       std::initializer_list<std::string_view> names = {});
 
 }  // namespace engine

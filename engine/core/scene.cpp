@@ -30,8 +30,8 @@ class FieldReader : public FieldVisitor {
     values.emplace_back(current);
   }
   void ComponentRefs(const char*, void* vec, size_t count, void (*)(void*, size_t),
-                     void* (*)(void*, size_t), ComponentAssign,
-                     Component* (*get)(void*, size_t), const std::type_info&) override {
+                     void* (*)(void*, size_t), ComponentAssign, Component* (*get)(void*, size_t),
+                     const std::type_info&) override {
     std::vector<Component*> v;
     for (size_t i = 0; i < count; ++i) v.push_back(get(vec, i));
     values.emplace_back(v);
@@ -124,8 +124,10 @@ SceneObject* Scene::CreateObject(const std::string& name, SceneObject* parent) {
   objects_.push_back(std::make_unique<SceneObject>(this, name));
   SceneObject* o = objects_.back().get();
   o->parent_ = parent;
-  if (parent) parent->children_.push_back(o);
-  else roots_.push_back(o);
+  if (parent)
+    parent->children_.push_back(o);
+  else
+    roots_.push_back(o);
   return o;
 }
 
@@ -248,19 +250,20 @@ void Scene::DestroyNow(SceneObject* o) {
   for (SceneObject* t : tree)
     for (auto& c : t->components_) sequences_.StopAll(c.get());
 
-  if (o->parent_) o->parent_->RemoveChild(o);
-  else roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
+  if (o->parent_)
+    o->parent_->RemoveChild(o);
+  else
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
 
   auto gone = [&](Component* c) { return c->object_->destroyed_; };
   components_.erase(std::remove_if(components_.begin(), components_.end(), gone),
                     components_.end());
   byType_.clear();
   ordered_.erase(std::remove_if(ordered_.begin(), ordered_.end(), gone), ordered_.end());
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                [](const std::unique_ptr<SceneObject>& x) {
-                                  return x->destroyed_;
-                                }),
-                 objects_.end());
+  objects_.erase(
+      std::remove_if(objects_.begin(), objects_.end(),
+                     [](const std::unique_ptr<SceneObject>& x) { return x->destroyed_; }),
+      objects_.end());
 }
 
 SceneObject* Scene::FindObject(const std::string& path) const {

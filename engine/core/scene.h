@@ -120,7 +120,7 @@ class Scene {
   std::vector<SceneObject*> roots_;
   std::vector<Component*> components_;  // creation order
   mutable std::unordered_map<std::type_index, std::vector<void*>> byType_;
-  std::vector<Component*> ordered_;     // execution order, then creation order
+  std::vector<Component*> ordered_;  // execution order, then creation order
   bool orderDirty_ = false;
   std::vector<SceneObject*> pendingDestroy_;
   SequenceScheduler sequences_;

@@ -25,12 +25,13 @@ int LineOf(const YAML::Node& n) { return n.Mark().line >= 0 ? n.Mark().line + 1 
 void CheckUniqueKeys(const YAML::Node& map, const std::string& file, const std::string& where) {
   std::set<std::string> seen;
   for (const auto& kv : map) {
-    if (!kv.first.IsScalar()) throw LoadError(file, LineOf(kv.first), where + ": a key must be a name");
+    if (!kv.first.IsScalar())
+      throw LoadError(file, LineOf(kv.first), where + ": a key must be a name");
     if (!seen.insert(kv.first.Scalar()).second)
-      throw LoadError(file, LineOf(kv.first), where + ": '" + kv.first.Scalar() + "' is given twice");
+      throw LoadError(file, LineOf(kv.first),
+                      where + ": '" + kv.first.Scalar() + "' is given twice");
   }
 }
-
 
 struct PendingComponent {
   Component* component;
@@ -56,9 +57,12 @@ class YamlFieldApplier : public FieldVisitor {
   void Value(const char* n, float& v) override { Scalar(n, v); }
   void Value(const char* n, std::string& v) override {
     if (auto node = Get(n)) {
-      if (node.IsNull()) v.clear();
-      else if (!node.IsScalar()) Fail(node, n, "expected a text");
-      else v = node.Scalar();
+      if (node.IsNull())
+        v.clear();
+      else if (!node.IsScalar())
+        Fail(node, n, "expected a text");
+      else
+        v = node.Scalar();
     }
   }
   void Value(const char* n, Vec2& v) override {
@@ -148,14 +152,16 @@ class YamlFieldApplier : public FieldVisitor {
         // Read as a double, so that 1e39 is reported as too large rather than as infinite.
         double d = node.as<double>();
         std::string fault = DataNumberFault(d);
-        if (!fault.empty()) Fail(node, n, "expected " + fault + ", found \"" + node.Scalar() + "\"");
+        if (!fault.empty())
+          Fail(node, n, "expected " + fault + ", found \"" + node.Scalar() + "\"");
         return static_cast<float>(d);
       } else {
         return node.as<T>();
       }
     } catch (const YAML::Exception&) {
-      Fail(node, n, std::string("expected ") + (std::is_same_v<T, int> ? "a whole number" : "a number") +
-                        ", found \"" + node.Scalar() + "\"");
+      Fail(node, n,
+           std::string("expected ") + (std::is_same_v<T, int> ? "a whole number" : "a number") +
+               ", found \"" + node.Scalar() + "\"");
     }
   }
   template <class T>
@@ -175,8 +181,9 @@ class YamlFieldApplier : public FieldVisitor {
   }
   std::vector<float> Floats(const YAML::Node& node, const char* n, size_t lo, size_t hi) {
     if (!node.IsSequence() || node.size() < lo || node.size() > hi)
-      Fail(node, n, "expected a list of " + std::to_string(lo) +
-                        (lo == hi ? "" : " or " + std::to_string(hi)) + " numbers");
+      Fail(node, n,
+           "expected a list of " + std::to_string(lo) +
+               (lo == hi ? "" : " or " + std::to_string(hi)) + " numbers");
     std::vector<float> out;
     for (const auto& item : node) out.push_back(As<float>(item, n));
     return out;
@@ -187,7 +194,8 @@ class YamlFieldApplier : public FieldVisitor {
       if (s.size() != 7 && s.size() != 9) Fail(node, n, "expected #rrggbb or #rrggbbaa");
       auto hex = [&](size_t i) {
         // Every digit counts: stoi would read "eg" as "e".
-        if (!std::isxdigit(static_cast<unsigned char>(s[i])) || !std::isxdigit(static_cast<unsigned char>(s[i + 1])))
+        if (!std::isxdigit(static_cast<unsigned char>(s[i])) ||
+            !std::isxdigit(static_cast<unsigned char>(s[i + 1])))
           Fail(node, n, "bad colour \"" + s + "\": expected hexadecimal digits 0-9, a-f");
         return std::stoi(s.substr(i, 2), nullptr, 16) / 255.0f;
       };
@@ -254,27 +262,34 @@ class Loader {
       const PendingComponent& a = *it->second;
       throw LoadError(p.file, LineOf(p.node),
                       "object '" + p.component->Object().Path() + "': a second " + entry->name +
-                          "; the scene has one already, on object '" + a.component->Object().Path() +
-                          "' (" + a.file + ":" + std::to_string(LineOf(a.node)) + ")");
+                          "; the scene has one already, on object '" +
+                          a.component->Object().Path() + "' (" + a.file + ":" +
+                          std::to_string(LineOf(a.node)) + ")");
     }
   }
 
   void ReadFile(const std::string& path, int depth) {
     if (depth > 8) throw LoadError(path, 0, "includes nest too deeply");
     if (++filesRead_ > kMostFiles)
-      throw LoadError(path, 0, "the scene reads more than " + std::to_string(kMostFiles) + " files through its includes");
+      throw LoadError(path, 0,
+                      "the scene reads more than " + std::to_string(kMostFiles) +
+                          " files through its includes");
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(path, ec);
     if (!ec && bytes > kLargestFile)
-      throw LoadError(path, 0, "the file has " + std::to_string(bytes >> 10) + " KiB; a scene file has at most " +
-                                   std::to_string(kLargestFile >> 20) + " MiB");
+      throw LoadError(path, 0,
+                      "the file has " + std::to_string(bytes >> 10) +
+                          " KiB; a scene file has at most " + std::to_string(kLargestFile >> 20) +
+                          " MiB");
     YAML::Node root;
     try {
       root = YAML::LoadFile(path);
     } catch (const YAML::BadFile&) {
       throw LoadError(path, 0, "cannot read the scene file");
     } catch (const YAML::DeepRecursion& e) {
-      throw LoadError(path, e.mark.line + 1, "lists and mappings nest more than " + std::to_string(e.depth()) + " levels deep");
+      throw LoadError(
+          path, e.mark.line + 1,
+          "lists and mappings nest more than " + std::to_string(e.depth()) + " levels deep");
     } catch (const YAML::Exception& e) {
       throw LoadError(path, e.mark.line + 1, e.msg);
     }
@@ -290,7 +305,8 @@ class Loader {
       CheckUniqueKeys(settings, path, "settings");
       for (const auto& kv : settings) {
         if (!kv.second.IsScalar())
-          throw LoadError(path, LineOf(kv.second), "setting '" + kv.first.Scalar() + "' must be a single value");
+          throw LoadError(path, LineOf(kv.second),
+                          "setting '" + kv.first.Scalar() + "' must be a single value");
         scene_->settings[kv.first.Scalar()] = kv.second.Scalar();
       }
     }
@@ -299,7 +315,8 @@ class Loader {
       for (const auto& o : objects) ReadObject(o, nullptr, path);
     }
     if (auto include = root["include"]) {
-      if (!include.IsSequence()) throw LoadError(path, LineOf(include), "include must be a list of files");
+      if (!include.IsSequence())
+        throw LoadError(path, LineOf(include), "include must be a list of files");
       auto dir = std::filesystem::path(path).parent_path();
       for (const auto& f : include) {
         if (!f.IsScalar()) throw LoadError(path, LineOf(f), "include must name files");
@@ -323,7 +340,8 @@ class Loader {
       throw LoadError(file, LineOf(n), "object without a name");
     // YAML aliases let a small file name the same objects over and over.
     if (++objectsRead_ > kMostObjects)
-      throw LoadError(file, LineOf(n), "the scene has more than " + std::to_string(kMostObjects) + " objects");
+      throw LoadError(file, LineOf(n),
+                      "the scene has more than " + std::to_string(kMostObjects) + " objects");
     SceneObject* o = scene_->CreateObject(name.Scalar(), parent);
     std::string where = "object '" + o->Path() + "'";
     auto number = [&](const YAML::Node& x, const char* key) {
@@ -336,7 +354,9 @@ class Loader {
       }
       std::string fault = DataNumberFault(d);
       if (!fault.empty())
-        throw LoadError(file, LineOf(x), where + ", " + key + ": expected " + fault + ", found \"" + x.Scalar() + "\"");
+        throw LoadError(
+            file, LineOf(x),
+            where + ", " + key + ": expected " + fault + ", found \"" + x.Scalar() + "\"");
       return static_cast<float>(d);
     };
     auto floats = [&](const YAML::Node& v, const char* key, size_t count) {
@@ -352,10 +372,10 @@ class Loader {
       const YAML::Node& v = kv.second;
       if (key == "name") continue;
       if (key == "tag") {
-        if (!v.IsNull() && !v.IsScalar()) throw LoadError(file, LineOf(v), where + ", tag: expected one tag, a text");
+        if (!v.IsNull() && !v.IsScalar())
+          throw LoadError(file, LineOf(v), where + ", tag: expected one tag, a text");
         o->tag = v.IsNull() ? "" : v.Scalar();
-      }
-      else if (key == "active") {
+      } else if (key == "active") {
         if (!v.IsScalar() || (v.Scalar() != "true" && v.Scalar() != "false"))
           throw LoadError(file, LineOf(v), where + ", active: expected true or false");
         o->SetActive(v.Scalar() == "true");
@@ -368,7 +388,8 @@ class Loader {
       } else if (key == "rotation") {
         o->localRotation = number(v, "rotation");
       } else if (key == "components") {
-        if (!v.IsSequence()) throw LoadError(file, LineOf(v), where + ": components must be a list");
+        if (!v.IsSequence())
+          throw LoadError(file, LineOf(v), where + ": components must be a list");
         for (const auto& c : v) ReadComponent(c, o, file);
       } else if (key == "children") {
         if (!v.IsSequence()) throw LoadError(file, LineOf(v), where + ": children must be a list");
@@ -386,12 +407,15 @@ class Loader {
     std::string type = c["type"].Scalar();
     CheckUniqueKeys(c, file, where + ", component " + type);
     if (++componentsRead_ > kMostComponents)
-      throw LoadError(file, LineOf(c), "the scene has more than " + std::to_string(kMostComponents) + " components");
+      throw LoadError(file, LineOf(c),
+                      "the scene has more than " + std::to_string(kMostComponents) + " components");
     Component* comp = scene_->AddComponent(o, type);
-    if (!comp) throw LoadError(file, LineOf(c["type"]), where + ": unknown component type '" + type + "'");
+    if (!comp)
+      throw LoadError(file, LineOf(c["type"]), where + ": unknown component type '" + type + "'");
     if (auto en = c["enabled"]) {
       if (!en.IsScalar() || (en.Scalar() != "true" && en.Scalar() != "false"))
-        throw LoadError(file, LineOf(en), where + ", component " + type + ", enabled: expected true or false");
+        throw LoadError(file, LineOf(en),
+                        where + ", component " + type + ", enabled: expected true or false");
       comp->enabled = en.Scalar() == "true";
     }
     pending_.push_back({comp, c, file});
@@ -458,7 +482,8 @@ void YamlFieldApplier::AssignComponentFrom(const YAML::Node& node, const char* n
   Fail(node, n, "object '" + o->Path() + "' has no " + ComponentRegistry::Instance().NameOf(type));
 }
 
-void* YamlFieldApplier::LoadAsset(const YAML::Node& node, const char* n, const std::type_info& type) {
+void* YamlFieldApplier::LoadAsset(const YAML::Node& node, const char* n,
+                                  const std::type_info& type) {
   if (node.IsNull() || (node.IsScalar() && node.Scalar().empty())) return nullptr;
   if (!node.IsScalar()) Fail(node, n, "expected an asset path");
   if (prefetch_) {
@@ -487,7 +512,8 @@ std::unique_ptr<Scene> LoadScenePath(Engine& engine, const std::string& sceneNam
 std::unique_ptr<Scene> LoadSceneFile(Engine& engine, const std::string& sceneName) {
   std::string rel = "scenes/" + sceneName + ".yaml";
   std::string path = engine.GetAssets().Resolve(rel);
-  if (path.empty()) throw LoadError(rel, 0, "scene \"" + sceneName + "\" not found in the asset folders");
+  if (path.empty())
+    throw LoadError(rel, 0, "scene \"" + sceneName + "\" not found in the asset folders");
   return LoadScenePath(engine, sceneName, path);
 }
 

@@ -38,11 +38,15 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   float scaleZ = localScale.z;
 
   auto& roots = const_cast<std::vector<SceneObject*>&>(scene_->Roots());
-  if (parent_) parent_->RemoveChild(this);
-  else roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
+  if (parent_)
+    parent_->RemoveChild(this);
+  else
+    roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
-  else roots.push_back(this);
+  if (parent_)
+    parent_->children_.push_back(this);
+  else
+    roots.push_back(this);
 
   if (keepWorld) {
     Affine2 parentWorld = parent_ ? parent_->WorldMatrix() : Affine2{};
@@ -75,9 +79,7 @@ SceneObject* SceneObject::FindChild(const std::string& path) const {
   return nullptr;
 }
 
-std::string SceneObject::Path() const {
-  return parent_ ? parent_->Path() + "/" + name : name;
-}
+std::string SceneObject::Path() const { return parent_ ? parent_->Path() + "/" + name : name; }
 
 Affine2 SceneObject::LocalMatrix() const {
   return Affine2::Trs({localPosition.x, localPosition.y}, localRotation,

@@ -61,8 +61,8 @@ void SequenceScheduler::Step(Entry& e) {
   Sequence::Handle h = e.handle;
   h.promise().wait = Sequence::WaitKind::None;
   h.resume();
-  auto it = std::find_if(entries_.begin(), entries_.end(),
-                         [id](const Entry& x) { return x.id == id; });
+  auto it =
+      std::find_if(entries_.begin(), entries_.end(), [id](const Entry& x) { return x.id == id; });
   if (it == entries_.end()) return;
   if (h.done()) {
     if (h.promise().error) {
@@ -115,10 +115,18 @@ void SequenceScheduler::ResumeAll(double now, long long frame) {
     if (p.suspendedFrame >= frame) continue;
     bool ready = false;
     switch (p.wait) {
-      case Sequence::WaitKind::Seconds: ready = now + 1e-6 >= p.resumeAt; break;
-      case Sequence::WaitKind::Until: ready = p.condition && p.condition(); break;
-      case Sequence::WaitKind::Frame: ready = true; break;
-      case Sequence::WaitKind::None: ready = false; break;
+      case Sequence::WaitKind::Seconds:
+        ready = now + 1e-6 >= p.resumeAt;
+        break;
+      case Sequence::WaitKind::Until:
+        ready = p.condition && p.condition();
+        break;
+      case Sequence::WaitKind::Frame:
+        ready = true;
+        break;
+      case Sequence::WaitKind::None:
+        ready = false;
+        break;
     }
     if (ready && !entries_[i].dead) Step(entries_[i]);
   }

@@ -36,7 +36,7 @@ class Sequence {
 
   struct promise_type {
     WaitKind wait = WaitKind::None;
-    double resumeAt = 0;          // game time at which a Seconds wait is over
+    double resumeAt = 0;           // game time at which a Seconds wait is over
     long long suspendedFrame = 0;  // frame in which the sequence last suspended
     std::function<bool()> condition;
     std::exception_ptr error;
@@ -230,6 +230,8 @@ struct Sequence::ChildAwaiter {
   void await_resume() const noexcept {}
 };
 
-inline Sequence::ChildAwaiter Sequence::operator co_await() && { return ChildAwaiter(std::move(*this)); }
+inline Sequence::ChildAwaiter Sequence::operator co_await() && {
+  return ChildAwaiter(std::move(*this));
+}
 
 }  // namespace engine

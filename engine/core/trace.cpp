@@ -28,7 +28,10 @@ std::string Trace::Escape(const std::string& s) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c >= 0x80) {
       // One whole UTF-8 sequence is kept as it is; anything else is one replacement mark.
-      const int more = (c >> 5) == 6 && c >= 0xC2 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 && c <= 0xF4 ? 3 : -1;
+      const int more = (c >> 5) == 6 && c >= 0xC2    ? 1
+                       : (c >> 4) == 14              ? 2
+                       : (c >> 3) == 30 && c <= 0xF4 ? 3
+                                                     : -1;
       bool whole = more > 0;
       for (int k = 1; whole && k <= more; ++k)
         whole = i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
@@ -41,11 +44,21 @@ std::string Trace::Escape(const std::string& s) {
       continue;
     }
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
       default:
         if (c < 0x20 || c == 0x7f) {
           char buf[8];
@@ -100,8 +113,10 @@ void Trace::Write(const std::string& event, const std::vector<TraceField>& field
   if (keepInMemory_) lines_.push_back(line);
   if (file_ && writeError_.empty()) {
     errno = 0;
-    if (std::fputs(line.c_str(), file_) < 0 || std::fputc('\n', file_) == EOF || std::fflush(file_) != 0) {
-      writeError_ = "cannot write the trace file " + path_ + ": " + std::strerror(errno ? errno : EIO);
+    if (std::fputs(line.c_str(), file_) < 0 || std::fputc('\n', file_) == EOF ||
+        std::fflush(file_) != 0) {
+      writeError_ =
+          "cannot write the trace file " + path_ + ": " + std::strerror(errno ? errno : EIO);
       Log(writeError_);
     }
   }

@@ -125,7 +125,8 @@ class DialogueGraphParser {
 
     if (!sawStatement_) {
       sawStatement_ = true;
-      if (keyed || word != "dialogue") Error(line, "expected \"dialogue NAME\" before anything else");
+      if (keyed || word != "dialogue")
+        Error(line, "expected \"dialogue NAME\" before anything else");
     }
     if (!keyed) {
       if (word == "dialogue") return Header(rest, line);
@@ -181,7 +182,8 @@ class DialogueGraphParser {
     } else if (words[1] == "Vizer") {
       node.isPlayer = true;
     } else if (words[1] != "Ridavid") {
-      return Error(line, "unknown speaker " + Quote(words[1]) + " (expected Vizer, Ridavid or end)");
+      return Error(line,
+                   "unknown speaker " + Quote(words[1]) + " (expected Vizer, Ridavid or end)");
     }
     open_.checked = true;
     auto [first, inserted] = firstLines_.try_emplace(node.number, line);
@@ -212,8 +214,8 @@ class DialogueGraphParser {
 
   void Next(std::string_view rest, int line) {
     if (open_.nextLine > 0) {
-      return Error(line, "a second \"next:\" (the first is at line " +
-                             std::to_string(open_.nextLine) + ")");
+      return Error(
+          line, "a second \"next:\" (the first is at line " + std::to_string(open_.nextLine) + ")");
     }
     open_.nextLine = line;
     open_.nextTarget = ParseNumber(rest);
@@ -224,8 +226,8 @@ class DialogueGraphParser {
 
   void Tag(DialogueNode& node, std::string_view rest, int line) {
     if (open_.tagLine > 0) {
-      return Error(line, "a second \"tag:\" (the first is at line " +
-                             std::to_string(open_.tagLine) + ")");
+      return Error(
+          line, "a second \"tag:\" (the first is at line " + std::to_string(open_.tagLine) + ")");
     }
     open_.tagLine = line;
     if (!IsDecimal(rest)) {
@@ -242,18 +244,25 @@ class DialogueGraphParser {
     int characters = 0;
     for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
     if (characters > DialogueGraph::kMostCharacters) {
-      Error(line, "text has " + std::to_string(characters) + " characters; a speech bubble holds at most " +
-                      std::to_string(DialogueGraph::kMostCharacters) + " (split it into lines of their own)");
+      Error(line, "text has " + std::to_string(characters) +
+                      " characters; a speech bubble holds at most " +
+                      std::to_string(DialogueGraph::kMostCharacters) +
+                      " (split it into lines of their own)");
     }
   }
 
   static bool ValidUtf8(std::string_view s) {
     for (size_t i = 0; i < s.size();) {
       const unsigned char c = static_cast<unsigned char>(s[i]);
-      const int more = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+      const int more = c < 0x80         ? 0
+                       : (c >> 5) == 6  ? 1
+                       : (c >> 4) == 14 ? 2
+                       : (c >> 3) == 30 ? 3
+                                        : -1;
       if (more < 0) return false;
       for (int k = 1; k <= more; ++k)
-        if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+          return false;
       if (more == 1 && c < 0xC2) return false;  // an overlong form of a plain character
       i += 1 + more;
     }
@@ -295,12 +304,12 @@ class DialogueGraphParser {
 
     const size_t lines = node.lines.size();
     if (lines == 2) {
-      Error(open_.line, "question " + id +
-                            " has no no-answer line: a two-button question has 3 lines");
+      Error(open_.line,
+            "question " + id + " has no no-answer line: a two-button question has 3 lines");
     } else if (node.extraStrings.size() != static_cast<size_t>(node.ButtonCount())) {
       Error(open_.line, "question " + id + " has " + std::to_string(node.extraStrings.size()) +
-                            " buttons; a question with " + std::to_string(lines) +
-                            " lines has " + std::to_string(node.ButtonCount()));
+                            " buttons; a question with " + std::to_string(lines) + " lines has " +
+                            std::to_string(node.ButtonCount()));
     }
     if (open_.tagLine > 0) {
       Error(open_.tagLine, "question " + id + " has a tag; only a plain node has one");
@@ -328,8 +337,8 @@ class DialogueGraphParser {
 
     for (const Arrow& arrow : open_.arrows) {
       if (arrow.present) {
-        Error(arrow.line, "Ridavid question " + id +
-                              " goes on by \"next:\"; its answers choose no branch");
+        Error(arrow.line,
+              "Ridavid question " + id + " goes on by \"next:\"; its answers choose no branch");
       }
     }
     if (open_.nextLine > 0) {
@@ -386,8 +395,9 @@ class DialogueGraphParser {
     }
     for (int i = 0; i < count; ++i)
       if (!canEnd[i]) {
-        Error(graph_.SourceLine(i), "node " + std::to_string(graph_.Node(i).number) +
-                                        " never reaches an end node: its branch would play for ever");
+        Error(graph_.SourceLine(i),
+              "node " + std::to_string(graph_.Node(i).number) +
+                  " never reaches an end node: its branch would play for ever");
         return;
       }
   }
@@ -422,8 +432,9 @@ DialogueGraph DialogueGraph::LoadFile(const std::string& path, std::vector<LoadE
   constexpr std::streamoff kLargest = 16 << 20;
   const std::streamoff size = in.tellg();
   if (size > kLargest) {
-    errors.emplace_back(path, 0, "the file has " + std::to_string(size >> 20) + " MiB; a graph has at most " +
-                                     std::to_string(kLargest >> 20) + " MiB");
+    errors.emplace_back(path, 0,
+                        "the file has " + std::to_string(size >> 20) +
+                            " MiB; a graph has at most " + std::to_string(kLargest >> 20) + " MiB");
     return {};
   }
   std::string text(static_cast<size_t>(size), '\0');
@@ -443,8 +454,9 @@ DialogueGraph DialogueGraph::LoadFile(const std::string& path) {
 }
 
 int DialogueGraph::IndexOf(int number) const {
-  auto it = std::lower_bound(index_.begin(), index_.end(), number,
-                             [](const std::pair<int, int>& entry, int n) { return entry.first < n; });
+  auto it =
+      std::lower_bound(index_.begin(), index_.end(), number,
+                       [](const std::pair<int, int>& entry, int n) { return entry.first < n; });
   return it != index_.end() && it->first == number ? it->second : -1;
 }
 

@@ -19,12 +19,12 @@ namespace engine {
 
 struct DialogueNode {
   int number = 0;
-  bool isEnd = false;                      // closes a branch; holds nothing else
-  bool isPlayer = false;                   // Vizer's node; clear for Ridavid's
-  std::vector<std::string> lines;          // one: a plain node; two or more: a question
-  std::vector<std::string> extraStrings;   // a question's button labels
-  std::string tag;                         // plain node: empty or decimal seconds before the line
-  int selectedLineIndex = 0;               // the answer minus one; the runner writes it
+  bool isEnd = false;                     // closes a branch; holds nothing else
+  bool isPlayer = false;                  // Vizer's node; clear for Ridavid's
+  std::vector<std::string> lines;         // one: a plain node; two or more: a question
+  std::vector<std::string> extraStrings;  // a question's button labels
+  std::string tag;                        // plain node: empty or decimal seconds before the line
+  int selectedLineIndex = 0;              // the answer minus one; the runner writes it
 
   bool IsQuestion() const { return lines.size() >= 2; }
   // 2 for a question with 2 or 3 lines, 3 for one with 4 or more, 0 for a plain node.
@@ -80,9 +80,9 @@ class DialogueGraph {
   std::string fileName_;
   int headerLine_ = 0;
   std::vector<DialogueNode> nodes_;
-  std::vector<Links> links_;                  // parallel to nodes_
-  std::vector<int> branchTargets_;            // node indices, sliced by Links
-  std::vector<std::pair<int, int>> index_;    // (number, node index), sorted by number
+  std::vector<Links> links_;                // parallel to nodes_
+  std::vector<int> branchTargets_;          // node indices, sliced by Links
+  std::vector<std::pair<int, int>> index_;  // (number, node index), sorted by number
 };
 
 // The dialogue-graph runtime the game's dialogue runner drives. Not thread-safe; it lives on

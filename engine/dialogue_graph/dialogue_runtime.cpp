@@ -29,8 +29,9 @@ void DialogueRuntime::LoadDialogue(const std::string& name) {
     if (!std::filesystem::is_regular_file(path, ec)) continue;
     DialogueGraph graph = DialogueGraph::LoadFile(path.string());
     if (graph.Name() != name) {
-      throw LoadError(path.string(), graph.HeaderLine(),
-                      "declares dialogue \"" + graph.Name() + "\" but is loaded as \"" + name + "\"");
+      throw LoadError(
+          path.string(), graph.HeaderLine(),
+          "declares dialogue \"" + graph.Name() + "\" but is loaded as \"" + name + "\"");
     }
     graph_ = std::move(graph);
     Enter(0);

@@ -1,7 +1,7 @@
 #include "engine/dialogue_graph/dialogue_system.h"
 
-#include "engine/core/system_registry.h"
 #include "engine/core/registries.h"
+#include "engine/core/system_registry.h"
 
 namespace engine {
 

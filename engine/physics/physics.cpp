@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/scene.h"
-#include "engine/render/camera.h"
-#include "engine/physics/trigger_action.h"
 #include "engine/core/registries.h"
+#include "engine/core/scene.h"
+#include "engine/physics/trigger_action.h"
+#include "engine/render/camera.h"
 
 namespace engine {
 
@@ -105,8 +105,9 @@ void PhysicsSystem::Unregister(Collider2D* c) {
   auto& f = impl_->fresh;
   f.erase(std::remove(f.begin(), f.end(), c), f.end());
   auto& e = impl_->entered;
-  e.erase(std::remove_if(e.begin(), e.end(), [c](auto& p) { return p.first == c || p.second == c; }),
-          e.end());
+  e.erase(
+      std::remove_if(e.begin(), e.end(), [c](auto& p) { return p.first == c || p.second == c; }),
+      e.end());
   if (c->body_ && impl_->world) {
     auto* body = static_cast<b2Body*>(c->body_);
     impl_->pseudoKinematic.erase(body);

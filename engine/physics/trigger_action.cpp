@@ -15,7 +15,8 @@ void TriggerAction::Fields(FieldVisitor& f) {
   f("every", every);
   f("once", once);
   if (component.empty() || action.empty())
-    f.Reject(component.empty() ? "component" : "action", "a trigger action names a component and its operation");
+    f.Reject(component.empty() ? "component" : "action",
+             "a trigger action names a component and its operation");
   const ActionRegistry::Entry* entry = ActionRegistry::Instance().Find(component, action);
   if (!entry)
     f.Reject("action", "no operation " + component + "." + action + " is offered to scene data");

@@ -18,20 +18,47 @@ namespace {
 
 bool MapKey(SDL_Keycode k, Key& out) {
   switch (k) {
-    case SDLK_LEFT: out = Key::Left; return true;
-    case SDLK_RIGHT: out = Key::Right; return true;
-    case SDLK_UP: out = Key::Up; return true;
-    case SDLK_DOWN: out = Key::Down; return true;
-    case SDLK_ESCAPE: out = Key::Escape; return true;
-    case SDLK_SPACE: out = Key::Space; return true;
-    case SDLK_RETURN: out = Key::Return; return true;
-    case SDLK_h: out = Key::H; return true;
-    case SDLK_F11: out = Key::F11; return true;
-    case SDLK_LALT: out = Key::LeftAlt; return true;
-    case SDLK_RALT: out = Key::RightAlt; return true;
-    case SDLK_TAB: out = Key::Tab; return true;
-    case SDLK_KP_ENTER: out = Key::Return; return true;
-    default: break;
+    case SDLK_LEFT:
+      out = Key::Left;
+      return true;
+    case SDLK_RIGHT:
+      out = Key::Right;
+      return true;
+    case SDLK_UP:
+      out = Key::Up;
+      return true;
+    case SDLK_DOWN:
+      out = Key::Down;
+      return true;
+    case SDLK_ESCAPE:
+      out = Key::Escape;
+      return true;
+    case SDLK_SPACE:
+      out = Key::Space;
+      return true;
+    case SDLK_RETURN:
+      out = Key::Return;
+      return true;
+    case SDLK_h:
+      out = Key::H;
+      return true;
+    case SDLK_F11:
+      out = Key::F11;
+      return true;
+    case SDLK_LALT:
+      out = Key::LeftAlt;
+      return true;
+    case SDLK_RALT:
+      out = Key::RightAlt;
+      return true;
+    case SDLK_TAB:
+      out = Key::Tab;
+      return true;
+    case SDLK_KP_ENTER:
+      out = Key::Return;
+      return true;
+    default:
+      break;
   }
   if (k >= SDLK_0 && k <= SDLK_9) {
     out = static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - SDLK_0));
@@ -42,19 +69,44 @@ bool MapKey(SDL_Keycode k, Key& out) {
 
 bool MapPadButton(Uint8 b, PadButton& out) {
   switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: out = PadButton::A; return true;
-    case SDL_CONTROLLER_BUTTON_B: out = PadButton::B; return true;
-    case SDL_CONTROLLER_BUTTON_X: out = PadButton::X; return true;
-    case SDL_CONTROLLER_BUTTON_Y: out = PadButton::Y; return true;
-    case SDL_CONTROLLER_BUTTON_BACK: out = PadButton::Back; return true;
-    case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = PadButton::LeftShoulder; return true;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = PadButton::RightShoulder; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::DpadUp; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::DpadDown; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::DpadLeft; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::DpadRight; return true;
-    default: return false;
+    case SDL_CONTROLLER_BUTTON_A:
+      out = PadButton::A;
+      return true;
+    case SDL_CONTROLLER_BUTTON_B:
+      out = PadButton::B;
+      return true;
+    case SDL_CONTROLLER_BUTTON_X:
+      out = PadButton::X;
+      return true;
+    case SDL_CONTROLLER_BUTTON_Y:
+      out = PadButton::Y;
+      return true;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      out = PadButton::Back;
+      return true;
+    case SDL_CONTROLLER_BUTTON_START:
+      out = PadButton::Start;
+      return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      out = PadButton::LeftShoulder;
+      return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      out = PadButton::RightShoulder;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      out = PadButton::DpadUp;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      out = PadButton::DpadDown;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      out = PadButton::DpadLeft;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      out = PadButton::DpadRight;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -63,20 +115,37 @@ bool MapPadButton(Uint8 b, PadButton& out) {
 bool MapPadAxis(Uint8 a, Sint16 raw, PadAxis& out, float& value) {
   float v = raw < 0 ? raw / 32768.0f : raw / 32767.0f;
   switch (a) {
-    case SDL_CONTROLLER_AXIS_LEFTX: out = PadAxis::LeftX; value = v; return true;
-    case SDL_CONTROLLER_AXIS_LEFTY: out = PadAxis::LeftY; value = -v; return true;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: out = PadAxis::LeftTrigger; value = v; return true;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: out = PadAxis::RightTrigger; value = v; return true;
-    default: return false;
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      out = PadAxis::LeftX;
+      value = v;
+      return true;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      out = PadAxis::LeftY;
+      value = -v;
+      return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      out = PadAxis::LeftTrigger;
+      value = v;
+      return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      out = PadAxis::RightTrigger;
+      value = v;
+      return true;
+    default:
+      return false;
   }
 }
 
 int MapButton(Uint8 b) {
   switch (b) {
-    case SDL_BUTTON_LEFT: return kPrimaryButton;
-    case SDL_BUTTON_RIGHT: return kSecondaryButton;
-    case SDL_BUTTON_MIDDLE: return kMiddleButton;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return kPrimaryButton;
+    case SDL_BUTTON_RIGHT:
+      return kSecondaryButton;
+    case SDL_BUTTON_MIDDLE:
+      return kMiddleButton;
+    default:
+      return -1;
   }
 }
 
@@ -106,13 +175,14 @@ SdlPlatform::SdlPlatform(const Options& options) : options_(options) {
       !(asked && std::strstr(asked, driver))) {
     const std::string name = driver;
     SDL_Quit();
-    throw std::runtime_error("no display could be opened (only SDL's " + name +
-                             " driver, which shows nothing); to run without a window, start the game with --headless");
+    throw std::runtime_error(
+        "no display could be opened (only SDL's " + name +
+        " driver, which shows nothing); to run without a window, start the game with --headless");
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                             SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options_.width, options_.height, flags);
   if (!window_) {
     std::string err = SDL_GetError();
     SDL_Quit();
@@ -169,7 +239,8 @@ bool SdlPlatform::Fullscreen() const {
 }
 
 void SdlPlatform::SetFullscreen(bool on) {
-  if (window_ && on != Fullscreen()) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (window_ && on != Fullscreen())
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void SdlPlatform::ToggleFullscreen() {
@@ -177,7 +248,9 @@ void SdlPlatform::ToggleFullscreen() {
 #ifdef __EMSCRIPTEN__
   // In a page the whole page goes fullscreen, by the browser's own request (the key or tap
   // that asked still counts as the player's gesture); the window follows the page's size.
-  EM_ASM({ if (Module.toggleFullscreen) Module.toggleFullscreen(); });
+  EM_ASM({
+    if (Module.toggleFullscreen) Module.toggleFullscreen();
+  });
   return;
 #endif
   bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -202,7 +275,9 @@ bool SdlPlatform::PumpEvents(InputState& input) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: open = false; break;
+      case SDL_QUIT:
+        open = false;
+        break;
       case SDL_KEYDOWN: {
         Key k;
         if (e.key.repeat == 0 && MapKey(e.key.keysym.sym, k)) {
@@ -218,7 +293,9 @@ bool SdlPlatform::PumpEvents(InputState& input) {
         if (MapKey(e.key.keysym.sym, k)) input.ReleaseKey(k);
         break;
       }
-      case SDL_MOUSEMOTION: input.MoveMouse(toPixels(e.motion.x, e.motion.y)); break;
+      case SDL_MOUSEMOTION:
+        input.MoveMouse(toPixels(e.motion.x, e.motion.y));
+        break;
       case SDL_MOUSEBUTTONDOWN:
         input.MoveMouse(toPixels(e.button.x, e.button.y));
         if (int b = MapButton(e.button.button); b >= 0) input.PressMouseButton(b);
@@ -226,14 +303,18 @@ bool SdlPlatform::PumpEvents(InputState& input) {
       case SDL_MOUSEBUTTONUP:
         if (int b = MapButton(e.button.button); b >= 0) input.ReleaseMouseButton(b);
         break;
-      case SDL_MOUSEWHEEL: input.ScrollWheel(e.wheel.preciseY); break;
+      case SDL_MOUSEWHEEL:
+        input.ScrollWheel(e.wheel.preciseY);
+        break;
       case SDL_FINGERDOWN:
         input.TouchDown(e.tfinger.fingerId, {e.tfinger.x * screen.x, (1 - e.tfinger.y) * screen.y});
         break;
       case SDL_FINGERMOTION:
         input.TouchMove(e.tfinger.fingerId, {e.tfinger.x * screen.x, (1 - e.tfinger.y) * screen.y});
         break;
-      case SDL_FINGERUP: input.TouchUp(e.tfinger.fingerId); break;
+      case SDL_FINGERUP:
+        input.TouchUp(e.tfinger.fingerId);
+        break;
       case SDL_CONTROLLERDEVICEADDED: {
         // The event names a device index; later events name the instance id.
         if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
@@ -243,7 +324,8 @@ bool SdlPlatform::PumpEvents(InputState& input) {
           } else {
             pads_[id] = pad;
             input.PadAdded(id);
-            Log(std::string("game controller connected: ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "unnamed"));
+            Log(std::string("game controller connected: ") +
+                (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "unnamed"));
           }
         } else {
           Log(std::string("a game controller could not be opened: ") + SDL_GetError());
@@ -264,8 +346,10 @@ bool SdlPlatform::PumpEvents(InputState& input) {
       case SDL_CONTROLLERBUTTONUP: {
         PadButton b;
         if (!MapPadButton(e.cbutton.button, b)) break;
-        if (e.type == SDL_CONTROLLERBUTTONDOWN) input.PressPadButton(e.cbutton.which, b);
-        else input.ReleasePadButton(e.cbutton.which, b);
+        if (e.type == SDL_CONTROLLERBUTTONDOWN)
+          input.PressPadButton(e.cbutton.which, b);
+        else
+          input.ReleasePadButton(e.cbutton.which, b);
         break;
       }
       case SDL_CONTROLLERAXISMOTION: {
@@ -295,10 +379,12 @@ bool SdlPlatform::PumpEvents(InputState& input) {
           focused_ = true;
           Log("window has focus again");
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          Log("window is now " + std::to_string(e.window.data1) + "x" + std::to_string(e.window.data2));
+          Log("window is now " + std::to_string(e.window.data1) + "x" +
+              std::to_string(e.window.data2));
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
   if (away && onBackground) {
@@ -307,7 +393,8 @@ bool SdlPlatform::PumpEvents(InputState& input) {
     bool still = true;
     if (window_ && awayFlag != 0) {
       const Uint32 flags = SDL_GetWindowFlags(window_);
-      still = awayFlag == SDL_WINDOW_INPUT_FOCUS ? (flags & awayFlag) == 0 : (flags & awayFlag) != 0;
+      still =
+          awayFlag == SDL_WINDOW_INPUT_FOCUS ? (flags & awayFlag) == 0 : (flags & awayFlag) != 0;
     }
     if (still) onBackground(away);
   }

@@ -32,7 +32,8 @@ Vec2 Camera::WorldToScreen(Vec2 world, Vec2 windowSize) const {
   Vec2 design = DesignSize();
   float pixelsPerUnit = design.y / (2 * orthographicSize);
   Vec3 c = Object().WorldPosition();
-  Vec2 d{(world.x - c.x) * pixelsPerUnit + design.x / 2, (world.y - c.y) * pixelsPerUnit + design.y / 2};
+  Vec2 d{(world.x - c.x) * pixelsPerUnit + design.x / 2,
+         (world.y - c.y) * pixelsPerUnit + design.y / 2};
   return Letterbox::For(windowSize, design).DesignToWindow(d);
 }
 

@@ -33,8 +33,8 @@ class Camera : public Component {
 
 // Where the design-resolution picture sits in a window: uniform scale, centred bars.
 struct Letterbox {
-  float scale = 1;       // window pixels per design pixel
-  Vec2 offset;           // window pixels of the picture's bottom-left corner
+  float scale = 1;  // window pixels per design pixel
+  Vec2 offset;      // window pixels of the picture's bottom-left corner
   static Letterbox For(Vec2 windowSize, Vec2 designSize = Camera::DesignSize());
   // Window pixel (origin bottom-left) to design pixel (origin bottom-left).
   Vec2 WindowToDesign(Vec2 p) const { return {(p.x - offset.x) / scale, (p.y - offset.y) / scale}; }

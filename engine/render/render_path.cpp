@@ -18,8 +18,8 @@ bool IsSoftwareRasteriser(const std::string& glRenderer) {
   // Mesa's llvmpipe, softpipe and swrast ("Software Rasterizer"), Google's SwiftShader,
   // Windows' "GDI Generic" and Apple's "Software Renderer". Hardware drivers built on LLVM
   // ("AMD Radeon ... LLVM 15") are not among them.
-  for (const char* name : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer", "software rasteriser",
-                           "software renderer", "gdi generic", "swrast"})
+  for (const char* name : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer",
+                           "software rasteriser", "software renderer", "gdi generic", "swrast"})
     if (s.find(name) != std::string::npos) return true;
   return false;
 }
@@ -46,7 +46,8 @@ RenderPathChoice ChooseRenderPath(RenderPath asked, const std::optional<std::str
   const std::string name = gpuRenderer->empty() ? "an accelerated renderer" : *gpuRenderer;
   if (asked == RenderPath::Gpu) return {false, name + ", asked for with --renderer gpu"};
   if (!gpuRenderer->empty() && IsSoftwareRasteriser(*gpuRenderer))
-    return {true, "OpenGL here is " + *gpuRenderer + ", which draws on the CPU (--renderer gpu uses it all the same)"};
+    return {true, "OpenGL here is " + *gpuRenderer +
+                      ", which draws on the CPU (--renderer gpu uses it all the same)"};
   return {false, name};
 }
 

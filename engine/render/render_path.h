@@ -19,9 +19,9 @@ bool IsSoftwareRasteriser(const std::string& glRenderer);
 
 // What OpenGL would turn out to be, where that is plain without loading it: "llvmpipe
 // (LIBGL_ALWAYS_SOFTWARE)" when the environment asks Mesa for a software rasteriser, or
-// "a software rasteriser (there is no GPU device)" on Linux when there is no GPU device to draw with; both
-// are software rasterisers by IsSoftwareRasteriser. nullopt: only asking OpenGL can tell.
-// getenv and exists are the process's environment and file system (tests pass others).
+// "a software rasteriser (there is no GPU device)" on Linux when there is no GPU device to draw
+// with; both are software rasterisers by IsSoftwareRasteriser. nullopt: only asking OpenGL can
+// tell. getenv and exists are the process's environment and file system (tests pass others).
 std::optional<std::string> SoftwareGlWithoutAsking(char* (*getenv)(const char*),
                                                    bool (*exists)(const char*));
 

@@ -25,6 +25,7 @@
 
 #include "engine/core/job_pool.h"
 #include "engine/core/log.h"
+#include "engine/core/registries.h"
 #include "engine/core/scene.h"
 #include "engine/core/system_registry.h"
 #include "engine/platform/sdl_platform.h"
@@ -33,11 +34,10 @@
 #include "engine/render/detail/scaled_copies.h"
 #include "engine/render/drawable.h"
 #include "engine/render/film_grain.h"
-#include "engine/render/render_path.h"
-#include "engine/render/texture.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/render_path.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/core/registries.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 namespace {
@@ -200,8 +200,8 @@ class SdlDrawContext final : public DrawContext {
         return true;
       if (target_ && c.r == 255 && c.g == 255 && c.b == 255) {
         bool solid = false;
-        const SDL_Surface* pixels = copies_->GetPixels(texture, sx, sy, sx1 - sx, sy1 - sy,
-                                                       x1 - x0, y1 - y0, mirrorX, mirrorY, &solid);
+        const SDL_Surface* pixels = copies_->GetPixels(texture, sx, sy, sx1 - sx, sy1 - sy, x1 - x0,
+                                                       y1 - y0, mirrorX, mirrorY, &solid);
         if (pixels && detail::CanBlendOnto(target_, pixels)) {
           SDL_RenderFlush(renderer_);  // what SDL still has queued goes under this
           detail::BlendOnto(target_, picture_, pixels, x0, y0, c.a, solid);
@@ -215,7 +215,8 @@ class SdlDrawContext final : public DrawContext {
       SDL_SetTextureColorMod(from, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(from, c.a);
       // A solid picture at full strength covers what is under it: a plain copy will do.
-      SDL_SetTextureBlendMode(from, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetTextureBlendMode(from,
+                              opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
       SDL_RenderCopy(renderer_, from, nullptr, &dst);
       return true;
@@ -243,7 +244,8 @@ class SdlDrawContext final : public DrawContext {
   // part is drawn instead from one copy of the whole picture at the part's scale, clipped.
   // False when that copy would be much larger than the part (then the part is copied).
   bool WholeCopyOfPart(Texture& texture, SDL_Color c, float u0, float u1, float v0, float v1,
-                       float w, float h, int x0, int y0, int x1, int y1, bool mirrorX, bool mirrorY) {
+                       float w, float h, int x0, int y0, int x1, int y1, bool mirrorX,
+                       bool mirrorY) {
     constexpr float kEdge = 1e-4f;
     if (u0 < kEdge && u1 > 1 - kEdge && v0 < kEdge && v1 > 1 - kEdge) return false;  // whole
     // The whole picture's size on screen, from the quad's own (unsnapped) size: the same
@@ -356,8 +358,10 @@ bool Covers(const Drawable& d, const DrawContext& ctx, const SDL_Rect& picture) 
     const Vec2 &a = p[i], &b = p[(i + 1) % 4];
     if (std::fabs(a.x - b.x) > kFlat && std::fabs(a.y - b.y) > kFlat) return false;
   }
-  float x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
-  float y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y}), y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+  float x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x}),
+        x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+  float y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y}),
+        y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
   // Within half a pixel, as SDL rounds a rectangle's edges.
   return x0 <= picture.x + 0.5f && y0 <= picture.y + 0.5f && x1 >= picture.x + picture.w - 0.5f &&
          y1 >= picture.y + picture.h - 0.5f;
@@ -404,8 +408,9 @@ struct RenderSystem::Impl {
 
   void MakeHeadless(int w, int h, unsigned format = 0) {
     DestroyRenderer();
-    surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32,
-                                             format ? format : static_cast<unsigned>(SDL_PIXELFORMAT_ARGB8888));
+    surface = SDL_CreateRGBSurfaceWithFormat(
+        0, std::max(1, w), std::max(1, h), 32,
+        format ? format : static_cast<unsigned>(SDL_PIXELFORMAT_ARGB8888));
     if (!surface) {
       Log(std::string("no surface to draw into: ") + SDL_GetError());
       return;
@@ -420,7 +425,8 @@ struct RenderSystem::Impl {
   // current right after it was made.
   static std::string GlRendererName(SDL_Renderer* r) {
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name ||
+        std::strncmp(info.name, "opengl", 6) != 0)
       return "";
     using GetString = const unsigned char* (*)(unsigned);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
@@ -612,8 +618,9 @@ RenderSystem::RenderSystem(Engine& engine, const EngineConfig& config)
   pool->OnThreadExit([] { SDL_TLSCleanup(); });
   pool->Pause();
   impl_->rasteriser = pool;
-  RegisterTextureLoader(engine.GetAssets(), [this] { return SvgScale(); },
-                        [pool](std::function<void()> job) { pool->Run(std::move(job)); });
+  RegisterTextureLoader(
+      engine.GetAssets(), [this] { return SvgScale(); },
+      [pool](std::function<void()> job) { pool->Run(std::move(job)); });
 }
 
 RenderSystem::~RenderSystem() {
@@ -733,8 +740,10 @@ void RenderSystem::Draw(Scene& scene) {
   // A software renderer draws into the headless surface or into the window's own surface
   // (asking a window drawn by a GPU for its surface would break its renderer).
   const bool software = !m.accelerated && m.useCopies;
-  SDL_Surface* target = !software ? nullptr : m.surface ? m.surface
-                        : m.window ? SDL_GetWindowSurface(m.window) : nullptr;
+  SDL_Surface* target = !software   ? nullptr
+                        : m.surface ? m.surface
+                        : m.window  ? SDL_GetWindowSurface(m.window)
+                                    : nullptr;
   SdlDrawContext ctx(r, out, box, picture, m.scratch, software ? &m.copies : nullptr, target);
   if (!covered && cam && cam->orthographicSize > 0) {
     Vec3 p = cam->Object().WorldPosition();
@@ -743,8 +752,10 @@ void RenderSystem::Draw(Scene& scene) {
     auto* grain = cam->Object().GetComponent<FilmGrain>();
     if (grain && grain->enabled && grain->grainSize > 0)
       m.DrawGrain(*grain, picture, box,
-                  m.accelerated ? nullptr : m.surface ? m.surface
-                  : m.window ? SDL_GetWindowSurface(m.window) : nullptr);
+                  m.accelerated ? nullptr
+                  : m.surface   ? m.surface
+                  : m.window    ? SDL_GetWindowSurface(m.window)
+                                : nullptr);
   }
   ctx.UseCanvas();
   for (size_t i = firstCanvas; i < canvas.size(); ++i) m.DrawSafely(canvas[i], ctx);
@@ -822,7 +833,8 @@ bool RenderSystem::SaveScreenshot(const std::string& file) {
                                                       p.width * 4, SDL_PIXELFORMAT_RGBA32);
   // The picture is made in memory and written here: the PNG writer does not report a file
   // that fills up or refuses its bytes, and "saved" must mean saved.
-  std::vector<unsigned char> png(p.rgba.size() + p.rgba.size() / 64 + static_cast<size_t>(p.height) * 8 + (1 << 20));
+  std::vector<unsigned char> png(p.rgba.size() + p.rgba.size() / 64 +
+                                 static_cast<size_t>(p.height) * 8 + (1 << 20));
   SDL_RWops* mem = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
   bool made = s && mem && IMG_SavePNG_RW(s, mem, 0) == 0;
   const Sint64 size = mem ? SDL_RWtell(mem) : -1;
@@ -834,11 +846,13 @@ bool RenderSystem::SaveScreenshot(const std::string& file) {
   }
   errno = 0;
   std::FILE* out = std::fopen(file.c_str(), "wb");
-  bool written = out && std::fwrite(png.data(), 1, static_cast<size_t>(size), out) == static_cast<size_t>(size);
+  bool written = out && std::fwrite(png.data(), 1, static_cast<size_t>(size), out) ==
+                            static_cast<size_t>(size);
   written = out && std::fflush(out) == 0 && written;
   if (out && std::fclose(out) != 0) written = false;
   if (!written) {
-    impl_->engine.OutputFailed("could not write screenshot " + file + ": " + std::strerror(errno ? errno : EIO));
+    impl_->engine.OutputFailed("could not write screenshot " + file + ": " +
+                               std::strerror(errno ? errno : EIO));
     return false;
   }
   Log("screenshot " + file);

@@ -1,14 +1,14 @@
-#include <atomic>
 #include "engine/render/texture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <condition_variable>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -55,7 +55,8 @@ constexpr long long kMaxBitmapPixels = 4096LL * 4096;
 // decoded; false when the format is another or the header is cut short.
 bool BitmapHeaderSize(const std::string& b, long long& w, long long& h) {
   auto u8 = [&](size_t i) { return static_cast<long long>(static_cast<unsigned char>(b[i])); };
-  if (b.size() >= 24 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && b.compare(12, 4, "IHDR") == 0) {
+  if (b.size() >= 24 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 &&
+      b.compare(12, 4, "IHDR") == 0) {
     w = (u8(16) << 24) | (u8(17) << 16) | (u8(18) << 8) | u8(19);
     h = (u8(20) << 24) | (u8(21) << 16) | (u8(22) << 8) | u8(23);
     return true;
@@ -81,9 +82,9 @@ bool BitmapHeaderSize(const std::string& b, long long& w, long long& h) {
 
 std::string BitmapSizeFault(long long w, long long h) {
   if (w > 2 * kMaxPixels || h > 2 * kMaxPixels || w * h > kMaxBitmapPixels)
-    return "the picture has " + std::to_string(w) + "x" + std::to_string(h) + " pixels; a picture has at most " +
-           std::to_string(kMaxBitmapPixels / 1000000) + " million, and " + std::to_string(2 * kMaxPixels) +
-           " on a side";
+    return "the picture has " + std::to_string(w) + "x" + std::to_string(h) +
+           " pixels; a picture has at most " + std::to_string(kMaxBitmapPixels / 1000000) +
+           " million, and " + std::to_string(2 * kMaxPixels) + " on a side";
   return "";
 }
 
@@ -104,7 +105,8 @@ float SvgLength(const std::string& tag, const char* name) {
   std::string unit = rest ? std::string(rest) : "";
   if (!(f > 0) || !std::isfinite(f)) return 0;
   static const std::pair<const char*, float> kUnits[] = {
-      {"", 1}, {"px", 1}, {"pt", 96.0f / 72}, {"pc", 16}, {"mm", 96 / 25.4f}, {"cm", 96 / 2.54f}, {"in", 96}};
+      {"", 1},   {"px", 1}, {"pt", 96.0f / 72}, {"pc", 16}, {"mm", 96 / 25.4f}, {"cm", 96 / 2.54f},
+      {"in", 96}};
   for (const auto& [name, pixels] : kUnits)
     if (unit == name) return f * pixels;
   return 0;
@@ -257,7 +259,8 @@ bool Texture::Opaque() {
   if (!s || SDL_MUSTLOCK(s)) return false;
   // RGBA32: alpha is the fourth byte of each pixel.
   for (int y = 0; y < s->h; ++y) {
-    const auto* row = static_cast<const unsigned char*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+    const auto* row =
+        static_cast<const unsigned char*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
     for (int x = 0; x < s->w; ++x)
       if (row[x * 4 + 3] != 255) return false;
   }
@@ -363,17 +366,21 @@ std::unique_ptr<Texture> Texture::Read(const std::string& fullPath, float svgSca
   // Without a size of its own the rasteriser would guess one from the drawing, which may be
   // of any size; the picture says it, or it is not read.
   if (!SvgOwnSize(*bytes, ownW, ownH))
-    throw LoadError(fullPath, 0,
-                    "cannot read the SVG picture: it gives no size (width and height in px, pt, mm, cm or in, "
-                    "or a viewBox)");
+    throw LoadError(
+        fullPath, 0,
+        "cannot read the SVG picture: it gives no size (width and height in px, pt, mm, cm or in, "
+        "or a viewBox)");
   // A file cut short reads as a blank picture without a word from the rasteriser.
   if (bytes->find("</svg") == std::string::npos) {
     size_t start = bytes->find("<svg");
     size_t end = bytes->find('>', start);
     if (end == std::string::npos || end == 0 || (*bytes)[end - 1] != '/')
-      throw LoadError(fullPath, 0, "cannot read the SVG picture: it has no closing </svg>; is the file cut short?");
+      throw LoadError(
+          fullPath, 0,
+          "cannot read the SVG picture: it has no closing </svg>; is the file cut short?");
   }
-  const int designW = static_cast<int>(std::lround(ownW)), designH = static_cast<int>(std::lround(ownH));
+  const int designW = static_cast<int>(std::lround(ownW)),
+            designH = static_cast<int>(std::lround(ownH));
   if (run) {
     auto pending = std::make_shared<Pending>();
     pending->bytes = std::move(bytes);
@@ -395,11 +402,12 @@ std::unique_ptr<Texture> Texture::Read(const std::string& fullPath, float svgSca
   return t;
 }
 
-void RegisterTextureLoader(Assets& assets, std::function<float()> svgScale,
-                           JobRunner rasterise) {
-  assets.RegisterLoader<Texture>([svgScale, rasterise](const std::string& fullPath) {
-    return Texture::LoadInBackground(fullPath, svgScale ? svgScale() : 1.0f, rasterise);
-  }, /*threadSafe=*/true);
+void RegisterTextureLoader(Assets& assets, std::function<float()> svgScale, JobRunner rasterise) {
+  assets.RegisterLoader<Texture>(
+      [svgScale, rasterise](const std::string& fullPath) {
+        return Texture::LoadInBackground(fullPath, svgScale ? svgScale() : 1.0f, rasterise);
+      },
+      /*threadSafe=*/true);
   assets.OnWorkerExit([] { SDL_TLSCleanup(); });
 }
 

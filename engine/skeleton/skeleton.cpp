@@ -4,9 +4,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/registries.h"
 #include "engine/core/system_registry.h"
 #include "engine/skeleton/skeleton_data.h"
-#include "engine/core/registries.h"
 
 namespace engine {
 
@@ -30,7 +30,8 @@ TrackEntry* AnimationState::SetAnimation(int track, const std::string& name, boo
     if (track < 0)
       Log(rig + ": no track " + std::to_string(track) + " to set \"" + name + "\" on");
     else
-      Log(rig + " has no animation \"" + name + "\"; track " + std::to_string(track) + " keeps what it plays");
+      Log(rig + " has no animation \"" + name + "\"; track " + std::to_string(track) +
+          " keeps what it plays");
     return nullptr;
   }
   if (tracks_.size() <= static_cast<size_t>(track)) tracks_.resize(track + 1);
@@ -118,7 +119,8 @@ void SkeletonAnimation::ApplyPose() {
   Skeleton& s = pose_->skeleton;
   s.SetToSetupPose();
   for (int t = 0; t < state_.TrackCount(); ++t)
-    if (const TrackEntry* e = state_.GetCurrent(t)) s.Apply(e->AnimationIndex(), e->AnimationTime());
+    if (const TrackEntry* e = state_.GetCurrent(t))
+      s.Apply(e->AnimationIndex(), e->AnimationTime());
   s.UpdateWorldTransforms();
 }
 
@@ -139,7 +141,9 @@ void SkeletonAnimation::SetToSetupPose() {
   pose_->skeleton.UpdateWorldTransforms();
 }
 
-const Skeleton* SkeletonAnimation::GetSkeleton() const { return pose_ ? &pose_->skeleton : nullptr; }
+const Skeleton* SkeletonAnimation::GetSkeleton() const {
+  return pose_ ? &pose_->skeleton : nullptr;
+}
 
 void SkeletonAnimation::Draw(DrawContext& ctx) {
   Prepare();
@@ -173,8 +177,9 @@ class SkeletonSystem : public EngineSystem {
 
 void RegisterSkeleton(Registries& r) {
   r.components.Register<SkeletonAnimation>("SkeletonAnimation", 200);
-  r.systems.Add({"SkeletonSystem", 50,
-                 [](Engine& e, const EngineConfig&) { return std::make_unique<SkeletonSystem>(e); }});
+  r.systems.Add({"SkeletonSystem", 50, [](Engine& e, const EngineConfig&) {
+                   return std::make_unique<SkeletonSystem>(e);
+                 }});
 }
 
 }  // namespace engine

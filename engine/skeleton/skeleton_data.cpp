@@ -72,7 +72,8 @@ class RigParser {
                  const std::string& where) const {
     for (const auto& kv : map) {
       const std::string key = kv.first.Scalar();
-      bool ok = std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
+      bool ok =
+          std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
       if (!ok) {
         std::string list;
         for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
@@ -82,7 +83,8 @@ class RigParser {
   }
 
   std::string Name(const YAML::Node& n, const std::string& what) const {
-    if (!n || !n.IsScalar() || n.Scalar().empty()) Fail(n ? n : lastParent_, what + " needs a name");
+    if (!n || !n.IsScalar() || n.Scalar().empty())
+      Fail(n ? n : lastParent_, what + " needs a name");
     return n.Scalar();
   }
 
@@ -99,7 +101,8 @@ class RigParser {
     return static_cast<float>(v);
   }
 
-  float NumberOr(const YAML::Node& map, const char* key, float fallback, const std::string& what) const {
+  float NumberOr(const YAML::Node& map, const char* key, float fallback,
+                 const std::string& what) const {
     YAML::Node n = map[key];
     return n ? Number(n, what + " " + key) : fallback;
   }
@@ -131,14 +134,16 @@ class RigParser {
   // --- bones ---
   void ParseBones(const YAML::Node& bones, const YAML::Node& root) {
     if (!bones) Fail(root, "the rig has no bones");
-    if (!bones.IsSequence() || bones.size() == 0) Fail(bones, "bones must be a list of at least one bone");
+    if (!bones.IsSequence() || bones.size() == 0)
+      Fail(bones, "bones must be a list of at least one bone");
     for (const auto& b : bones) {
       if (!b.IsMap()) Fail(b, "a bone is a mapping with a name");
       lastParent_.reset(static_cast<const YAML::Node&>(b));
       CheckKeys(b, {"name", "parent", "x", "y", "rotation", "scaleX", "scaleY"}, "a bone");
       SkeletonData::Bone bone;
       bone.name = Name(b["name"], "a bone");
-      if (data_->FindBone(bone.name) >= 0) Fail(b["name"], "bone " + Quote(bone.name) + " is defined twice");
+      if (data_->FindBone(bone.name) >= 0)
+        Fail(b["name"], "bone " + Quote(bone.name) + " is defined twice");
       if (auto p = b["parent"]) {
         std::string parent = Name(p, "a bone's parent");
         bone.parent = data_->FindBone(parent);
@@ -148,7 +153,8 @@ class RigParser {
             if (other.IsMap() && other["name"] && other["name"].Scalar() == parent) later = true;
           Fail(p, later ? "bone " + Quote(bone.name) + " names parent " + Quote(parent) +
                               ", which is defined after it; list parents first"
-                        : "bone " + Quote(bone.name) + " names an unknown parent bone " + Quote(parent));
+                        : "bone " + Quote(bone.name) + " names an unknown parent bone " +
+                              Quote(parent));
         }
       }
       std::string what = "bone " + Quote(bone.name);
@@ -183,7 +189,8 @@ class RigParser {
         try {
           att.texture = assets_->Load<Texture>(att.image);
         } catch (const std::exception& e) {
-          Fail(image, "image " + Quote(att.image) + " of " + what + " could not be loaded: " + e.what());
+          Fail(image,
+               "image " + Quote(att.image) + " of " + what + " could not be loaded: " + e.what());
         }
       }
     }
@@ -195,11 +202,14 @@ class RigParser {
     for (const auto& s : slots) {
       if (!s.IsMap()) Fail(s, "a slot is a mapping with a name and a bone");
       lastParent_.reset(static_cast<const YAML::Node&>(s));
-      CheckKeys(s, {"name", "bone", "image", "size", "offset", "rotation", "color", "attachments", "attachment"},
+      CheckKeys(s,
+                {"name", "bone", "image", "size", "offset", "rotation", "color", "attachments",
+                 "attachment"},
                 "a slot");
       SkeletonData::Slot slot;
       slot.name = Name(s["name"], "a slot");
-      if (data_->FindSlot(slot.name) >= 0) Fail(s["name"], "slot " + Quote(slot.name) + " is defined twice");
+      if (data_->FindSlot(slot.name) >= 0)
+        Fail(s["name"], "slot " + Quote(slot.name) + " is defined twice");
       std::string what = "slot " + Quote(slot.name);
       YAML::Node bone = s["bone"];
       if (!bone) Fail(s, what + " names no bone");
@@ -208,14 +218,19 @@ class RigParser {
       if (auto c = s["color"]) slot.color = ParseColor(c, what + " color");
 
       YAML::Node many = s["attachments"];
-      if (many && s["image"]) Fail(s["image"], what + " has both an image and a list of attachments");
+      if (many && s["image"])
+        Fail(s["image"], what + " has both an image and a list of attachments");
       if (many) {
-        if (!many.IsMap() || many.size() == 0) Fail(many, what + " attachments must be a mapping of names to pictures");
+        if (!many.IsMap() || many.size() == 0)
+          Fail(many, what + " attachments must be a mapping of names to pictures");
         for (const auto& kv : many) {
           std::string name = kv.first.Scalar();
-          if (!kv.second.IsMap()) Fail(kv.second, "attachment " + Quote(name) + " of " + what + " must be a mapping");
-          CheckKeys(kv.second, {"image", "size", "offset", "rotation"}, "attachment " + Quote(name));
-          slot.attachments.push_back(ParseAttachment(kv.second, name, "attachment " + Quote(name) + " of " + what));
+          if (!kv.second.IsMap())
+            Fail(kv.second, "attachment " + Quote(name) + " of " + what + " must be a mapping");
+          CheckKeys(kv.second, {"image", "size", "offset", "rotation"},
+                    "attachment " + Quote(name));
+          slot.attachments.push_back(
+              ParseAttachment(kv.second, name, "attachment " + Quote(name) + " of " + what));
         }
         if (!s["attachment"]) slot.setupAttachment = 0;
       } else if (s["image"]) {
@@ -235,7 +250,8 @@ class RigParser {
     }
   }
 
-  int FindAttachment(const SkeletonData::Slot& slot, const YAML::Node& n, const std::string& what) const {
+  int FindAttachment(const SkeletonData::Slot& slot, const YAML::Node& n,
+                     const std::string& what) const {
     if (n.IsNull()) return -1;
     if (!n.IsScalar()) Fail(n, what + ": an attachment is named by a text, or null for none");
     for (size_t i = 0; i < slot.attachments.size(); ++i)
@@ -278,7 +294,8 @@ class RigParser {
   }
 
   // values: 1 for rotate, 2 for translate and scale.
-  std::vector<SkeletonData::Key> ParseKeys(const YAML::Node& list, int values, const std::string& what) {
+  std::vector<SkeletonData::Key> ParseKeys(const YAML::Node& list, int values,
+                                           const std::string& what) {
     if (!list.IsSequence() || list.size() == 0) Fail(list, what + " must be a list of keys");
     std::vector<SkeletonData::Key> keys;
     const std::string shape = values == 1 ? "[time, degrees] or [time, degrees, curve]"
@@ -311,7 +328,8 @@ class RigParser {
       CheckKeys(a, {"duration", "bones", "slots"}, what);
       durationGiven_ = bool(a["duration"]);
       duration_ = durationGiven_ ? Number(a["duration"], what + " duration") : 0;
-      if (durationGiven_ && duration_ < 0) Fail(a["duration"], what + " duration must not be below 0");
+      if (durationGiven_ && duration_ < 0)
+        Fail(a["duration"], what + " duration must not be below 0");
       lastKeyTime_ = 0;
 
       if (auto bones = a["bones"]) {
@@ -322,7 +340,8 @@ class RigParser {
           tl.bone = data_->FindBone(boneName);
           if (tl.bone < 0) Fail(b.first, what + " keys an unknown bone " + Quote(boneName));
           std::string where = what + ", bone " + Quote(boneName);
-          if (!b.second.IsMap()) Fail(b.second, where + " must map rotate, translate or scale to keys");
+          if (!b.second.IsMap())
+            Fail(b.second, where + " must map rotate, translate or scale to keys");
           CheckKeys(b.second, {"rotate", "translate", "scale"}, where);
           if (auto r = b.second["rotate"]) tl.rotate = ParseKeys(r, 1, where + " rotate");
           if (auto t = b.second["translate"]) tl.translate = ParseKeys(t, 2, where + " translate");
@@ -343,11 +362,14 @@ class RigParser {
           CheckKeys(s.second, {"attachment"}, where);
           YAML::Node list = s.second["attachment"];
           if (!list) Fail(s.second, where + " has no attachment keys");
-          if (!list.IsSequence() || list.size() == 0) Fail(list, where + " attachment must be a list of keys");
+          if (!list.IsSequence() || list.size() == 0)
+            Fail(list, where + " attachment must be a list of keys");
           for (const auto& k : list) {
-            if (!k.IsSequence() || k.size() != 2) Fail(k, where + ": a key is [time, attachment name or null]");
+            if (!k.IsSequence() || k.size() != 2)
+              Fail(k, where + ": a key is [time, attachment name or null]");
             SkeletonData::AttachmentKey key;
-            key.time = KeyTime(k[0], tl.keys.empty() ? 0 : tl.keys.back().time, tl.keys.empty(), where);
+            key.time =
+                KeyTime(k[0], tl.keys.empty() ? 0 : tl.keys.back().time, tl.keys.empty(), where);
             key.attachment = FindAttachment(slot, k[1], where);
             tl.keys.push_back(key);
           }
@@ -375,7 +397,9 @@ std::unique_ptr<SkeletonData> ParseNode(const std::string& fileName, Assets* ass
   try {
     root.reset(read());
   } catch (const YAML::DeepRecursion& e) {
-    throw LoadError(fileName, e.mark.line >= 0 ? e.mark.line + 1 : 0, "lists and mappings nest more than " + std::to_string(e.depth()) + " levels deep");
+    throw LoadError(
+        fileName, e.mark.line >= 0 ? e.mark.line + 1 : 0,
+        "lists and mappings nest more than " + std::to_string(e.depth()) + " levels deep");
   } catch (const YAML::ParserException& e) {
     throw LoadError(fileName, e.mark.line >= 0 ? e.mark.line + 1 : 0, "not valid YAML: " + e.msg);
   } catch (const YAML::BadFile&) {
@@ -392,17 +416,19 @@ std::unique_ptr<SkeletonData> LoadSkeletonData(const std::string& fullPath, Asse
   return ParseNode(fullPath, assets, [&] { return YAML::Load(in); });
 }
 
-std::unique_ptr<SkeletonData> ParseSkeletonData(const std::string& yaml, const std::string& fileName,
-                                                Assets* assets) {
+std::unique_ptr<SkeletonData> ParseSkeletonData(const std::string& yaml,
+                                                const std::string& fileName, Assets* assets) {
   return ParseNode(fileName, assets, [&] { return YAML::Load(yaml); });
 }
 
 void RegisterSkeletonLoader(Assets& assets) {
   Assets* a = &assets;
-  assets.RegisterLoader<SkeletonData>([a](const std::string& fullPath) {
-    auto data = LoadSkeletonData(fullPath, a);
-    return data;
-  }, /*threadSafe=*/true);
+  assets.RegisterLoader<SkeletonData>(
+      [a](const std::string& fullPath) {
+        auto data = LoadSkeletonData(fullPath, a);
+        return data;
+      },
+      /*threadSafe=*/true);
 }
 
 // --- Skeleton ---
@@ -429,9 +455,14 @@ inline void Sample(const std::vector<SkeletonData::Key>& keys, float t, float& a
   const auto& k1 = keys[i];
   float u = (t - k0.time) / (k1.time - k0.time);
   switch (k0.curve) {
-    case SkeletonData::Curve::Stepped: u = 0; break;
-    case SkeletonData::Curve::Smooth: u = u * u * (3 - 2 * u); break;
-    case SkeletonData::Curve::Linear: break;
+    case SkeletonData::Curve::Stepped:
+      u = 0;
+      break;
+    case SkeletonData::Curve::Smooth:
+      u = u * u * (3 - 2 * u);
+      break;
+    case SkeletonData::Curve::Linear:
+      break;
   }
   a = k0.a + (k1.a - k0.a) * u;
   b = k0.b + (k1.b - k0.b) * u;

@@ -64,7 +64,7 @@ class SkeletonData {
   };
   struct Attachment {
     std::string name;
-    std::string image;  // asset path
+    std::string image;           // asset path
     Texture* texture = nullptr;  // null until a texture loader exists (headless tests)
     Vec2 size{1, 1};
     Vec2 offset;
@@ -121,8 +121,8 @@ class SkeletonData {
 // texture loader is registered; without, image paths are taken as written.
 std::unique_ptr<SkeletonData> LoadSkeletonData(const std::string& fullPath, Assets* assets);
 // The same from text; fileName only names the source in messages.
-std::unique_ptr<SkeletonData> ParseSkeletonData(const std::string& yaml, const std::string& fileName,
-                                                Assets* assets);
+std::unique_ptr<SkeletonData> ParseSkeletonData(const std::string& yaml,
+                                                const std::string& fileName, Assets* assets);
 // Lets assets.Load<SkeletonData>(path) read rig files.
 void RegisterSkeletonLoader(Assets& assets);
 

@@ -26,7 +26,8 @@ std::vector<Char> Parse(const std::string& s) {
   size_t pos = 0;
   for (;;) {
     size_t t = s.find(tag, pos);
-    for (char32_t c : DecodeUtf8(s.substr(pos, t == std::string::npos ? std::string::npos : t - pos)))
+    for (char32_t c :
+         DecodeUtf8(s.substr(pos, t == std::string::npos ? std::string::npos : t - pos)))
       out.push_back({c, !hidden});
     if (t == std::string::npos) break;
     hidden = true;
@@ -38,7 +39,6 @@ std::vector<Char> Parse(const std::string& s) {
 bool IsSpace(char32_t c) { return c == ' ' || c == '\t'; }
 // Characters that take no room and are never drawn.
 bool IsControl(char32_t c) { return c < 0x20 && c != '\t'; }
-
 
 }  // namespace
 
@@ -64,11 +64,15 @@ void TextLabel::Fields(FieldVisitor& f) {
   f("verticalAlignment", verticalAlignment);
   f("wordWrap", wordWrap);
   f("font", font);
-  if (horizontalAlignment != "left" && horizontalAlignment != "center" && horizontalAlignment != "right")
-    f.Reject("horizontalAlignment", "expected left, center or right, found \"" + horizontalAlignment + "\"");
+  if (horizontalAlignment != "left" && horizontalAlignment != "center" &&
+      horizontalAlignment != "right")
+    f.Reject("horizontalAlignment",
+             "expected left, center or right, found \"" + horizontalAlignment + "\"");
   if (verticalAlignment != "top" && verticalAlignment != "middle" && verticalAlignment != "bottom")
-    f.Reject("verticalAlignment", "expected top, middle or bottom, found \"" + verticalAlignment + "\"");
-  if (!(fontSize > 0)) f.Reject("fontSize", "expected a size above 0, found " + std::to_string(fontSize));
+    f.Reject("verticalAlignment",
+             "expected top, middle or bottom, found \"" + verticalAlignment + "\"");
+  if (!(fontSize > 0))
+    f.Reject("fontSize", "expected a size above 0, found " + std::to_string(fontSize));
 }
 
 void TextLabel::Awake() {
@@ -77,9 +81,7 @@ void TextLabel::Awake() {
   Text(GetEngine());
 }
 
-const Font& TextLabel::FontInUse() const {
-  return font ? *font : Text(GetEngine()).DefaultFont();
-}
+const Font& TextLabel::FontInUse() const { return font ? *font : Text(GetEngine()).DefaultFont(); }
 
 std::string TextLabel::StripTags(const std::string& s, int* visibleChars) {
   std::u32string plain;
@@ -229,8 +231,10 @@ void TextLabel::Draw(DrawContext& ctx) {
     for (int g = line.firstGlyph; g < line.firstGlyph + line.glyphCount; ++g) {
       const auto& glyph = layout.glyphs[g];
       if (!glyph.visible) break;
-      if (glyph.codepoint == '\t') run += U"    ";
-      else if (!IsControl(glyph.codepoint)) run.push_back(glyph.codepoint);
+      if (glyph.codepoint == '\t')
+        run += U"    ";
+      else if (!IsControl(glyph.codepoint))
+        run.push_back(glyph.codepoint);
     }
     if (run.empty()) continue;
     std::string utf8 = EncodeUtf8(run);

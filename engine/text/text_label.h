@@ -29,17 +29,17 @@ class Font;
 struct TextLayout {
   struct Glyph {
     char32_t codepoint = 0;
-    int index = 0;       // position among the characters of the text without tags
-    float x = 0;         // left edge of its advance
+    int index = 0;  // position among the characters of the text without tags
+    float x = 0;    // left edge of its advance
     float advance = 0;
     int line = 0;
     bool visible = true;  // false from the hiding tag on
   };
   struct Line {
     int firstGlyph = 0, glyphCount = 0;
-    float x = 0;       // left edge
-    float top = 0;     // top edge; the line is lineHeight tall
-    float width = 0;   // without trailing spaces
+    float x = 0;      // left edge
+    float top = 0;    // top edge; the line is lineHeight tall
+    float width = 0;  // without trailing spaces
   };
   std::vector<Glyph> glyphs;
   std::vector<Line> lines;

@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "engine/core/load_error.h"
+#include "engine/core/registries.h"
 #include "engine/core/system_registry.h"
 #include "engine/text/text_label.h"
-#include "engine/core/registries.h"
 
 namespace engine {
 
@@ -99,7 +99,8 @@ TextSystem::TextSystem(Assets& assets, std::string defaultFontPath)
     throw LoadError(defaultFont_.Path().empty() ? kSystemFontPaths[0] : defaultFont_.Path(), 0,
                     std::string("the default typeface DejaVu Sans is missing; install the Debian "
                                 "package ") +
-                        kDefaultFontPackage + " (scripts/deps lists it) or your system's DejaVu fonts");
+                        kDefaultFontPackage +
+                        " (scripts/deps lists it) or your system's DejaVu fonts");
   if (TTF_Init() != 0)
     throw LoadError(defaultFont_.Path(), 0, std::string("cannot start SDL_ttf: ") + TTF_GetError());
   try {
@@ -112,7 +113,8 @@ TextSystem::TextSystem(Assets& assets, std::string defaultFontPath)
   assets.RegisterLoader<Font>([](const std::string& fullPath) {
     if (!IsFontFileName(fullPath))
       throw LoadError(fullPath, 0, "a font must be a .ttf or .otf file");
-    if (TTF_Init() != 0) throw LoadError(fullPath, 0, std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    if (TTF_Init() != 0)
+      throw LoadError(fullPath, 0, std::string("cannot start SDL_ttf: ") + TTF_GetError());
     TTF_Font* f = TTF_OpenFont(fullPath.c_str(), kReferencePixels);
     std::string error = f ? "" : TTF_GetError();
     if (f) TTF_CloseFont(f);
@@ -190,8 +192,9 @@ TextSystem& Text(Engine& engine) {
 
 void RegisterText(Registries& r) {
   r.components.Register<TextLabel>("TextLabel", 0);
-  r.systems.Add({"TextSystem", 11,
-                 [](Engine& e, const EngineConfig&) { return std::make_unique<TextSystem>(e.GetAssets()); }});
+  r.systems.Add({"TextSystem", 11, [](Engine& e, const EngineConfig&) {
+                   return std::make_unique<TextSystem>(e.GetAssets());
+                 }});
 }
 
 }  // namespace engine

@@ -19,7 +19,10 @@ class Focusable;
 class FocusSystem : public EngineSystem {
  public:
   void BeforeUpdate(Scene& scene, float dt) override;
-  void OnSceneUnloading(Scene&) override { focused_ = nullptr; shown_.clear(); }
+  void OnSceneUnloading(Scene&) override {
+    focused_ = nullptr;
+    shown_.clear();
+  }
 
   // What may take the focus now, in screen order (valid until the next frame).
   const std::vector<Focusable*>& Candidates() const { return shown_; }

@@ -1,9 +1,9 @@
 #include "engine/ui/pause_card.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/registries.h"
 #include "engine/core/scene.h"
 #include "engine/core/system_registry.h"
-#include "engine/core/registries.h"
 
 namespace engine {
 

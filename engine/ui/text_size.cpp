@@ -8,7 +8,8 @@ namespace engine {
 void GrowsWithTextSize::Fields(FieldVisitor& f) {
   f("everyFrame", everyFrame);
   f("maxFactor", maxFactor);
-  if (!(maxFactor == 0 || maxFactor >= 1)) f.Reject("maxFactor", "must be 0 (no limit) or at least 1");
+  if (!(maxFactor == 0 || maxFactor >= 1))
+    f.Reject("maxFactor", "must be 0 (no limit) or at least 1");
 }
 
 void GrowsWithTextSize::TakeBase() {

@@ -7,6 +7,7 @@
 #include "engine/core/actions.h"
 #include "engine/core/load_error.h"
 #include "engine/core/log.h"
+#include "engine/core/registries.h"
 #include "engine/core/scene.h"
 #include "engine/core/system_registry.h"
 #include "engine/render/camera.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/focus.h"
 #include "engine/ui/pause_card.h"
 #include "engine/ui/text_size.h"
-#include "engine/core/registries.h"
 
 namespace engine {
 
@@ -265,7 +265,8 @@ Vec2 Button::FocusPosition() const {
   g->Corners(c);
   Vec2 mid{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
   Vec2 design = Camera::DesignSize();
-  return Letterbox::For(GetEngine().ScreenSize(), design).DesignToWindow({mid.x + design.x / 2, mid.y + design.y / 2});
+  return Letterbox::For(GetEngine().ScreenSize(), design)
+      .DesignToWindow({mid.x + design.x / 2, mid.y + design.y / 2});
 }
 
 bool Button::Uncovered(const Graphic* topHit) const { return UiSystem::ButtonOf(topHit) == this; }
@@ -345,7 +346,8 @@ void UiSystem::BeforeUpdate(Scene& scene, float) {
   // menu's buttons stay in the scene, faded out, while the story plays over them.)
   if (over && in.GetMouseButtonDown(kPrimaryButton)) {
     const Graphic* g = over->Object().GetComponent<Graphic>();
-    if (over->interactable || (g && g->VisibleAlpha() > 0.05f)) engine.Actions().ClaimPointerPress();
+    if (over->interactable || (g && g->VisibleAlpha() > 0.05f))
+      engine.Actions().ClaimPointerPress();
   }
   if (over && over->interactable && in.GetMouseButtonDown(kPrimaryButton)) over->Click();
 }
@@ -357,9 +359,10 @@ void RegisterUi(Registries& r) {
   r.components.Register<RawImage>("RawImage", 0);
   r.components.Register<Button>("Button", 0);
   r.components.Register<GrowsWithTextSize>("GrowsWithTextSize", 0);
-  r.systems.Add({"UiSystem", 10, [](Engine&, const EngineConfig&) { return std::make_unique<UiSystem>(); }});
   r.systems.Add(
-      {"FocusSystem", 12, [](Engine&, const EngineConfig&) { return std::make_unique<FocusSystem>(); }});
+      {"UiSystem", 10, [](Engine&, const EngineConfig&) { return std::make_unique<UiSystem>(); }});
+  r.systems.Add({"FocusSystem", 12,
+                 [](Engine&, const EngineConfig&) { return std::make_unique<FocusSystem>(); }});
   RegisterPauseCard(r);
 }
 

@@ -28,7 +28,8 @@ void MusicPlayer::Fields(engine::FieldVisitor& f) {
 namespace {
 // "part3" for the trace; the sting and unknown clips by their own names.
 std::string PartName(const MusicPlayer& m, const engine::AudioClip* a) {
-  const engine::AudioClip* parts[] = {m.part1, m.part2, m.part3, m.part4, m.part5, m.part6, m.part7};
+  const engine::AudioClip* parts[] = {m.part1, m.part2, m.part3, m.part4,
+                                      m.part5, m.part6, m.part7};
   for (int i = 0; i < 7; ++i)
     if (a && parts[i] == a) return std::to_string(i + 1);
   return "";
@@ -41,8 +42,9 @@ bool MusicPlayer::HasSources() const { return audioSource && audioSource2 && aud
 void MusicPlayer::Start() {
   if (!HasSources()) {
     std::string missing;
-    const std::pair<const void*, const char*> sources[] = {
-        {audioSource, "audioSource"}, {audioSource2, "audioSource2"}, {audioSource3, "audioSource3"}};
+    const std::pair<const void*, const char*> sources[] = {{audioSource, "audioSource"},
+                                                           {audioSource2, "audioSource2"},
+                                                           {audioSource3, "audioSource3"}};
     for (const auto& [ref, name] : sources)
       if (!ref) missing += (missing.empty() ? "" : ", ") + std::string(name);
     engine::Log("MusicPlayer on " + Object().Path() + " is missing " + missing +

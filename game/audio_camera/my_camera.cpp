@@ -21,7 +21,9 @@ void MyCamera::Fields(engine::FieldVisitor& f) {
 
 namespace {
 // The scene's main camera is the one this follower sits on.
-engine::Camera* MainCamera(const engine::SceneObject& o) { return o.GetComponent<engine::Camera>(); }
+engine::Camera* MainCamera(const engine::SceneObject& o) {
+  return o.GetComponent<engine::Camera>();
+}
 }  // namespace
 
 void MyCamera::Start() {
@@ -33,16 +35,18 @@ void MyCamera::Start() {
   vertExtent = vertExtentOriginal;
   horzExtent = horzExtentOriginal;
   grainEffect = Object().GetComponent<engine::FilmGrain>();
-  if (!hero) engine::Log("MyCamera on " + Object().Path() + " has no hero; the camera stays where it is");
-  if (!cam) engine::Log("MyCamera on " + Object().Path() + " has no Camera beside it; nothing zooms");
+  if (!hero)
+    engine::Log("MyCamera on " + Object().Path() + " has no hero; the camera stays where it is");
+  if (!cam)
+    engine::Log("MyCamera on " + Object().Path() + " has no Camera beside it; nothing zooms");
 }
 
 void MyCamera::FixMainCamera() {
   if (!hero) return;
   engine::Vec3 h = hero->Object().WorldPosition();
   engine::Vec3 p = Object().WorldPosition();
-  Object().SetWorldPosition({std::clamp(h.x + 0.5f, -4.6f, 149.8f),
-                             std::clamp(h.y + 3.2f, -5.0f, 40.0f), p.z});
+  Object().SetWorldPosition(
+      {std::clamp(h.x + 0.5f, -4.6f, 149.8f), std::clamp(h.y + 3.2f, -5.0f, 40.0f), p.z});
 }
 
 void MyCamera::TurnGrainOn(bool t) {
@@ -68,7 +72,10 @@ void MyCamera::CameraGrainWork(int grainStatus) {
 void MyCamera::Update() {
   if (grainOn != -1) CameraGrainWork(grainOn);
   if (!hero) return;
-  const char* framing = finalScene1 ? "finalScene1" : finalScene11 ? "finalScene11" : finalScene2 ? "finalScene2" : "";
+  const char* framing = finalScene1    ? "finalScene1"
+                        : finalScene11 ? "finalScene11"
+                        : finalScene2  ? "finalScene2"
+                                       : "";
   if (tracedFraming_ != framing) {
     tracedFraming_ = framing;
     if (*framing) GetEngine().GetTrace().Write("camera", {{"framing", framing}});
@@ -89,7 +96,8 @@ void MyCamera::Update() {
     factor = 0.035f * dt;
   } else if (finalScene2) {
     // A fraction above 1 (a very long frame) would carry the size past 1.5, even below 0.
-    if (cam) cam->orthographicSize += (1.5f - cam->orthographicSize) * std::clamp(0.05f * dt, 0.0f, 1.0f);
+    if (cam)
+      cam->orthographicSize += (1.5f - cam->orthographicSize) * std::clamp(0.05f * dt, 0.0f, 1.0f);
     tx = std::clamp(h.x + 2.0f, -1.5f, 150.2f);
     ty = 5.7f;
     factor = 0.055f * dt;

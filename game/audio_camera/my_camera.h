@@ -3,6 +3,7 @@
 // scenes with slow zooms, and drives the film grain.
 
 #include <string>
+
 #include "engine/core/component.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
 #include "game/characters/props.h"
 
 #include "engine/animation/animator.h"
-#include "engine/core/actions.h"
 #include "engine/audio/audio.h"
+#include "engine/core/actions.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/characters/vizer.h"
 

@@ -16,9 +16,9 @@ namespace game {
 namespace {
 
 constexpr double kStartDelay = 0.8;
-constexpr double kPictureDelay = 0.2;   // camera 2: his walking picture follows the rig
-constexpr double kRigStopDelay = 0.5;   // the rig walks on a little after he decides to stop
-constexpr double kTurnDelay = 2.55;     // how long he waits before he turns to face her
+constexpr double kPictureDelay = 0.2;  // camera 2: his walking picture follows the rig
+constexpr double kRigStopDelay = 0.5;  // the rig walks on a little after he decides to stop
+constexpr double kTurnDelay = 2.55;    // how long he waits before he turns to face her
 constexpr float kWaitedLongEnough = 2.5f;
 constexpr double kPictureStopDelay = 1.0;
 
@@ -80,7 +80,8 @@ void Ridavid::Update() {
   auto gap = [this] { return Object().WorldPosition().x - hero->Object().WorldPosition().x; };
 
   if (!hero->isWalking && !turned && camera == 1) vizerStopTimer += dt;
-  if (!hero->isWalking && !dialogue->scriptInProgress && !dialogue->questionUp) vizerStopTimer2 += dt;
+  if (!hero->isWalking && !dialogue->scriptInProgress && !dialogue->questionUp)
+    vizerStopTimer2 += dt;
 
   if (storyLogic->closeToRidavid) storyLogic->hugCloseToRidavid = gap() < acceptableDistance;
 
@@ -91,8 +92,9 @@ void Ridavid::Update() {
   }
 
   const bool shouldWalk =
-      !blockWalking && ((gap() < currentDistance && skeletonControl->ridavidType == 0 && camera == 1) ||
-                        (camera == 2 && hero->isWalking));
+      !blockWalking &&
+      ((gap() < currentDistance && skeletonControl->ridavidType == 0 && camera == 1) ||
+       (camera == 2 && hero->isWalking));
   if (shouldWalk) {
     // A start that was stopped from outside no longer holds the slot.
     const bool starting = currentSequence && IsSequenceRunning(currentSequence);
@@ -151,7 +153,8 @@ engine::Sequence Ridavid::StopHelper() {
 engine::Sequence Ridavid::StopWalking() {
   co_await engine::Seconds(kTurnDelay);
   co_await engine::Until([this] { return !walking; });
-  if (turned || skeletonControl->ridavidType != 0 || hero->isWalking || !(vizerStopTimer > kWaitedLongEnough))
+  if (turned || skeletonControl->ridavidType != 0 || hero->isWalking ||
+      !(vizerStopTimer > kWaitedLongEnough))
     co_return;
   co_await engine::Until([this] { return !skeletonControl->IsRidavidWalking(); });
   // Another turn may have come first while the rig was still walking (a second stop, or the

@@ -40,7 +40,9 @@ constexpr float kThrowForce = 400;
 constexpr float kStopSwingTimeScale = 0.45f;
 constexpr double kBackSwingLength = 1.0;
 
-SkeletonAnimation* Rig(SceneObject* o) { return o ? o->GetComponent<SkeletonAnimation>() : nullptr; }
+SkeletonAnimation* Rig(SceneObject* o) {
+  return o ? o->GetComponent<SkeletonAnimation>() : nullptr;
+}
 
 void Play(SceneObject* rig, const char* name, bool loop) {
   if (auto* r = Rig(rig)) r->State().SetAnimation(0, name, loop);
@@ -141,7 +143,8 @@ void SkeletonControl::ChangeVizerType(int i) {
       break;
     case 3:
       becomeCurrent(vizerHugObject);
-      SwitchOff({vizerSwingsObject, vizerNormalObject, vizerHoldHandsObject, vizerHoldHandsObject2});
+      SwitchOff(
+          {vizerSwingsObject, vizerNormalObject, vizerHoldHandsObject, vizerHoldHandsObject2});
       break;
     case 4:
       becomeCurrent(vizerHoldHandsObject2);
@@ -158,8 +161,8 @@ void SkeletonControl::ChangeRidavidType(int i) {
     case 0:
       SetOn(ridavidNormalObject, true);
       ridavid = ridavidNormalObject;
-      SwitchOff({ridavidSwingsObject, ridavidHoldHandsObject, ridavidHoldHandsObject2, ridavidHugObject1,
-                 ridavidHugObject2});
+      SwitchOff({ridavidSwingsObject, ridavidHoldHandsObject, ridavidHoldHandsObject2,
+                 ridavidHugObject1, ridavidHugObject2});
       break;
     case 1:
       SetOn(ridavidHoldHandsObject, true);
@@ -172,14 +175,15 @@ void SkeletonControl::ChangeRidavidType(int i) {
       if (ridavidSwingsObject) Place(ridavidSwingsObject->Parent(), {66.12f, 3.3f, 0});
       Place(ridavidSwingsObject, {-11.3f, 7.2f, 7.7f});
       ridavid = ridavidSwingsObject;
-      SwitchOff({ridavidNormalObject, ridavidHoldHandsObject, ridavidHoldHandsObject2, ridavidHugObject1,
-                 ridavidHugObject2});
+      SwitchOff({ridavidNormalObject, ridavidHoldHandsObject, ridavidHoldHandsObject2,
+                 ridavidHugObject1, ridavidHugObject2});
       break;
     case 3:
       SetOn(ridavidHugObject1, true);
       SetOn(ridavidHugObject2, true);
       ridavid = ridavidHugObject1;
-      SwitchOff({ridavidNormalObject, ridavidHoldHandsObject, ridavidHoldHandsObject2, ridavidSwingsObject});
+      SwitchOff({ridavidNormalObject, ridavidHoldHandsObject, ridavidHoldHandsObject2,
+                 ridavidSwingsObject});
       break;
     case 4:
       SetOn(ridavidHoldHandsObject2, true);
@@ -303,7 +307,8 @@ engine::Sequence SkeletonControl::ActualSnowball() {
   co_await engine::Seconds(kThrowRelease);
   if (!snowball) co_return;
   snowball->SetActive(true);
-  if (auto* body = snowball->GetComponent<engine::Rigidbody2D>()) body->AddForce(Object().Right() * kThrowForce);
+  if (auto* body = snowball->GetComponent<engine::Rigidbody2D>())
+    body->AddForce(Object().Right() * kThrowForce);
 }
 
 void SkeletonControl::SwitchVizerNormal() {

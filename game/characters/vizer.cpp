@@ -96,7 +96,8 @@ void Vizer::StartWalking(int f) {
   if (camera1) currentSpeed = walkingSpeedX;
 
   const bool left = f == 0;
-  engine::AudioClip* clip = pavement ? (left ? leftStepC : rightStepC) : (left ? leftStep : rightStep);
+  engine::AudioClip* clip =
+      pavement ? (left ? leftStepC : rightStepC) : (left ? leftStep : rightStep);
   if (audioSourceFootsteps) audioSourceFootsteps->clip = clip;
   // Pavement takes no prints.
   if (!pavement)
@@ -162,7 +163,8 @@ engine::Sequence Vizer::TreeMovement(bool t) {
   }
   // The scenery stops only once her walking picture has come to rest. "Walking" stays on:
   // a speed of 0 holds the scenery, and the next start only needs to give it speed again.
-  co_await engine::Until([this] { return !vizerAnimator || vizerAnimator->CurrentStateName(0) == "Idle"; });
+  co_await engine::Until(
+      [this] { return !vizerAnimator || vizerAnimator->CurrentStateName(0) == "Idle"; });
   co_await engine::Seconds(kSceneryStopDelay);
   for (engine::Animator* a : sideAnimators)
     if (a && a->Object().ActiveSelf()) a->speed = 0;

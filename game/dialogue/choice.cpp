@@ -102,7 +102,8 @@ void Choice::SetFocused(bool on) {
     choiceText->color = {c.r, c.g, c.b, choiceText->color.a};
   }
   if (chosen || fadeIn || !spriteRenderer) return;
-  spriteRenderer->color = on ? Cyan(spriteRenderer->color.a) : engine::Color{1, 1, 1, spriteRenderer->color.a};
+  spriteRenderer->color =
+      on ? Cyan(spriteRenderer->color.a) : engine::Color{1, 1, 1, spriteRenderer->color.a};
 }
 
 void Choice::Press() {

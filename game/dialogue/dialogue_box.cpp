@@ -23,7 +23,8 @@ void DialogueBox::OnTriggerEnter2D(engine::SceneObject& other) {
 
 void DialogueBox::ProcessScriptArea() {
   // The area hosts the node sequence: it stops if the area's sequences are stopped.
-  if (dialogue) StartSequence(dialogue->Begin(scriptArea).Named("Begin(" + std::to_string(scriptArea) + ")"));
+  if (dialogue)
+    StartSequence(dialogue->Begin(scriptArea).Named("Begin(" + std::to_string(scriptArea) + ")"));
   done = true;
 }
 

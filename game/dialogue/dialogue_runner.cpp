@@ -115,7 +115,8 @@ void Dialogue::Fields(engine::FieldVisitor& f) {
   f("voLines", voLines);
   f("voChoices", voChoices);
   // Without them a question waits for an answer that cannot be given.
-  engine::RequireReferences(f, *this, {"choice1c", "choice2c", "choice3c", "choice1f", "choice2f", "choice3f"});
+  engine::RequireReferences(
+      f, *this, {"choice1c", "choice2c", "choice3c", "choice1f", "choice2f", "choice3f"});
 }
 
 void Dialogue::Awake() {
@@ -124,7 +125,8 @@ void Dialogue::Awake() {
   engine::Dialogues(GetEngine()).LoadDialogue(kStoryDialogue);
   storyLogic = Find<StoryLogic>();
   menuLogic = Find<MenuLogic>();
-  if (!storyLogic) engine::Log("Dialogue: the scene has no StoryLogic; nodes begin without story actions");
+  if (!storyLogic)
+    engine::Log("Dialogue: the scene has no StoryLogic; nodes begin without story actions");
   if (audioSource) audioSource->clip = click;
   if (camera1) {
     if (auto* follower = camera1->Object().GetComponent<MyCamera>()) follower->FixMainCamera();
@@ -222,12 +224,13 @@ engine::Sequence Dialogue::Continue() {
       if (audioSource) {
         audioSource->clip = voice;
         // An empty slot plays nothing; the wait below then ends with the display.
-        if (voice) audioSource->Play();
-        else audioSource->Stop();
+        if (voice)
+          audioSource->Play();
+        else
+          audioSource->Stop();
       }
-      co_await engine::Until([this] {
-        return !(audioSource && audioSource->IsPlaying()) && finishedTyping;
-      });
+      co_await engine::Until(
+          [this] { return !(audioSource && audioSource->IsPlaying()) && finishedTyping; });
       choiceMade = -1;
       runtime.Advance();
       continue;
@@ -241,12 +244,13 @@ engine::Sequence Dialogue::Continue() {
     engine::AudioClip* voice = ClipAt(voLines, number);
     if (audioSource) {
       audioSource->clip = voice;
-      if (voice) audioSource->Play();
-      else audioSource->Stop();
+      if (voice)
+        audioSource->Play();
+      else
+        audioSource->Stop();
     }
-    co_await engine::Until([this] {
-      return !(audioSource && audioSource->IsPlaying()) && finishedTyping;
-    });
+    co_await engine::Until(
+        [this] { return !(audioSource && audioSource->IsPlaying()) && finishedTyping; });
     runtime.Advance();
   }
 }

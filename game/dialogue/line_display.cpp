@@ -20,8 +20,8 @@
 #include "game/audio_camera/my_camera.h"
 #include "game/characters/ridavid.h"
 #include "game/characters/vizer.h"
-#include "game/frontend/line_history.h"
 #include "game/dialogue/dialogue.h"
+#include "game/frontend/line_history.h"
 #include "game/story/story_logic.h"
 #include "game/story/story_nodes.h"
 
@@ -33,7 +33,7 @@ namespace {
 // character never moves the others.
 constexpr const char* kHideTag = "<alpha=#00>";
 constexpr size_t kHideTagLength = 11;
-constexpr float kShortHold = 0.5f;  // the hold after a line tagged "-1"
+constexpr float kShortHold = 0.5f;          // the hold after a line tagged "-1"
 constexpr float kPauseBubbleWidth = 0.45f;  // the least text width a "..." bubble is made for
 // A character due this close to now counts as due: the clock's sum of frame steps is not exact.
 constexpr double kDueSlack = 1e-6;
@@ -78,11 +78,16 @@ Dialogue::LineLayout Dialogue::LayOutLine(int camera, int nodeNumber, bool playe
     // The fixed camera's bubbles grow in steps with the number of text lines.
     l.yPosition = 3.044f;
     l.bubbleSizeX = std::clamp(l.textX, 0.0f, 3.58f);
-    if (l.textY <= 0.45f) l.bubbleSizeY = 1.17f;
-    else if (l.textY <= 0.99f) l.bubbleSizeY = 1.95f;
-    else if (l.textY <= 1.67f) l.bubbleSizeY = 3.58f;
-    else if (l.textY <= 2.47f) l.bubbleSizeY = 5.37f;
-    else l.bubbleSizeY = 7.21f;
+    if (l.textY <= 0.45f)
+      l.bubbleSizeY = 1.17f;
+    else if (l.textY <= 0.99f)
+      l.bubbleSizeY = 1.95f;
+    else if (l.textY <= 1.67f)
+      l.bubbleSizeY = 3.58f;
+    else if (l.textY <= 2.47f)
+      l.bubbleSizeY = 5.37f;
+    else
+      l.bubbleSizeY = 7.21f;
     if (nodeNumber == nodes::kCapeLine) l.bubbleSizeX = 3.12f;
     return l;
   }
@@ -117,7 +122,7 @@ Dialogue::LineLayout Dialogue::LayOutLine(int camera, int nodeNumber, bool playe
     float width;
   };
   static constexpr FixedWidth kFixedWidths[] = {
-      {14, 35.35f}, {59, 34.87f}, {60, 34.5f},   {63, 35.5f},  {64, 30.11f},
+      {14, 35.35f}, {59, 34.87f},  {60, 34.5f},   {63, 35.5f},   {64, 30.11f},
       {65, 33.8f},  {128, 30.11f}, {133, 37.14f}, {134, 28.15f},
   };
   for (const FixedWidth& w : kFixedWidths)

@@ -4,15 +4,15 @@
 
 #include "engine/core/input.h"
 #include "engine/core/input_actions.h"
-#include "engine/ui/focus.h"
 #include "engine/core/scene.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/ui.h"
 #include "game/dialogue/dialogue.h"
 #include "game/frontend/menu_logic.h"
+#include "game/frontend/panels.h"
 #include "game/frontend/ui_controller.h"
 #include "game/input/mouse_ui.h"
 #include "game/input/shoes_ui.h"
-#include "game/frontend/panels.h"
 
 namespace game {
 

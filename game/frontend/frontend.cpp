@@ -24,19 +24,22 @@ void RegisterFrontend(engine::Registries& r) {
   r.actions.Register<OptionsMenu>("OptionsMenu", "Close", &OptionsMenu::Close);
   r.actions.Register<OptionsMenu>("OptionsMenu", "NextMusicVolume", &OptionsMenu::NextMusicVolume);
   r.actions.Register<OptionsMenu>("OptionsMenu", "NextVoiceVolume", &OptionsMenu::NextVoiceVolume);
-  r.actions.Register<OptionsMenu>("OptionsMenu", "NextEffectsVolume", &OptionsMenu::NextEffectsVolume);
+  r.actions.Register<OptionsMenu>("OptionsMenu", "NextEffectsVolume",
+                                  &OptionsMenu::NextEffectsVolume);
   r.actions.Register<OptionsMenu>("OptionsMenu", "ToggleMute", &OptionsMenu::ToggleMute);
   r.actions.Register<OptionsMenu>("OptionsMenu", "NextTextSize", &OptionsMenu::NextTextSize);
   r.actions.Register<OptionsMenu>("OptionsMenu", "NextTextSpeed", &OptionsMenu::NextTextSpeed);
   r.actions.Register<OptionsMenu>("OptionsMenu", "ToggleHoldFree", &OptionsMenu::ToggleHoldFree);
-  r.actions.Register<OptionsMenu>("OptionsMenu", "ToggleFullscreen", &OptionsMenu::ToggleFullscreen);
+  r.actions.Register<OptionsMenu>("OptionsMenu", "ToggleFullscreen",
+                                  &OptionsMenu::ToggleFullscreen);
   r.components.Register<UIController>("UIController", 100);
   r.actions.Register<UIController>("UIController", "ShowCredits", &UIController::ShowCredits);
   r.actions.Register<UIController>("UIController", "CreditsFadeOut", &UIController::CreditsFadeOut);
   r.actions.Register<UIController>("UIController", "Twitter", &UIController::Twitter, true);
   r.components.Register<UIController3>("UIController3", 100);
   r.actions.Register<UIController3>("UIController3", "ShowCredits", &UIController3::ShowCredits);
-  r.actions.Register<UIController3>("UIController3", "CreditsFadeOut", &UIController3::CreditsFadeOut);
+  r.actions.Register<UIController3>("UIController3", "CreditsFadeOut",
+                                    &UIController3::CreditsFadeOut);
   r.actions.Register<UIController3>("UIController3", "Twitter", &UIController3::Twitter, true);
 }
 

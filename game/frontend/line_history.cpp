@@ -50,8 +50,10 @@ void LineHistory::Close() {
 }
 
 void LineHistory::Toggle() {
-  if (IsOpen()) Close();
-  else Open();
+  if (IsOpen())
+    Close();
+  else
+    Open();
 }
 
 void LineHistory::Scroll(int lines) {
@@ -77,11 +79,15 @@ void LineHistory::Update() {
   const bool key = Input().GetKeyDown(engine::Key::H);
   const float wheel = act.Scroll();
   if (IsOpen()) {
-    if (key || act.Escape() || act.Back()) Close();
-    else if (wheel > kWheelStep) Scroll(1);
+    if (key || act.Escape() || act.Back())
+      Close();
+    else if (wheel > kWheelStep)
+      Scroll(1);
     else if (wheel < -kWheelStep) {
-      if (scrollBack == 0) Close();
-      else Scroll(-1);
+      if (scrollBack == 0)
+        Close();
+      else
+        Scroll(-1);
     }
     return;
   }

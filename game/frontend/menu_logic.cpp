@@ -77,7 +77,8 @@ void MenuLogic::Update() {
   if (frontend::PanelOpen(GetScene())) return;
   if (act.Escape() && canPressEsc) EscapeMenuPress();
   // A controller's B closes the open menu; it never opens one.
-  else if (act.Back() && canPressEsc && exitMenu && exitMenu->ActiveSelf()) EscapeMenuPress();
+  else if (act.Back() && canPressEsc && exitMenu && exitMenu->ActiveSelf())
+    EscapeMenuPress();
 }
 
 void MenuLogic::BeginStory() {
@@ -98,7 +99,8 @@ void MenuLogic::BeginStory() {
     Fade(picture, 1, kMenuFade);
   }
   StartSequence(MenuFade(twitter).Named("menu fade sequence"));
-  if (auto* story = Find<StoryLogic>()) StartSequence(story->BeginTheScript().Named("BeginTheScript"));
+  if (auto* story = Find<StoryLogic>())
+    StartSequence(story->BeginTheScript().Named("BeginTheScript"));
 }
 
 void MenuLogic::QuitStory() { GetEngine().Quit(); }

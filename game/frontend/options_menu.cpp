@@ -18,21 +18,29 @@ float NextVolume(float v) {
   return stepped < -0.01f ? 1.0f : stepped;
 }
 
-std::string Percent(float v) { return std::to_string(static_cast<int>(std::lround(v * 100))) + "%"; }
+std::string Percent(float v) {
+  return std::to_string(static_cast<int>(std::lround(v * 100))) + "%";
+}
 const char* OnOff(bool on) { return on ? "on" : "off"; }
 
 const char* Name(engine::TextSize s) {
   switch (s) {
-    case engine::TextSize::Large: return "large";
-    case engine::TextSize::Largest: return "largest";
-    default: return "normal";
+    case engine::TextSize::Large:
+      return "large";
+    case engine::TextSize::Largest:
+      return "largest";
+    default:
+      return "normal";
   }
 }
 const char* Name(engine::TextSpeed s) {
   switch (s) {
-    case engine::TextSpeed::Slow: return "slow";
-    case engine::TextSpeed::Fast: return "fast";
-    default: return "normal";
+    case engine::TextSpeed::Slow:
+      return "slow";
+    case engine::TextSpeed::Fast:
+      return "fast";
+    default:
+      return "normal";
   }
 }
 

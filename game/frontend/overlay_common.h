@@ -122,15 +122,24 @@ void MouseEnable(C& c, WidgetTrace& w, int i) {
     c.mouse->SetMouseImage(i);
   }
   switch (i) {
-    case 0: c.mouseCircleEvent = true; break;
-    case 1: c.bothMouseButtonsEvent = true; break;
-    case 2: c.mouseSwingLeftEvent = true; break;
-    case 3: c.mouseSwingRightEvent = true; break;
+    case 0:
+      c.mouseCircleEvent = true;
+      break;
+    case 1:
+      c.bothMouseButtonsEvent = true;
+      break;
+    case 2:
+      c.mouseSwingLeftEvent = true;
+      break;
+    case 3:
+      c.mouseSwingRightEvent = true;
+      break;
     case 4:
       if (c.mouse) c.mouse->fillingRate = 0.5f;
       c.bothMouseButtonsHoldEvent = true;
       break;
-    default: break;
+    default:
+      break;
   }
   w.mouseKind = i;
   EndSwitchboardCall(c, w);
@@ -161,8 +170,8 @@ void FirstFrame(C& c) {
 template <class C>
 void BeginEnding(C& c) {
   if (c.menuLogic) c.menuLogic->canPressEsc = false;
-  FadeAll({c.logo, c.qeb, c.qebcredits, c.finalLogo, c.marnteam, c.basedOn, c.creditstext, c.quit, c.cast,
-           c.dunlark2, c.startOver2},
+  FadeAll({c.logo, c.qeb, c.qebcredits, c.finalLogo, c.marnteam, c.basedOn, c.creditstext, c.quit,
+           c.cast, c.dunlark2, c.startOver2},
           0, 0);
   engine::Image* shadeImage = ImageOf(c.shade);
   if (c.onMainMenu) {
@@ -186,9 +195,10 @@ void CreditsFadeOut(C& c, engine::TextLabel* thankYou) {
   SetInteractable(c.startOver2, false);
   SetInteractable(c.quit, false);
   SetInteractable(c.dunlark2, false);
-  FadeAll({c.logo, c.qebcredits, c.finalLogo, c.marnteam, c.basedOn, c.creditstext, c.quit, c.cast,
-           c.dunlark2, c.startOver2, c.specialThanks1, c.specialThanks2, thankYou, ImageOf(c.shade)},
-          0, 2);
+  FadeAll(
+      {c.logo, c.qebcredits, c.finalLogo, c.marnteam, c.basedOn, c.creditstext, c.quit, c.cast,
+       c.dunlark2, c.startOver2, c.specialThanks1, c.specialThanks2, thankYou, ImageOf(c.shade)},
+      0, 2);
   c.StartSequence(c.CreditsFadeOut2().Named("CreditsFadeOut2"));
 }
 

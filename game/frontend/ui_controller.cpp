@@ -106,8 +106,10 @@ void UIController::Update() {
       if (y() < kCreditsTop) MoveCredits(kCreditsDrift * dt);
       const bool back = wheel > kWheelThreshold;
       const bool forward = wheel < -kWheelThreshold;
-      if (back && y() > kCreditsBottom) MoveCredits(-kCreditsPush);
-      else if (forward && y() < kCreditsTop) MoveCredits(kCreditsPush);
+      if (back && y() > kCreditsBottom)
+        MoveCredits(-kCreditsPush);
+      else if (forward && y() < kCreditsTop)
+        MoveCredits(kCreditsPush);
     }
   }
   if (menuLogic && menuLogic->inDebug && Input().GetKeyDown(engine::Key::Alpha0))
@@ -162,7 +164,8 @@ engine::Sequence UIController::ShowLogo() {
 
   // 5. The credits, with the first part of the music again if it had faded out.
   SetShown(logo, false);
-  if (auto* music = Find<MusicPlayer>(); music && music->audioSource && music->audioSource->Volume() == 0) {
+  if (auto* music = Find<MusicPlayer>();
+      music && music->audioSource && music->audioSource->Volume() == 0) {
     engine::AudioSource* source = music->audioSource;
     source->Stop();
     source->clip = music->part1;
@@ -176,8 +179,8 @@ engine::Sequence UIController::ShowLogo() {
     SetShown(label, label != quit || GetEngine().CanQuit());
     Fade(label, 0, 0);
   }
-  FadeAll({marnteam, basedOn, cast, creditstext, specialThanks1, specialThanks2, thankYou, startOver2, quit,
-           dunlark2},
+  FadeAll({marnteam, basedOn, cast, creditstext, specialThanks1, specialThanks2, thankYou,
+           startOver2, quit, dunlark2},
           1, 3);
   co_await engine::Seconds(3);
 

@@ -79,8 +79,9 @@ engine::Sequence UIController3::ShowLogo() {
   // 2. The final title; the promotional screen waits, invisible.
   SetShown(finalTitle, true);
   Fade(finalLogo, 1, 3);
-  FadeAll({specialThanks1, specialThanks2, promoComing, promoTwitter, promoSteam, promoItchio, promoAndroid}, 0,
-          0);
+  FadeAll({specialThanks1, specialThanks2, promoComing, promoTwitter, promoSteam, promoItchio,
+           promoAndroid},
+          0, 0);
   co_await engine::Seconds(5);
 
   // 3. The title's text fades; the final title itself stays on beneath the promotion.

@@ -17,7 +17,7 @@ namespace game {
 
 class DeviceHint : public engine::Component {
  public:
-  std::vector<std::string> devices;   // scene: "keys", "mouse", "touch", "pad"
+  std::vector<std::string> devices;    // scene: "keys", "mouse", "touch", "pad"
   engine::Graphic* follows = nullptr;  // scene: whose fade it shares (none: always shown)
 
   void Fields(engine::FieldVisitor& f) override;

@@ -14,15 +14,21 @@ namespace game {
 
 namespace {
 // Before the player has touched anything the prompt reads as written for a touch screen.
-engine::Device Shown(engine::Device d) { return d == engine::Device::None ? engine::Device::Touch : d; }
+engine::Device Shown(engine::Device d) {
+  return d == engine::Device::None ? engine::Device::Touch : d;
+}
 }  // namespace
 
 const std::string& PromptEntry::For(engine::Device d) const {
   switch (d) {
-    case engine::Device::Keyboard: return keys;
-    case engine::Device::Mouse: return mouse;
-    case engine::Device::Pad: return pad;
-    default: return touch;
+    case engine::Device::Keyboard:
+      return keys;
+    case engine::Device::Mouse:
+      return mouse;
+    case engine::Device::Pad:
+      return pad;
+    default:
+      return touch;
   }
 }
 
@@ -41,31 +47,44 @@ std::vector<PromptEntry> LoadPromptTable(const std::string& path) {
     throw engine::LoadError(path, root ? line(root) : 0, "needs a list \"prompts\"");
   std::vector<PromptEntry> out;
   for (const YAML::Node& item : list) {
-    if (!item.IsMap()) throw engine::LoadError(path, line(item), "a prompt is a map of device: text");
+    if (!item.IsMap())
+      throw engine::LoadError(path, line(item), "a prompt is a map of device: text");
     PromptEntry e;
     for (auto kv : item) {
       const std::string key = kv.first.as<std::string>();
-      std::string* slot = key == "touch" ? &e.touch : key == "keys" ? &e.keys : key == "mouse" ? &e.mouse
-                          : key == "pad"  ? &e.pad : nullptr;
+      std::string* slot = key == "touch"   ? &e.touch
+                          : key == "keys"  ? &e.keys
+                          : key == "mouse" ? &e.mouse
+                          : key == "pad"   ? &e.pad
+                                           : nullptr;
       if (slot) {
-        if (!kv.second.IsScalar()) throw engine::LoadError(path, line(kv.second), "\"" + key + "\" needs a text");
+        if (!kv.second.IsScalar())
+          throw engine::LoadError(path, line(kv.second), "\"" + key + "\" needs a text");
         *slot = kv.second.as<std::string>();
       } else if (key == "pictures") {
-        if (!kv.second.IsSequence()) throw engine::LoadError(path, line(kv.second), "\"pictures\" needs a list of devices");
+        if (!kv.second.IsSequence())
+          throw engine::LoadError(path, line(kv.second), "\"pictures\" needs a list of devices");
         for (const YAML::Node& d : kv.second) {
           std::string name = d.as<std::string>();
           if (name != "touch" && name != "keys" && name != "mouse" && name != "pad")
-            throw engine::LoadError(path, line(d), "unknown device \"" + name + "\" (touch, keys, mouse or pad)");
+            throw engine::LoadError(path, line(d),
+                                    "unknown device \"" + name + "\" (touch, keys, mouse or pad)");
           e.pictures.push_back(name);
         }
       } else {
-        throw engine::LoadError(path, line(kv.first), "unknown field \"" + key + "\" (touch, keys, mouse, pad or pictures)");
+        throw engine::LoadError(
+            path, line(kv.first),
+            "unknown field \"" + key + "\" (touch, keys, mouse, pad or pictures)");
       }
     }
-    for (auto [name, text] : {std::pair{"touch", &e.touch}, {"keys", &e.keys}, {"mouse", &e.mouse}, {"pad", &e.pad}})
-      if (text->empty()) throw engine::LoadError(path, line(item), std::string("the prompt has no \"") + name + "\" text");
+    for (auto [name, text] :
+         {std::pair{"touch", &e.touch}, {"keys", &e.keys}, {"mouse", &e.mouse}, {"pad", &e.pad}})
+      if (text->empty())
+        throw engine::LoadError(path, line(item),
+                                std::string("the prompt has no \"") + name + "\" text");
     for (const auto& other : out)
-      if (other.touch == e.touch) throw engine::LoadError(path, line(item), "\"" + e.touch + "\" is listed twice");
+      if (other.touch == e.touch)
+        throw engine::LoadError(path, line(item), "\"" + e.touch + "\" is listed twice");
     out.push_back(std::move(e));
   }
   return out;
@@ -117,7 +136,8 @@ void DevicePrompts::Apply() {
   std::string text = e ? e->For(shownFor_) : current_;
   if (label && label->text != text) {
     label->text = text;
-    GetEngine().GetTrace().Write("prompt-shown", {{"device", engine::DeviceName(shownFor_)}, {"text", text}});
+    GetEngine().GetTrace().Write("prompt-shown",
+                                 {{"device", engine::DeviceName(shownFor_)}, {"text", text}});
   }
   if (panel) {
     float ratio = 1;
@@ -129,7 +149,8 @@ void DevicePrompts::Apply() {
     panel->localScale.x = panelScale_ * ratio;
   }
   if (!e || e->pictures.empty() || !pictures) return;
-  const bool shown = std::find(e->pictures.begin(), e->pictures.end(), engine::DeviceName(shownFor_)) != e->pictures.end();
+  const bool shown = std::find(e->pictures.begin(), e->pictures.end(),
+                               engine::DeviceName(shownFor_)) != e->pictures.end();
   // The colour's alpha, apart from the fades the story runs on the same pictures.
   for (engine::Image* image : pictures->GetComponentsInChildren<engine::Image>(true)) {
     auto it = pictureAlpha_.try_emplace(image, image->color.a).first;

@@ -18,7 +18,7 @@
 namespace engine {
 class Image;
 class TextLabel;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -33,8 +33,8 @@ std::vector<PromptEntry> LoadPromptTable(const std::string& fullPath);
 
 class DevicePrompts : public engine::Component {
  public:
-  std::string texts;                    // scene: the table's path among the assets
-  engine::TextLabel* label = nullptr;   // scene: the prompt label
+  std::string texts;                        // scene: the table's path among the assets
+  engine::TextLabel* label = nullptr;       // scene: the prompt label
   engine::SceneObject* pictures = nullptr;  // scene: pictures set into a prompt's gaps
   engine::SceneObject* panel = nullptr;     // scene: the panel behind the label
 

@@ -44,10 +44,17 @@ void MouseUI::Fields(engine::FieldVisitor& f) {
 engine::Texture* MouseUI::PictureFor(int i) const {
   const std::vector<engine::Texture*>* own = nullptr;
   switch (Actions().LastDevice()) {
-    case engine::Device::Keyboard: own = &keysInteractionImage; break;
-    case engine::Device::Mouse: own = &mouseButtonsImage; break;
-    case engine::Device::Pad: own = &padInteractionImage; break;
-    default: break;
+    case engine::Device::Keyboard:
+      own = &keysInteractionImage;
+      break;
+    case engine::Device::Mouse:
+      own = &mouseButtonsImage;
+      break;
+    case engine::Device::Pad:
+      own = &padInteractionImage;
+      break;
+    default:
+      break;
   }
   if (own && i < static_cast<int>(own->size()) && (*own)[i]) return (*own)[i];
   return mouseInteractionImage[i];
@@ -95,8 +102,10 @@ void MouseUI::Update() {
     if (held && GetEngine().Config().holdFree) holdFreeLatched_ = true;
     held = held || holdFreeLatched_;
     if (circle) {
-      if (held && fill < 1.0f) circle->SetFillAmount(fill + fillingRate * dt);
-      else if (!held && fill > 0) circle->SetFillAmount(fill - kDrainRate * dt);
+      if (held && fill < 1.0f)
+        circle->SetFillAmount(fill + fillingRate * dt);
+      else if (!held && fill > 0)
+        circle->SetFillAmount(fill - kDrainRate * dt);
     }
     holdFreeFill_ = circle ? circle->FillAmount() : 0;
   } else if (ui->bothMouseButtonsEvent) {
@@ -106,8 +115,10 @@ void MouseUI::Update() {
   // 2. The swipe indicator: bright while a swipe would count.
   if (ui->mouseSwingLeftEvent || ui->mouseSwingRightEvent) {
     if (swingsTimer >= 0) swingsTimer += dt;
-    bool bright = swingsTimer == -1 || (swingsTimer >= kSwingEarliest && swingsTimer <= kSwingDiesDown);
-    if (auto* picture = Object().GetComponent<engine::Image>()) picture->CrossFadeAlpha(bright ? 1.0f : kDimAlpha, 0);
+    bool bright =
+        swingsTimer == -1 || (swingsTimer >= kSwingEarliest && swingsTimer <= kSwingDiesDown);
+    if (auto* picture = Object().GetComponent<engine::Image>())
+      picture->CrossFadeAlpha(bright ? 1.0f : kDimAlpha, 0);
   }
 
   // 3. The swipe, one direction per frame.
@@ -115,7 +126,8 @@ void MouseUI::Update() {
   if (!left && !ui->mouseSwingRightEvent) return;
   const bool seen = left ? act.SwipeLeft() : act.SwipeRight();
   if (seen) {
-    bool accepted = swingsTimer == -1 || (swingsTimer > kSwingEarliest && swingsTimer < kSwingDiesDown);
+    bool accepted =
+        swingsTimer == -1 || (swingsTimer > kSwingEarliest && swingsTimer < kSwingDiesDown);
     if (!accepted) return;
     if (skeletonControl) skeletonControl->Swing(true);
     if (left) {
@@ -143,12 +155,14 @@ void MouseUI::Update() {
 
 void MouseUI::SetMouseImage(int i) {
   if (i < 0 || i >= static_cast<int>(mouseInteractionImage.size())) {
-    engine::Log("MouseUI: no gesture picture " + std::to_string(i) + " (mouseInteractionImage holds " +
-                std::to_string(mouseInteractionImage.size()) + ")");
+    engine::Log("MouseUI: no gesture picture " + std::to_string(i) +
+                " (mouseInteractionImage holds " + std::to_string(mouseInteractionImage.size()) +
+                ")");
     return;
   }
   engine::Texture* picture = mouseInteractionImage[i];
-  engine::Log("gesture picture " + std::to_string(i) + ": " + (picture ? picture->Path() : std::string("none")));
+  engine::Log("gesture picture " + std::to_string(i) + ": " +
+              (picture ? picture->Path() : std::string("none")));
   shownKind_ = i;
   ShowPicture();
 }

@@ -31,7 +31,9 @@ void ShoesUI::Fields(engine::FieldVisitor& f) {
 }
 
 namespace {
-engine::RawImage* Indicator(const engine::SceneObject& o) { return o.GetComponent<engine::RawImage>(); }
+engine::RawImage* Indicator(const engine::SceneObject& o) {
+  return o.GetComponent<engine::RawImage>();
+}
 void Fade(engine::Graphic* g, float a, float d) {
   if (g) g->CrossFadeAlpha(a, d);
 }
@@ -43,8 +45,8 @@ void IgnoreHits(engine::Graphic* g) {
 void ShoesUI::Start() {
   vizer = Find<Vizer>();
   if (auto* ind = Indicator(Object())) currentTexture = ind->texture;
-  for (engine::Graphic* g : std::initializer_list<engine::Graphic*>{leftPanel, leftShoe, rightPanel, rightShoe,
-                                                                  leftMitten, rightMitten})
+  for (engine::Graphic* g : std::initializer_list<engine::Graphic*>{
+           leftPanel, leftShoe, rightPanel, rightShoe, leftMitten, rightMitten})
     Fade(g, 0, 0);
   IgnoreHits(leftPanel);
   IgnoreHits(rightPanel);
@@ -66,8 +68,10 @@ void ShoesUI::Update() {
     // 4: the running step.
     if (walkingTimer > 0) {
       if (!allowStep && walkingTimer <= defaultSwitchTime) {
-        if (stepFoot == 1) SetShoePicture(3);
-        else if (stepFoot == 0) SetShoePicture(2);
+        if (stepFoot == 1)
+          SetShoePicture(3);
+        else if (stepFoot == 0)
+          SetShoePicture(2);
       }
       walkingTimer -= dt;
       if (walkingTimer <= 0 && !automaticWalk) {
@@ -120,11 +124,27 @@ void ShoesUI::SetShoePicture(int i) {
   engine::RawImage* indicator = Indicator(Object());
   engine::Texture* picture = nullptr;
   switch (i) {
-    case 0: picture = shoesReady; allowStep = true; stepFoot = -1; break;
-    case 1: picture = shoesNotReady; allowStep = false; break;
-    case 2: picture = leftShoeReady; allowStep = true; stepFoot = 0; break;
-    case 3: picture = rightShoeReady; allowStep = true; stepFoot = 1; break;
-    default: return;
+    case 0:
+      picture = shoesReady;
+      allowStep = true;
+      stepFoot = -1;
+      break;
+    case 1:
+      picture = shoesNotReady;
+      allowStep = false;
+      break;
+    case 2:
+      picture = leftShoeReady;
+      allowStep = true;
+      stepFoot = 0;
+      break;
+    case 3:
+      picture = rightShoeReady;
+      allowStep = true;
+      stepFoot = 1;
+      break;
+    default:
+      return;
   }
   if (indicator) indicator->texture = picture;
   // The big shoes follow the step only where the scene gives the panel a visible colour.
@@ -133,10 +153,20 @@ void ShoesUI::SetShoePicture(int i) {
     if (img) img->texture = t;
   };
   switch (i) {
-    case 0: set(leftShoe, leftShoeGray); set(rightShoe, rightShoeGray); break;
-    case 1: set(leftShoe, leftShoeBlack); set(rightShoe, rightShoeBlack); break;
-    case 2: set(leftShoe, leftShoeGreen); break;
-    case 3: set(rightShoe, rightShoeGreen); break;
+    case 0:
+      set(leftShoe, leftShoeGray);
+      set(rightShoe, rightShoeGray);
+      break;
+    case 1:
+      set(leftShoe, leftShoeBlack);
+      set(rightShoe, rightShoeBlack);
+      break;
+    case 2:
+      set(leftShoe, leftShoeGreen);
+      break;
+    case 3:
+      set(rightShoe, rightShoeGreen);
+      break;
   }
 }
 

@@ -5,8 +5,6 @@
 
 namespace game {
 
-void RegisterStory(engine::Registries& r) {
-  r.components.Register<StoryLogic>("StoryLogic", 0);
-}
+void RegisterStory(engine::Registries& r) { r.components.Register<StoryLogic>("StoryLogic", 0); }
 
 }  // namespace game

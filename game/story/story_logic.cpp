@@ -5,7 +5,6 @@
 // Sections: scene fields · set-up · BeginTheScript · node begins · branch ends · debug keys ·
 // building blocks.
 
-#include "game/input/device_prompts.h"
 #include "game/story/story_logic.h"
 
 #include <string>
@@ -13,8 +12,8 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "engine/core/required_fields.h"
 #include "engine/core/log.h"
+#include "engine/core/required_fields.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/ui.h"
 #include "game/audio_camera/music_player.h"
@@ -24,6 +23,7 @@
 #include "game/dialogue/dialogue.h"
 #include "game/frontend/menu_logic.h"
 #include "game/frontend/ui_controller.h"
+#include "game/input/device_prompts.h"
 #include "game/input/mouse_ui.h"
 #include "game/input/shoes_ui.h"
 #include "game/story/story_nodes.h"
@@ -279,8 +279,10 @@ void StoryLogic::PlayPart(engine::AudioClip* part) {
 // has them, put it in the words of the player's device.
 void StoryLogic::SetPromptText(const std::string& text) {
   GetEngine().GetTrace().Write("prompt", {{"text", text}});
-  if (auto* prompts = Find<DevicePrompts>()) prompts->Show(text);
-  else subs->text = text;
+  if (auto* prompts = Find<DevicePrompts>())
+    prompts->Show(text);
+  else
+    subs->text = text;
 }
 
 void StoryLogic::SetPanelScale(float w) {

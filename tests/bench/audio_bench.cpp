@@ -40,7 +40,8 @@ class CorePercent {
       : state_(state), start_(std::chrono::steady_clock::now()) {}
   ~CorePercent() {
     std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start_;
-    double perIteration = spent.count() / static_cast<double>(std::max<int64_t>(1, state_.iterations()));
+    double perIteration =
+        spent.count() / static_cast<double>(std::max<int64_t>(1, state_.iterations()));
     state_.counters["core_%"] = 100.0 * perIteration;
   }
 
@@ -59,8 +60,7 @@ void MixSixteenSourcesForOneSecond(benchmark::State& state) {
   std::vector<float> block(2 * kBlock);
   CorePercent percent(state);
   for (auto _ : state) {
-    for (int i = 0; i < kSources; ++i)
-      voices[i] = {&clips[i], 1000.0 * i, true, 0.5f, 0.5f};
+    for (int i = 0; i < kSources; ++i) voices[i] = {&clips[i], 1000.0 * i, true, 0.5f, 0.5f};
     for (int b = 0; b < 60; ++b) {
       std::fill(block.begin(), block.end(), 0.0f);
       engine::MixInto(block, engine::kMixRate, voices);

@@ -135,7 +135,8 @@ struct Frame {
       o->localScale = {i % 2 ? -0.25f : 0.25f, 0.25f, 1};
       o->SetActive(false);
       auto* anim = t.GetScene().AddComponent<engine::SkeletonAnimation>(o);
-      anim->skeletonData = t.GetEngine().GetAssets().Load<engine::SkeletonData>("rigs/test.rig.yaml");
+      anim->skeletonData =
+          t.GetEngine().GetAssets().Load<engine::SkeletonData>("rigs/test.rig.yaml");
       anim->animationName = "Wave";
       anim->loop = true;
       anim->sortingOrder = 10;

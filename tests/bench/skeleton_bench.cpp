@@ -20,16 +20,19 @@ constexpr int kRigs = 10;
 std::string BenchRig() {
   std::ostringstream y;
   y << "bones:\n  - {name: b0}\n";
-  for (int i = 1; i < kBones; ++i) y << "  - {name: b" << i << ", parent: b" << (i - 1) / 3 << ", y: 2}\n";
+  for (int i = 1; i < kBones; ++i)
+    y << "  - {name: b" << i << ", parent: b" << (i - 1) / 3 << ", y: 2}\n";
   y << "slots:\n";
   for (int i = 0; i < kBones; ++i)
     y << "  - {name: s" << i << ", bone: b" << i << ", image: x.svg, size: [2, 2]}\n";
   y << "animations:\n  Walk:\n    duration: 1.6\n    bones:\n";
   for (int i = 0; i < kBones; ++i) {
     y << "      b" << i << ":\n        rotate: [";
-    for (int k = 0; k < 8; ++k) y << (k ? ", " : "") << "[" << k * 0.2 << ", " << (k % 2 ? 10 : -10) << ", smooth]";
+    for (int k = 0; k < 8; ++k)
+      y << (k ? ", " : "") << "[" << k * 0.2 << ", " << (k % 2 ? 10 : -10) << ", smooth]";
     y << "]\n        translate: [";
-    for (int k = 0; k < 8; ++k) y << (k ? ", " : "") << "[" << k * 0.2 << ", 0, " << (k % 2) * 0.3 << "]";
+    for (int k = 0; k < 8; ++k)
+      y << (k ? ", " : "") << "[" << k * 0.2 << ", 0, " << (k % 2) * 0.3 << "]";
     y << "]\n        scale: [[0, 1, 1], [0.8, 1, 1.02], [1.6, 1, 1]]\n";
   }
   return y.str();
@@ -49,7 +52,10 @@ void TenRigsPosedPerFrame(benchmark::State& state) {
   for (auto _ : state) t.Step();
   state.counters["bones"] = kBones * kRigs;
 }
-BENCHMARK(TenRigsPosedPerFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(TenRigsPosedPerFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The posing alone, without the frame around it.
 void PoseOneRig(benchmark::State& state) {

@@ -32,7 +32,8 @@ std::string Field(const std::string& line, const std::string& key) {
 }
 
 // Finds want as a subsequence of got; returns the first missing item or "".
-std::string MissingInOrder(const std::vector<std::string>& got, const std::vector<std::string>& want) {
+std::string MissingInOrder(const std::vector<std::string>& got,
+                           const std::vector<std::string>& want) {
   size_t i = 0;
   for (const auto& w : want) {
     while (i < got.size() && got[i] != w) ++i;
@@ -53,8 +54,10 @@ int main(int argc, char** argv) {
   std::string device;
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--debug") debug = true;
-    else if (a == "--device" && i + 1 < argc) device = argv[++i];
+    if (a == "--debug")
+      debug = true;
+    else if (a == "--device" && i + 1 < argc)
+      device = argv[++i];
     else {
       std::fprintf(stderr, "unknown argument %s\n", a.c_str());
       return 2;
@@ -76,16 +79,24 @@ int main(int argc, char** argv) {
     double t = std::atof(Field(line, "t").c_str());
     if (ev == "sequence-start" && Field(line, "name") == "ShowLogo") endingAt = t;
     if (ev == "scene-load") reloadAt = t;
-    if (ev == "sequence-start") scenes.push_back(Field(line, "name"));
-    else if (ev == "node-begin") nodes.push_back(Field(line, "node"));
-    else if (ev == "music") music.push_back(Field(line, "part"));
-    else if (ev == "scene-load") loads.push_back(Field(line, "name"));
-    else if (ev == "camera") framings.push_back(Field(line, "framing"));
-    else if (ev == "input-devices") devices = line;
-    else if (ev == "prompt-shown") promptDevices.push_back(Field(line, "device") + ": " + Field(line, "text"));
+    if (ev == "sequence-start")
+      scenes.push_back(Field(line, "name"));
+    else if (ev == "node-begin")
+      nodes.push_back(Field(line, "node"));
+    else if (ev == "music")
+      music.push_back(Field(line, "part"));
+    else if (ev == "scene-load")
+      loads.push_back(Field(line, "name"));
+    else if (ev == "camera")
+      framings.push_back(Field(line, "framing"));
+    else if (ev == "input-devices")
+      devices = line;
+    else if (ev == "prompt-shown")
+      promptDevices.push_back(Field(line, "device") + ": " + Field(line, "text"));
   }
   int failures = 0;
-  auto expect = [&](const char* what, const std::vector<std::string>& got, std::vector<std::string> want) {
+  auto expect = [&](const char* what, const std::vector<std::string>& got,
+                    std::vector<std::string> want) {
     std::string missing = MissingInOrder(got, want);
     if (!missing.empty()) {
       std::fprintf(stderr, "FAIL %s: \"%s\" is missing or out of order\n", what, missing.c_str());
@@ -94,11 +105,24 @@ int main(int argc, char** argv) {
       std::printf("ok   %s\n", what);
     }
   };
-  std::vector<std::string> story = {"BeginTheScript", "OffBench", "ILoveSnow", "ThrowASnowball",
-                                    "ChillyHands1", "ChillyHands2", "ChillyHands3", "BeforeSwings",
-                                    "BeforeSwings2", "Swings", "FinishingSwingsConversation",
-                                    "GetOffSwings", "AskAboutFriends1", "AskAboutFriends2",
-                                    "StopByWindow", "StopByTheDoor", "HoldHands", "FromHeadToToe",
+  std::vector<std::string> story = {"BeginTheScript",
+                                    "OffBench",
+                                    "ILoveSnow",
+                                    "ThrowASnowball",
+                                    "ChillyHands1",
+                                    "ChillyHands2",
+                                    "ChillyHands3",
+                                    "BeforeSwings",
+                                    "BeforeSwings2",
+                                    "Swings",
+                                    "FinishingSwingsConversation",
+                                    "GetOffSwings",
+                                    "AskAboutFriends1",
+                                    "AskAboutFriends2",
+                                    "StopByWindow",
+                                    "StopByTheDoor",
+                                    "HoldHands",
+                                    "FromHeadToToe",
                                     "ShowLogo"};
   std::vector<std::string> director = {"0", "14", "17", "88", "92", "114", "118", "125", "135"};
   std::vector<std::string> areas = {"3", "7", "11", "19", "45", "53", "90", "110", "112"};
@@ -110,13 +134,16 @@ int main(int argc, char** argv) {
   expect("director's nodes in order", nodes, director);
   expect("script areas in order", nodes, areas);
   expect("music parts 1 to 7 in order", music, {"1", "2", "3", "4", "5", "6", "sting", "7"});
-  expect("the last scenes' framings in order", framings, {"finalScene1", "finalScene11", "finalScene2"});
+  expect("the last scenes' framings in order", framings,
+         {"finalScene1", "finalScene11", "finalScene2"});
   expect("scene \"1\" loaded, then loaded again after the credits", loads, {"1", "1"});
   int checks = 7;
   // The roll starts about 20 s into the ending and the player leaves it some 10 s later; a
   // player whose presses go astray in the credits takes far longer.
   if (endingAt < 0 || reloadAt < endingAt || reloadAt - endingAt > kLeaveCreditsWithin) {
-    std::fprintf(stderr, "FAIL the credits were left within %.0f s of the ending's start (ending at %.1f, reload at %.1f)\n",
+    std::fprintf(stderr,
+                 "FAIL the credits were left within %.0f s of the ending's start (ending at %.1f, "
+                 "reload at %.1f)\n",
                  kLeaveCreditsWithin, endingAt, reloadAt);
     ++failures;
   } else {
@@ -135,7 +162,8 @@ int main(int argc, char** argv) {
       }
     }
     if (!wrong.empty()) {
-      std::fprintf(stderr, "FAIL only the %s were used:%s (%s)\n", device.c_str(), wrong.c_str(), devices.c_str());
+      std::fprintf(stderr, "FAIL only the %s were used:%s (%s)\n", device.c_str(), wrong.c_str(),
+                   devices.c_str());
       ++failures;
     } else {
       std::printf("ok   only the %s were used: %s\n", device.c_str(), devices.c_str());
@@ -151,7 +179,8 @@ int main(int argc, char** argv) {
                    promptDevices.empty() ? "no prompt was shown" : other.c_str());
       ++failures;
     } else {
-      std::printf("ok   every prompt in the words of the %s (%zu)\n", device.c_str(), promptDevices.size());
+      std::printf("ok   every prompt in the words of the %s (%zu)\n", device.c_str(),
+                  promptDevices.size());
     }
   }
   if (failures) {

@@ -48,7 +48,8 @@ TEST(Registration, TheShippedScenesFindEveryTypeTheyName) {
     ASSERT_NE(t.GetEngine().CurrentScene(), nullptr);
     for (auto* o : t.GetScene().AllObjects())
       for (auto& c : o->Components())
-        EXPECT_NE(engine::ComponentRegistry::Instance().ByName(c->TypeName()), nullptr) << o->Path();
+        EXPECT_NE(engine::ComponentRegistry::Instance().ByName(c->TypeName()), nullptr)
+            << o->Path();
   }
 }
 

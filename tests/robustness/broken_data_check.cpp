@@ -60,7 +60,8 @@ class DataFolder {
   void CopyScenes() const {
     fs::create_directories(dir_ / "scenes");
     for (const auto& e : fs::directory_iterator(fs::path(SOURCE_ASSETS_DIR) / "scenes"))
-      fs::copy_file(e.path(), dir_ / "scenes" / e.path().filename(), fs::copy_options::overwrite_existing);
+      fs::copy_file(e.path(), dir_ / "scenes" / e.path().filename(),
+                    fs::copy_options::overwrite_existing);
   }
   // Replaces the first `from` in a copied file; the case fails if the file no longer has it.
   void Edit(const std::string& rel, const std::string& from, const std::string& to) const {
@@ -91,20 +92,23 @@ struct Limit {
 
 // Runs the game with args; env holds "NAME=value" to set and "-NAME" to unset.
 GameRun RunGame(const fs::path& scratch, const std::vector<std::string>& args,
-            const std::vector<std::string>& env = {}, const std::vector<Limit>& limits = {}) {
+                const std::vector<std::string>& env = {}, const std::vector<Limit>& limits = {}) {
   const fs::path errFile = scratch / "stderr.txt";
   const fs::path outFile = scratch / "stdout.txt";
   pid_t pid = fork();
   if (pid == 0) {
     for (const std::string& e : env) {
-      if (e[0] == '-') unsetenv(e.c_str() + 1);
-      else putenv(const_cast<char*>(e.c_str()));
+      if (e[0] == '-')
+        unsetenv(e.c_str() + 1);
+      else
+        putenv(const_cast<char*>(e.c_str()));
     }
     for (const Limit& l : limits) {
       rlimit r{l.value, l.value};
       if (setrlimit(l.resource, &r) != 0) _exit(126);
     }
-    if (!freopen(errFile.c_str(), "w", stderr) || !freopen(outFile.c_str(), "w", stdout)) _exit(127);
+    if (!freopen(errFile.c_str(), "w", stderr) || !freopen(outFile.c_str(), "w", stdout))
+      _exit(127);
     std::vector<char*> argv;
     std::string game = GAME_BINARY;
     argv.push_back(game.data());
@@ -170,7 +174,8 @@ std::function<void(const DataFolder&)> ExtraObjects(std::string yaml) {
   };
 }
 
-std::function<void(const DataFolder&)> EditScene(std::string file, std::string from, std::string to) {
+std::function<void(const DataFolder&)> EditScene(std::string file, std::string from,
+                                                 std::string to) {
   return [=](const DataFolder& d) {
     d.CopyScenes();
     d.Edit("scenes/" + file, from, to);
@@ -210,7 +215,8 @@ std::string HugePng() {
     return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
   };
   std::string ihdr = "IHDR" + be32(20000) + be32(20000) + std::string{8, 6, 0, 0, 0};
-  return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + ihdr + be32(0) + be32(0) + "IEND" + be32(0);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + ihdr + be32(0) + be32(0) + "IEND" +
+         be32(0);
 }
 
 std::function<void(const DataFolder&)> Picture(std::string rel, std::string bytes) {
@@ -222,9 +228,10 @@ std::function<void(const DataFolder&)> Picture(std::string rel, std::string byte
 }
 
 std::function<void(const DataFolder&)> Graph(std::string body) {
-  return [=](const DataFolder& d) { d.Put("dialogue/Vizer_and_Ridavid.graph", "dialogue Vizer_and_Ridavid\n\n" + body); };
+  return [=](const DataFolder& d) {
+    d.Put("dialogue/Vizer_and_Ridavid.graph", "dialogue Vizer_and_Ridavid\n\n" + body);
+  };
 }
-
 
 const BrokenCase kCases[] = {
     {"graph_link_to_nowhere",
@@ -241,14 +248,16 @@ const BrokenCase kCases[] = {
     {"scene_not_yaml",
      [](const DataFolder& d) {
        d.CopyScenes();
-       d.Put("scenes/1.town.yaml", "objects:\n  - name: Bench\n    position: [1, 2\n  - name: Swings\n");
+       d.Put("scenes/1.town.yaml",
+             "objects:\n  - name: Bench\n    position: [1, 2\n  - name: Swings\n");
      },
      {},
      R"(scenes/1\.town\.yaml:[0-9]+: )"},
     {"scene_unknown_component",
      [](const DataFolder& d) {
        d.CopyScenes();
-       d.Edit("scenes/1.town.yaml", "objects:\n", "objects:\n  - name: Puddle\n    components:\n      - type: Puddle\n");
+       d.Edit("scenes/1.town.yaml", "objects:\n",
+              "objects:\n  - name: Puddle\n    components:\n      - type: Puddle\n");
      },
      {},
      R"(scenes/1\.town\.yaml:[0-9]+: object 'Puddle': unknown component type 'Puddle')"},
@@ -258,14 +267,16 @@ const BrokenCase kCases[] = {
      R"(scenes/Nowhere\.yaml: scene "Nowhere" not found)"},
     {"rig_bone_without_parent",
      [](const DataFolder& d) {
-       d.Put("rigs/vizer_normal.rig.yaml", "bones:\n  - {name: root}\n  - {name: hip, parent: ghost}\n");
+       d.Put("rigs/vizer_normal.rig.yaml",
+             "bones:\n  - {name: root}\n  - {name: hip, parent: ghost}\n");
      },
      {},
      R"(1\.characters\.yaml:[0-9]+: .*field 'skeletonData': .*rigs/vizer_normal\.rig\.yaml:3: .*ghost)"},
     {"animator_unknown_state",
      [](const DataFolder& d) {
        d.Put("animators/vizer_walk.anim.yaml",
-             "states:\n  - name: Idle\n    frames:\n      - {texture: art/characters/vizer/walk2_idle.svg, duration: 1}\n"
+             "states:\n  - name: Idle\n    frames:\n      - {texture: "
+             "art/characters/vizer/walk2_idle.svg, duration: 1}\n"
              "transitions:\n  - {from: Idle, to: Run, parameter: isWalking, value: true}\n");
      },
      {},
@@ -310,132 +321,230 @@ const BrokenCase kCases[] = {
      {},
      R"(scenes/1\.ui\.yaml:[0-9]+: .*field 'font': .*fonts/broken\.ttf: not a readable font)"},
     // Numbers that are not finite, or far beyond any the town uses.
-    {"position_not_finite", EditScene("1.town.yaml", "position: [-3.2, 4.2, 1]", "position: [.nan, 4.2, 1]"),
+    {"position_not_finite",
+     EditScene("1.town.yaml", "position: [-3.2, 4.2, 1]", "position: [.nan, 4.2, 1]"),
      {},
      R"(scenes/1\.town\.yaml:[0-9]+: object 'Bench', position: expected a finite number, found "\.nan")"},
-    {"rotation_too_large", EditScene("1.town.yaml", "position: [-3.2, 4.2, 1]\n", "position: [-3.2, 4.2, 1]\n    rotation: 1e39\n"),
+    {"rotation_too_large",
+     EditScene("1.town.yaml", "position: [-3.2, 4.2, 1]\n",
+               "position: [-3.2, 4.2, 1]\n    rotation: 1e39\n"),
      {},
      R"(scenes/1\.town\.yaml:[0-9]+: object 'Bench', rotation: expected a number of at most a million in size, found "1e39")"},
-    {"field_not_finite", EditScene("1.story.yaml", "        speed: 0\n", "        speed: .inf\n"),
+    {"field_not_finite",
+     EditScene("1.story.yaml", "        speed: 0\n", "        speed: .inf\n"),
      {},
      R"(scenes/1\.story\.yaml:[0-9]+: object '[^']+', component Animator, field 'speed': expected a finite number, found "\.inf")"},
-    {"collider_size_not_finite", EditScene("1.town.yaml", "        size: [2.5, 4]\n", "        size: [2.5, -.inf]\n"),
+    {"collider_size_not_finite",
+     EditScene("1.town.yaml", "        size: [2.5, 4]\n", "        size: [2.5, -.inf]\n"),
      {},
      R"(scenes/1\.town\.yaml:[0-9]+: .*component Collider2D, field 'size': expected a finite number, found "-\.inf")"},
     {"rig_bone_not_finite",
-     [](const DataFolder& d) { d.Put("rigs/vizer_normal.rig.yaml", "bones:\n  - {name: root, x: .nan}\n"); },
+     [](const DataFolder& d) {
+       d.Put("rigs/vizer_normal.rig.yaml", "bones:\n  - {name: root, x: .nan}\n");
+     },
      {},
      R"(rigs/vizer_normal\.rig\.yaml:2: .*must be a finite number, not "\.nan")"},
     {"animator_duration_not_finite",
      [](const DataFolder& d) {
        d.Put("animators/vizer_walk.anim.yaml",
-             "states:\n  - name: Idle\n    frames:\n      - {texture: art/characters/vizer/walk2_idle.svg, duration: .inf}\n");
+             "states:\n  - name: Idle\n    frames:\n      - {texture: "
+             "art/characters/vizer/walk2_idle.svg, duration: .inf}\n");
      },
      {},
      R"(animators/vizer_walk\.anim\.yaml:4: .*frame duration must be a finite number, not "\.inf")"},
     // A frame far shorter than a game frame: the animator still walks each frame once.
     {"animator_frames_tiny",
      [](const DataFolder& d) {
-       d.Put("animators/vizer_walk.anim.yaml",
-             "parameters: {isWalking: false}\nstates:\n  - name: Idle\n    loop: true\n    frames:\n"
-             "      - {texture: art/characters/vizer/walk2_idle.svg, duration: 1e-30}\n"
-             "      - {texture: art/characters/vizer/walk2_sit.svg, duration: 1e-30}\n");
+       d.Put(
+           "animators/vizer_walk.anim.yaml",
+           "parameters: {isWalking: false}\nstates:\n  - name: Idle\n    loop: true\n    frames:\n"
+           "      - {texture: art/characters/vizer/walk2_idle.svg, duration: 1e-30}\n"
+           "      - {texture: art/characters/vizer/walk2_sit.svg, duration: 1e-30}\n");
      },
      {"--seconds", "3"},
-     nullptr, 0},
+     nullptr,
+     0},
     // Components without what they need, and a second of a kind the others find by type.
-    {"second_story_director", ExtraObjects("  - name: Director2\n    components:\n      - type: StoryLogic\n"),
+    {"second_story_director",
+     ExtraObjects("  - name: Director2\n    components:\n      - type: StoryLogic\n"),
      {},
      R"(scenes/extra\.yaml:4: object 'Director2': a second StoryLogic; the scene has one already, on object 'StoryLogic' \(.*scenes/1\.story\.yaml:[0-9]+\))"},
-    {"second_companion", ExtraObjects("  - name: Ridavid2\n    components:\n      - type: Ridavid\n"),
+    {"second_companion",
+     ExtraObjects("  - name: Ridavid2\n    components:\n      - type: Ridavid\n"),
      {},
      R"(scenes/extra\.yaml:4: object 'Ridavid2': a second Ridavid; the scene has one already, on object 'Ridavid')"},
-    {"second_rig_control", ExtraObjects("  - name: Rigs2\n    components:\n      - {type: SkeletonControl}\n"),
+    {"second_rig_control",
+     ExtraObjects("  - name: Rigs2\n    components:\n      - {type: SkeletonControl}\n"),
      {},
      R"(scenes/extra\.yaml:4: object 'Rigs2': a second SkeletonControl; the scene has one already, on object 'SkeletonControl')"},
-    {"second_overlays", ExtraObjects("  - name: Overlays2\n    components:\n      - type: UIController\n"),
+    {"second_overlays",
+     ExtraObjects("  - name: Overlays2\n    components:\n      - type: UIController\n"),
      {},
      R"(scenes/extra\.yaml:4: object 'Overlays2': a second UIController)"},
-    {"walker_without_animator", EditScene("1.characters.yaml", "        vizerAnimator: VizerPicture\n", ""),
+    {"walker_without_animator",
+     EditScene("1.characters.yaml", "        vizerAnimator: VizerPicture\n", ""),
      {},
      R"(scenes/1\.characters\.yaml:9: object 'Vizer', component Vizer, field 'vizerAnimator': is empty, and Vizer cannot work without it)"},
-    {"overlays_without_gestures", EditScene("1.ui.yaml", "        mouse: GestureInput\n", ""),
+    {"overlays_without_gestures",
+     EditScene("1.ui.yaml", "        mouse: GestureInput\n", ""),
      {},
      R"(scenes/1\.ui\.yaml:[0-9]+: object 'Overlays', component UIController, field 'mouse': is empty, and UIController cannot work without it)"},
-    {"director_without_prompt", EditScene("1.story.yaml", "        subs: PromptLabel\n", ""),
+    {"director_without_prompt",
+     EditScene("1.story.yaml", "        subs: PromptLabel\n", ""),
      {},
      R"(scenes/1\.story\.yaml:[0-9]+: object 'StoryLogic', component StoryLogic, field 'subs': is empty, and StoryLogic cannot work without it)"},
-    {"dialogue_without_answer_buttons", EditScene("1.story.yaml", "        choice2f: ChoiceF2\n", ""), {},
+    {"dialogue_without_answer_buttons",
+     EditScene("1.story.yaml", "        choice2f: ChoiceF2\n", ""),
+     {},
      R"(scenes/1\.story\.yaml:[0-9]+: object 'Dialogue', component Dialogue, field 'choice2f': is empty, and Dialogue cannot work without it)"},
     // The social page answers a press only, never a trigger.
     {"trigger_opens_page",
-     EditScene("1.town.yaml", "        target: Clock\n        component: Clock\n        action: Tick\n",
-               "        target: Overlays\n        component: UIController\n        action: Twitter\n"),
+     EditScene(
+         "1.town.yaml", "        target: Clock\n        component: Clock\n        action: Tick\n",
+         "        target: Overlays\n        component: UIController\n        action: Twitter\n"),
      {},
      R"(scenes/1\.town\.yaml:[0-9]+: .*component TriggerAction, field 'action': UIController\.Twitter answers only a player's press on a button)"},
     // No thread can start (every thread's stack would pass the address-space limit): the
     // loading goes on on the main thread.
-    {"threads_cannot_start", Nothing, {"--seconds", "2"},
-     R"(cannot start another thread .*; loading goes on with fewer threads)", 0,
+    {"threads_cannot_start",
+     Nothing,
+     {"--seconds", "2"},
+     R"(cannot start another thread .*; loading goes on with fewer threads)",
+     0,
      {{RLIMIT_STACK, 2048 * kMiB}, {RLIMIT_AS, 1536 * kMiB}}},
 
     // Small files that would cost without bound, and paths out of the asset folders.
-    {"scene_alias_bomb", ExtraObjects(AliasBomb()), {},
+    {"scene_alias_bomb",
+     ExtraObjects(AliasBomb()),
+     {},
      R"(scenes/extra\.yaml:[0-9]+: the scene has more than 20000 objects)"},
-    {"scene_include_fan", IncludeFan, {}, R"(scenes/fan[0-9]\.yaml: the scene reads more than 64 files through its includes)"},
+    {"scene_include_fan",
+     IncludeFan,
+     {},
+     R"(scenes/fan[0-9]\.yaml: the scene reads more than 64 files through its includes)"},
     {"scene_file_huge",
      [](const DataFolder& d) {
        d.CopyScenes();
        d.Put("scenes/1.town.yaml", "objects: []\n" + std::string(9 << 20, '#'));
      },
-     {}, R"(scenes/1\.town\.yaml: the file has [0-9]+ KiB; a scene file has at most 8 MiB)"},
-    {"sprite_special_file", EditScene("1.ui.yaml", "art/ui/gesture_hold.svg", "/dev/zero"), {},
+     {},
+     R"(scenes/1\.town\.yaml: the file has [0-9]+ KiB; a scene file has at most 8 MiB)"},
+    {"sprite_special_file",
+     EditScene("1.ui.yaml", "art/ui/gesture_hold.svg", "/dev/zero"),
+     {},
      R"(scenes/1\.ui\.yaml:[0-9]+: .*/dev/zero: asset paths are relative to the asset folders, not absolute)"},
-    {"sprite_out_of_the_folders", EditScene("1.ui.yaml", "art/ui/gesture_hold.svg", "art/../../../../etc/passwd"), {},
+    {"sprite_out_of_the_folders",
+     EditScene("1.ui.yaml", "art/ui/gesture_hold.svg", "art/../../../../etc/passwd"),
+     {},
      R"(scenes/1\.ui\.yaml:[0-9]+: .*asset paths may not lead out of the asset folders)"},
-    {"include_out_of_the_folders", EditScene("1.yaml", "1.ui.yaml]", "1.ui.yaml, ../../x.yaml]"), {},
+    {"include_out_of_the_folders",
+     EditScene("1.yaml", "1.ui.yaml]", "1.ui.yaml, ../../x.yaml]"),
+     {},
      R"(scenes/1\.yaml:[0-9]+: include \.\./\.\./x\.yaml: asset paths may not lead out of the asset folders)"},
-    {"picture_huge_png", Picture("art/ui/huge.png", HugePng()), {},
+    {"picture_huge_png",
+     Picture("art/ui/huge.png", HugePng()),
+     {},
      R"(scenes/1\.ui\.yaml:[0-9]+: .*art/ui/huge\.png: the picture has 20000x20000 pixels)"},
     {"svg_sized_in_millimetres",
-     Picture("art/ui/vast.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100000mm" height="100000mm"><rect width="9" height="9"/></svg>)"),
-     {"--seconds", "1"}, nullptr, 0},
-    {"svg_without_size", Picture("art/ui/nosize.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="9" height="9"/></svg>)"),
-     {}, R"(scenes/1\.ui\.yaml:[0-9]+: .*art/ui/nosize\.svg: cannot read the SVG picture: it gives no size)"},
-    {"svg_cut_short", Picture("art/ui/cut.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="9" height="9"><rect width="9" heig)"),
-     {}, R"(scenes/1\.ui\.yaml:[0-9]+: .*art/ui/cut\.svg: .*no closing </svg>)"},
+     Picture(
+         "art/ui/vast.svg",
+         R"(<svg xmlns="http://www.w3.org/2000/svg" width="100000mm" height="100000mm"><rect width="9" height="9"/></svg>)"),
+     {"--seconds", "1"},
+     nullptr,
+     0},
+    {"svg_without_size",
+     Picture("art/ui/nosize.svg",
+             R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="9" height="9"/></svg>)"),
+     {},
+     R"(scenes/1\.ui\.yaml:[0-9]+: .*art/ui/nosize\.svg: cannot read the SVG picture: it gives no size)"},
+    {"svg_cut_short",
+     Picture(
+         "art/ui/cut.svg",
+         R"(<svg xmlns="http://www.w3.org/2000/svg" width="9" height="9"><rect width="9" heig)"),
+     {},
+     R"(scenes/1\.ui\.yaml:[0-9]+: .*art/ui/cut\.svg: .*no closing </svg>)"},
     // Values taken quietly before.
-    {"tag_is_a_list", ExtraObjects("  - name: Tagged\n    tag: [Vizer]\n"), {},
+    {"tag_is_a_list",
+     ExtraObjects("  - name: Tagged\n    tag: [Vizer]\n"),
+     {},
      R"(scenes/extra\.yaml:3: object 'Tagged', tag: expected one tag, a text)"},
-    {"object_key_twice", ExtraObjects("  - name: Twice\n    position: [1, 2]\n    position: [3, 4]\n"), {},
+    {"object_key_twice",
+     ExtraObjects("  - name: Twice\n    position: [1, 2]\n    position: [3, 4]\n"),
+     {},
      R"(scenes/extra\.yaml:4: an object: 'position' is given twice)"},
     {"component_key_twice",
-     ExtraObjects("  - name: Twice\n    components:\n      - {type: SpriteRenderer, sortingOrder: 1, sortingOrder: 2}\n"), {},
+     ExtraObjects("  - name: Twice\n    components:\n      - {type: SpriteRenderer, sortingOrder: "
+                  "1, sortingOrder: 2}\n"),
+     {},
      R"(scenes/extra\.yaml:4: object 'Twice', component SpriteRenderer: 'sortingOrder' is given twice)"},
-    {"colour_not_hexadecimal", ExtraObjects("  - name: Tinted\n    components:\n      - {type: SpriteRenderer, color: '#f4f1eg'}\n"), {},
+    {"colour_not_hexadecimal",
+     ExtraObjects(
+         "  - name: Tinted\n    components:\n      - {type: SpriteRenderer, color: '#f4f1eg'}\n"),
+     {},
      R"(scenes/extra\.yaml:4: .*field 'color': bad colour "#f4f1eg")"},
-    {"nesting_too_deep", ExtraObjects("  - name: Deep\n    position: " + std::string(5000, '[') + std::string(5000, ']') + "\n"), {},
+    {"nesting_too_deep",
+     ExtraObjects("  - name: Deep\n    position: " + std::string(5000, '[') +
+                  std::string(5000, ']') + "\n"),
+     {},
      R"(scenes/extra\.yaml:[0-9]+: lists and mappings nest more than [0-9]+ levels deep)"},
     // Graphs that graph-check refuses are refused at start too.
-    {"graph_line_too_long", Graph("node 0 Ridavid\n  say: " + std::string(2070, 'a') + "\n  next: 1\n\nnode 1 end\n"), {},
+    {"graph_line_too_long",
+     Graph("node 0 Ridavid\n  say: " + std::string(2070, 'a') + "\n  next: 1\n\nnode 1 end\n"),
+     {},
      R"(dialogue/Vizer_and_Ridavid\.graph:4: text has 2070 characters; a speech bubble holds at most 160)"},
-    {"graph_loops_for_ever", Graph("node 0 Ridavid\n  say: Again.\n  next: 0\n"), {},
+    {"graph_loops_for_ever",
+     Graph("node 0 Ridavid\n  say: Again.\n  next: 0\n"),
+     {},
      R"(dialogue/Vizer_and_Ridavid\.graph:3: node 0 never reaches an end node)"},
-    {"graph_not_utf8", Graph("node 0 Ridavid\n  say: caf\xe9\n  next: 1\n\nnode 1 end\n"), {},
+    {"graph_not_utf8",
+     Graph("node 0 Ridavid\n  say: caf\xe9\n  next: 1\n\nnode 1 end\n"),
+     {},
      R"(dialogue/Vizer_and_Ridavid\.graph:4: text is not UTF-8)"},
     // Switches: a value is taken exactly as a whole, or refused with its name and the value.
-    {"seconds_not_a_number", Nothing, {"--seconds", "nan"}, R"(^--seconds needs a number of seconds, 0 or more, not "nan")", 2},
-    {"flag_with_a_value", Nothing, {"--headless=no"}, R"(^--headless takes no value \(found "--headless=no"\))", 2},
-    {"window_with_junk", Nothing, {"--window", "100x100junk"}, R"(^--window needs WxH up to 7680x4320, .*"100x100junk")", 2},
-    {"window_too_large", Nothing, {"--window", "16384x16384"}, R"(^--window needs WxH up to 7680x4320, .*"16384x16384")", 2},
-    {"volume_not_a_number", Nothing, {"--volume", "nan"}, R"(^--volume needs a number from 0 to 1, not "nan")", 2},
-    {"assets_not_a_folder", Nothing, {"--assets", "/nonexistent"}, R"(^--assets /nonexistent: there is no such folder)", 2},
-    {"loops_too_many", Nothing, {"--loops", "1e12"}, R"(^--loops needs a whole number from 1 to 10000, not "1e12")", 2},
+    {"seconds_not_a_number",
+     Nothing,
+     {"--seconds", "nan"},
+     R"(^--seconds needs a number of seconds, 0 or more, not "nan")",
+     2},
+    {"flag_with_a_value",
+     Nothing,
+     {"--headless=no"},
+     R"(^--headless takes no value \(found "--headless=no"\))",
+     2},
+    {"window_with_junk",
+     Nothing,
+     {"--window", "100x100junk"},
+     R"(^--window needs WxH up to 7680x4320, .*"100x100junk")",
+     2},
+    {"window_too_large",
+     Nothing,
+     {"--window", "16384x16384"},
+     R"(^--window needs WxH up to 7680x4320, .*"16384x16384")",
+     2},
+    {"volume_not_a_number",
+     Nothing,
+     {"--volume", "nan"},
+     R"(^--volume needs a number from 0 to 1, not "nan")",
+     2},
+    {"assets_not_a_folder",
+     Nothing,
+     {"--assets", "/nonexistent"},
+     R"(^--assets /nonexistent: there is no such folder)",
+     2},
+    {"loops_too_many",
+     Nothing,
+     {"--loops", "1e12"},
+     R"(^--loops needs a whole number from 1 to 10000, not "1e12")",
+     2},
 
     // Output the player asked for that cannot be written is an error, not a silent loss.
-    {"trace_to_a_full_disk", Nothing, {"--trace", "/dev/full"},
+    {"trace_to_a_full_disk",
+     Nothing,
+     {"--trace", "/dev/full"},
      R"(^cannot write the trace file /dev/full: No space left on device)"},
-    {"screenshot_to_a_full_disk", Nothing, {"--seconds", "1", "--screenshot-at", "0.5:/dev/full"},
+    {"screenshot_to_a_full_disk",
+     Nothing,
+     {"--seconds", "1", "--screenshot-at", "0.5:/dev/full"},
      R"(^could not write screenshot /dev/full: No space left on device)"},
 };
 
@@ -451,8 +560,8 @@ TEST_P(BrokenData, StartUpEndsWithOneClearLine) {
   DataFolder data;
   c.prepare(data);
   if (::testing::Test::HasFatalFailure()) return;
-  std::vector<std::string> args = {"--headless", "--no-draw", "--mute", "--seconds", "5",
-                                   "--assets", data.Dir().string()};
+  std::vector<std::string> args = {"--headless", "--no-draw", "--mute",           "--seconds",
+                                   "5",          "--assets",  data.Dir().string()};
   args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
   GameRun r = RunGame(data.Dir(), args, {}, c.limits);
   ASSERT_FALSE(r.timedOut) << "the game still ran after " << kTimeoutSeconds << " s\n" << r.err;
@@ -477,7 +586,7 @@ INSTANTIATE_TEST_SUITE_P(OneFile, BrokenData, ::testing::ValuesIn(kCases),
 TEST(GameStart, WithoutADisplayAWindowedStartSuggestsHeadless) {
   DataFolder scratch;
   GameRun r = RunGame(scratch.Dir(), {"--seconds", "1"},
-                  {"-DISPLAY", "-WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11"});
+                      {"-DISPLAY", "-WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11"});
   ASSERT_FALSE(r.timedOut);
   ASSERT_FALSE(r.signalled) << "signal " << r.signal << "\n" << r.err;
   EXPECT_NE(r.exitCode, 0);
@@ -489,7 +598,8 @@ TEST(GameStart, WithoutADisplayAWindowedStartSuggestsHeadless) {
 // unseen and end as if it had been played.
 TEST(GameStart, WithoutADisplayNoInvisibleWindow) {
   DataFolder scratch;
-  GameRun r = RunGame(scratch.Dir(), {"--seconds", "1"}, {"-DISPLAY", "-WAYLAND_DISPLAY", "-SDL_VIDEODRIVER"});
+  GameRun r = RunGame(scratch.Dir(), {"--seconds", "1"},
+                      {"-DISPLAY", "-WAYLAND_DISPLAY", "-SDL_VIDEODRIVER"});
   ASSERT_FALSE(r.timedOut);
   ASSERT_FALSE(r.signalled) << "signal " << r.signal << "\n" << r.err;
   EXPECT_EQ(r.exitCode, 3) << r.err;
@@ -500,8 +610,8 @@ TEST(GameStart, WithoutADisplayNoInvisibleWindow) {
 TEST(GameStart, AFailedAutoplayEndsTheRunWithoutSeconds) {
   DataFolder data;
   data.Put("scenes/Empty.yaml", "objects: []\n");  // nothing the player could play
-  GameRun r = RunGame(data.Dir(), {"--headless", "--no-draw", "--mute", "--autoplay", "--scene", "Empty",
-                                   "--assets", data.Dir().string()});
+  GameRun r = RunGame(data.Dir(), {"--headless", "--no-draw", "--mute", "--autoplay", "--scene",
+                                   "Empty", "--assets", data.Dir().string()});
   ASSERT_FALSE(r.timedOut) << r.err;
   ASSERT_FALSE(r.signalled) << "signal " << r.signal << "\n" << r.err;
   EXPECT_EQ(r.exitCode, 4) << r.err;
@@ -519,8 +629,8 @@ TEST(GameStart, StopSignalsEndTheGameCleanly) {
     pid_t pid = fork();
     if (pid == 0) {
       if (!freopen(err.c_str(), "w", stderr)) _exit(127);
-      execl(GAME_BINARY, GAME_BINARY, "--headless", "--no-draw", "--mute", "--autoplay", "--loops", "1000", "--trace",
-            trace.c_str(), static_cast<char*>(nullptr));
+      execl(GAME_BINARY, GAME_BINARY, "--headless", "--no-draw", "--mute", "--autoplay", "--loops",
+            "1000", "--trace", trace.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     // Once the story has begun (its trace has lines), the signal comes in the middle of it.
@@ -537,7 +647,9 @@ TEST(GameStart, StopSignalsEndTheGameCleanly) {
     }
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
-    EXPECT_NE(Read(err).find(sig == SIGTERM ? "stopped by SIGTERM" : "stopped by SIGINT"), std::string::npos) << Read(err);
+    EXPECT_NE(Read(err).find(sig == SIGTERM ? "stopped by SIGTERM" : "stopped by SIGINT"),
+              std::string::npos)
+        << Read(err);
     const std::string events = Read(trace);
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back(), '\n') << "the trace ends in the middle of a line";
@@ -551,8 +663,8 @@ TEST(GameStart, AnEmptyVoiceSlotPlaysNothingAndTheStoryGoesOn) {
   data.Edit("scenes/1.story.yaml", "voices/line_1.wav", "null");
   if (HasFatalFailure()) return;
   const std::string trace = (data.Dir() / "trace.jsonl").string();
-  GameRun r = RunGame(data.Dir(), {"--headless", "--no-draw", "--mute", "--autoplay", "--seconds", "90",
-                               "--trace", trace, "--assets", data.Dir().string()});
+  GameRun r = RunGame(data.Dir(), {"--headless", "--no-draw", "--mute", "--autoplay", "--seconds",
+                                   "90", "--trace", trace, "--assets", data.Dir().string()});
   ASSERT_FALSE(r.timedOut);
   ASSERT_FALSE(r.signalled) << "signal " << r.signal << "\n" << r.err;
   EXPECT_EQ(r.exitCode, 0) << r.err;

@@ -1,15 +1,16 @@
 #include "tests/support/test_engine.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
+#include "engine/builtins.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/system_registry.h"
-#include "engine/builtins.h"
 #if defined(TEST_ENGINE_WITH_GAME)
 #include "game/game.h"
 #endif
@@ -46,9 +47,10 @@ engine::Scene& TestEngine::NewScene(const std::string& name) {
 
 engine::Scene& TestEngine::LoadYaml(const std::string& yaml, const std::string& name) {
   static int counter = 0;
-  auto path = (std::filesystem::temp_directory_path() /
-               ("scene_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".yaml"))
-                  .string();
+  auto path =
+      (std::filesystem::temp_directory_path() /
+       ("scene_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".yaml"))
+          .string();
   std::ofstream(path) << yaml;
   tempFiles_.push_back(path);
   engine_->SetScene(engine::LoadScenePath(*engine_, name, path));

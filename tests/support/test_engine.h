@@ -75,9 +75,9 @@ class LogCapture {
 
 // Component types and operations that only tests define register at start-up, so that any
 // test of the file may name them in YAML.
-#define TEST_REGISTER_COMPONENT(Type, order)                   \
+#define TEST_REGISTER_COMPONENT(Type, order)                  \
   [[maybe_unused]] static const bool test_registered_##Type = \
       (::engine::ComponentRegistry::Instance().Register<Type>(#Type, order), true)
-#define TEST_REGISTER_ACTION(Type, Action)                                                   \
-  [[maybe_unused]] static const bool test_registered_##Type##_##Action =                    \
+#define TEST_REGISTER_ACTION(Type, Action)                               \
+  [[maybe_unused]] static const bool test_registered_##Type##_##Action = \
       (::engine::ActionRegistry::Instance().Register<Type>(#Type, #Action, &Type::Action), true)

@@ -11,6 +11,8 @@
 // scene files, so that an include of 1.town.yaml and the like still finds its file. Assets
 // come from the game's asset folders and stay cached between inputs.
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -21,8 +23,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/builtins.h"
 #include "engine/core/engine.h"
@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!fs::is_directory(scenes, ec)) continue;
     for (const auto& entry : fs::directory_iterator(scenes, ec))
       if (entry.path().extension() == ".yaml")
-        fs::copy_file(entry.path(), dir / entry.path().filename(), fs::copy_options::skip_existing, ec);
+        fs::copy_file(entry.path(), dir / entry.path().filename(), fs::copy_options::skip_existing,
+                      ec);
   }
   g_path = (dir / "fuzz.yaml").string();
   return 0;

@@ -107,7 +107,8 @@ class Checker {
       const DialogueNode& node = graph_.Node(i);
       const std::string id = Quoted(std::to_string(node.number));
       if (node.isEnd) {
-        out << "  " << id << " [label=\"" << node.number << " end\", shape=oval, fillcolor=\"#e0e0e0\"];\n";
+        out << "  " << id << " [label=\"" << node.number
+            << " end\", shape=oval, fillcolor=\"#e0e0e0\"];\n";
         continue;
       }
       std::string label = std::to_string(node.number) + (node.isPlayer ? " Vizer" : " Ridavid");
@@ -115,25 +116,28 @@ class Checker {
       label += "\n" + Shorten(node.lines.empty() ? "" : node.lines[0], 40);
       if (node.IsQuestion()) {
         std::string buttons;
-        for (const std::string& b : node.extraStrings) buttons += (buttons.empty() ? "" : " | ") + b;
+        for (const std::string& b : node.extraStrings)
+          buttons += (buttons.empty() ? "" : " | ") + b;
         label += "\n[" + buttons + "]";
       }
       out << "  " << id << " [label=" << Quoted(label) << ", fillcolor=\""
-          << (node.isPlayer ? "#d6e8ff" : "#fff3c4") << "\"" << (node.IsQuestion() ? ", peripheries=2" : "")
-          << "];\n";
+          << (node.isPlayer ? "#d6e8ff" : "#fff3c4") << "\""
+          << (node.IsQuestion() ? ", peripheries=2" : "") << "];\n";
     }
     for (int i = 0; i < graph_.NodeCount(); ++i) {
       const DialogueNode& node = graph_.Node(i);
       const std::string from = Quoted(std::to_string(node.number));
       if (graph_.NextOf(i) >= 0) {
-        out << "  " << from << " -> " << Quoted(std::to_string(graph_.Node(graph_.NextOf(i)).number)) << ";\n";
+        out << "  " << from << " -> "
+            << Quoted(std::to_string(graph_.Node(graph_.NextOf(i)).number)) << ";\n";
       }
       const auto branches = graph_.BranchesOf(i);
       for (int k = 0; k < static_cast<int>(branches.size()); ++k) {
         const int buttons = node.ButtonCount();
         std::string label = k < buttons && k < static_cast<int>(node.extraStrings.size())
                                 ? node.extraStrings[k]
-                                : k == buttons ? "no answer" : "line " + std::to_string(k);
+                            : k == buttons ? "no answer"
+                                           : "line " + std::to_string(k);
         out << "  " << from << " -> " << Quoted(std::to_string(graph_.Node(branches[k]).number))
             << " [label=" << Quoted(label) << (k >= buttons ? ", style=dashed" : "") << "];\n";
       }
@@ -159,8 +163,8 @@ class Checker {
   void CheckName() {
     const std::string stem = std::filesystem::path(graph_.FileName()).stem().string();
     if (stem != graph_.Name()) {
-      Warn(graph_.HeaderLine(), "the header names \"" + graph_.Name() + "\", so the game cannot load it as \"" +
-                                    stem + "\"");
+      Warn(graph_.HeaderLine(), "the header names \"" + graph_.Name() +
+                                    "\", so the game cannot load it as \"" + stem + "\"");
     }
   }
 
@@ -169,14 +173,17 @@ class Checker {
       const DialogueNode& node = graph_.Node(i);
       for (size_t k = 0; k < node.lines.size(); ++k) {
         const int n = Characters(node.lines[k]);
-        const std::string which = "node " + std::to_string(node.number) + " line " + std::to_string(k);
+        const std::string which =
+            "node " + std::to_string(node.number) + " line " + std::to_string(k);
         if (n > kTallOnCamera1) {
-          Warn(graph_.SourceLine(i), which + " has " + std::to_string(n) +
-                                         " characters; it may be too tall for a camera-1 bubble (about " +
-                                         std::to_string(kTallOnCamera1) + " fit)");
+          Warn(graph_.SourceLine(i),
+               which + " has " + std::to_string(n) +
+                   " characters; it may be too tall for a camera-1 bubble (about " +
+                   std::to_string(kTallOnCamera1) + " fit)");
         } else if (n > kLongLine) {
-          Warn(graph_.SourceLine(i), which + " has " + std::to_string(n) + " characters (more than " +
-                                         std::to_string(kLongLine) + ")");
+          Warn(graph_.SourceLine(i), which + " has " + std::to_string(n) +
+                                         " characters (more than " + std::to_string(kLongLine) +
+                                         ")");
         }
       }
     }
@@ -193,12 +200,14 @@ class Checker {
       }
       const DialogueNode& node = graph_.Node(index);
       if (named.shape == Shape::TwoAnswers && !(node.isPlayer && node.ButtonCount() == 2)) {
-        Fault(graph_.SourceLine(index), id + " should be a Vizer two-button question but is " + Describe(node));
+        Fault(graph_.SourceLine(index),
+              id + " should be a Vizer two-button question but is " + Describe(node));
       } else if (named.shape == Shape::ThreeAnswers && node.ButtonCount() != 3) {
-        Fault(graph_.SourceLine(index), id + " should be a three-button question but is " + Describe(node));
+        Fault(graph_.SourceLine(index),
+              id + " should be a three-button question but is " + Describe(node));
       } else if (named.shape == Shape::ThreeAnswers && !node.isPlayer) {
         Fault(graph_.SourceLine(index),
-             id + " is a Ridavid question: its answers cannot lead into branches of their own");
+              id + " is a Ridavid question: its answers cannot lead into branches of their own");
       }
     }
     if (!missing.empty()) Fault(0, "the game's code uses nodes that are missing: " + missing);
@@ -239,7 +248,8 @@ class Checker {
 
 int Usage(std::ostream& out, int status) {
   out << "usage: graph-check FILE [--dot OUT.dot]\n"
-         "  Checks a dialogue graph: prints its faults and what would stall the story (exit 1), or a\n  summary and warnings (exit 0).\n"
+         "  Checks a dialogue graph: prints its faults and what would stall the story (exit 1), or "
+         "a\n  summary and warnings (exit 0).\n"
          "  --dot OUT.dot  also writes the graph for Graphviz\n";
   return status;
 }

@@ -33,7 +33,8 @@ unsigned BlendPixel(unsigned dst, unsigned src, unsigned alphaMod) {
 }
 
 bool CanBlendOnto(const SDL_Surface* dst, const SDL_Surface* src) {
-  if (!dst || !src || dst->format->BytesPerPixel != 4 || src->format->BytesPerPixel != 4) return false;
+  if (!dst || !src || dst->format->BytesPerPixel != 4 || src->format->BytesPerPixel != 4)
+    return false;
   const SDL_PixelFormat& s = *src->format;
   const SDL_PixelFormat& d = *dst->format;
   if (s.Amask != 0xFF000000u) return false;
@@ -52,8 +53,11 @@ void BlendOnto(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Surface* src, i
   const int sx = r.x - x, sy = r.y - y;
   for (int row = 0; row < r.h; ++row) {
     const auto* s = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
-                                                    (sy + row) * src->pitch) + sx;
-    auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + (r.y + row) * dst->pitch) + r.x;
+                                                    (sy + row) * src->pitch) +
+                    sx;
+    auto* d =
+        reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + (r.y + row) * dst->pitch) +
+        r.x;
     int i = 0;
     const int n = r.w;
     if (opaque && alphaMod == 255) {

@@ -35,7 +35,8 @@ bool Opaque(const SDL_Surface* s) {
   const Uint32 a = s->format->Amask;
   if (a == 0 || s->format->BytesPerPixel != 4) return false;
   for (int y = 0; y < s->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const unsigned char*>(s->pixels) + y * s->pitch);
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const unsigned char*>(s->pixels) +
+                                                      y * s->pitch);
     for (int x = 0; x < s->w; ++x)
       if ((row[x] & a) != a) return false;
   }
@@ -57,10 +58,18 @@ void ScaledCopies::SetFormat(unsigned pixelFormat) {
   // A window's surface has no alpha as a rule (XRGB). The copies must keep theirs, or every
   // picture would cover its whole rectangle: the same layout with alpha blends as fast.
   switch (pixelFormat) {
-    case SDL_PIXELFORMAT_RGB888: pixelFormat = SDL_PIXELFORMAT_ARGB8888; break;
-    case SDL_PIXELFORMAT_BGR888: pixelFormat = SDL_PIXELFORMAT_ABGR8888; break;
-    case SDL_PIXELFORMAT_RGBX8888: pixelFormat = SDL_PIXELFORMAT_RGBA8888; break;
-    case SDL_PIXELFORMAT_BGRX8888: pixelFormat = SDL_PIXELFORMAT_BGRA8888; break;
+    case SDL_PIXELFORMAT_RGB888:
+      pixelFormat = SDL_PIXELFORMAT_ARGB8888;
+      break;
+    case SDL_PIXELFORMAT_BGR888:
+      pixelFormat = SDL_PIXELFORMAT_ABGR8888;
+      break;
+    case SDL_PIXELFORMAT_RGBX8888:
+      pixelFormat = SDL_PIXELFORMAT_RGBA8888;
+      break;
+    case SDL_PIXELFORMAT_BGRX8888:
+      pixelFormat = SDL_PIXELFORMAT_BGRA8888;
+      break;
     default:
       if (SDL_ISPIXELFORMAT_ALPHA(pixelFormat) == 0) pixelFormat = 0;  // keep the picture's own
   }

@@ -22,10 +22,10 @@ class TextSystem : public EngineSystem {
   // else it is the system's, from Debian's fonts-dejavu-core or where other systems put it.
   static constexpr const char* kDefaultFontFile = "fonts/DejaVuSans.ttf";
   static constexpr const char* kSystemFontPaths[] = {
-      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",  // Debian, Ubuntu
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",    // Debian, Ubuntu
       "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans.ttf",  // Fedora
-      "/usr/share/fonts/TTF/DejaVuSans.ttf",  // Arch
-      "/usr/share/fonts/truetype/DejaVuSans.ttf",  // openSUSE
+      "/usr/share/fonts/TTF/DejaVuSans.ttf",                // Arch
+      "/usr/share/fonts/truetype/DejaVuSans.ttf",           // openSUSE
       "/usr/share/fonts/dejavu/DejaVuSans.ttf",
   };
   static constexpr const char* kDefaultFontPackage = "fonts-dejavu-core";

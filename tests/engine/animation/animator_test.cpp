@@ -23,7 +23,8 @@ using testing_support::TestEngine;
 
 struct Walker {
   explicit Walker(const char* file = "animators/walker.anim.yaml") : t({"AnimationSystem"}) {
-    t.GetEngine().GetAssets().SetRoots({TEST_FIXTURES_DIR, GAME_ASSETS_DIR, GAME_GENERATED_ASSETS_DIR});
+    t.GetEngine().GetAssets().SetRoots(
+        {TEST_FIXTURES_DIR, GAME_ASSETS_DIR, GAME_GENERATED_ASSETS_DIR});
     t.NewScene();
     auto* o = t.GetScene().CreateObject("walker");
     o->SetActive(false);
@@ -161,7 +162,8 @@ TEST(Animator, TheFixedCamerasPicturesSitUntilTheGameFirstSpeaksToThem) {
   } cases[] = {{false, false, "Sitting"}, {true, false, "Idle"}, {true, true, "Walk"}};
   for (const char* file : {"animators/vizer_walk.anim.yaml", "animators/ridavid_walk.anim.yaml"})
     for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(file) + (c.set ? (c.value ? ", set true" : ", set false") : ", never set"));
+      SCOPED_TRACE(std::string(file) +
+                   (c.set ? (c.value ? ", set true" : ", set false") : ", never set"));
       Walker w(file);
       w.t.Run(3);
       EXPECT_EQ(w.animator->CurrentStateName(), "Sitting");
@@ -185,27 +187,35 @@ struct BadAnimator {
 const BadAnimator kBad[] = {
     {"not a mapping", "- Idle\n", 1, "is a mapping"},
     {"no states", "parameters: {a: true}\n", 1, "has no states"},
-    {"parameter not a bool", "parameters:\n  isWalking: maybe\nstates: []\n", 2, "must be true or false"},
+    {"parameter not a bool", "parameters:\n  isWalking: maybe\nstates: []\n", 2,
+     "must be true or false"},
     {"state without frames", "states:\n  - name: Idle\n", 2, "has no frames"},
     {"state defined twice",
-     "states:\n  - name: Idle\n    frames: [{texture: a.svg}]\n  - name: Idle\n    frames: [{texture: a.svg}]\n", 4,
-     "defined twice"},
-    {"frame without a texture", "states:\n  - name: Idle\n    frames:\n      - {duration: 1}\n", 4, "has no texture"},
-    {"frame of zero duration", "states:\n  - name: Idle\n    frames:\n      - {texture: a.svg, duration: 0}\n", 4,
+     "states:\n  - name: Idle\n    frames: [{texture: a.svg}]\n  - name: Idle\n    frames: "
+     "[{texture: a.svg}]\n",
+     4, "defined twice"},
+    {"frame without a texture", "states:\n  - name: Idle\n    frames:\n      - {duration: 1}\n", 4,
+     "has no texture"},
+    {"frame of zero duration",
+     "states:\n  - name: Idle\n    frames:\n      - {texture: a.svg, duration: 0}\n", 4,
      "above 0 seconds"},
     {"missing texture", "states:\n  - name: Idle\n    frames:\n      - {texture: gone.svg}\n", 4,
      "texture 'gone.svg' of state \"Idle\" is not in the asset folders"},
-    {"misspelt frame key", "states:\n  - name: Idle\n    frames:\n      - {texture: a.svg, offest: [0, 0]}\n", 4,
+    {"misspelt frame key",
+     "states:\n  - name: Idle\n    frames:\n      - {texture: a.svg, offest: [0, 0]}\n", 4,
      "unknown key 'offest'"},
     {"transition to an unknown state",
-     "parameters: {w: false}\nstates:\n  - name: Idle\n    frames: [{texture: a.svg}]\ntransitions:\n"
+     "parameters: {w: false}\nstates:\n  - name: Idle\n    frames: [{texture: "
+     "a.svg}]\ntransitions:\n"
      "  - {from: Idle, to: Run, parameter: w}\n",
      6, "unknown state \"Run\""},
     {"transition on an undeclared parameter",
-     "states:\n  - name: Idle\n    frames: [{texture: a.svg}]\ntransitions:\n  - {from: any, to: Idle, parameter: w}\n", 5,
-     "undeclared parameter \"w\""},
+     "states:\n  - name: Idle\n    frames: [{texture: a.svg}]\ntransitions:\n  - {from: any, to: "
+     "Idle, parameter: w}\n",
+     5, "undeclared parameter \"w\""},
     {"transition on a value and on being set",
-     "parameters: {w: false}\nstates:\n  - name: Idle\n    frames: [{texture: a.svg}]\ntransitions:\n"
+     "parameters: {w: false}\nstates:\n  - name: Idle\n    frames: [{texture: "
+     "a.svg}]\ntransitions:\n"
      "  - {from: Idle, to: Idle, parameter: w, value: true, set: true}\n",
      6, "not both"},
     {"not YAML", "states: [\n", 2, "not valid YAML"},

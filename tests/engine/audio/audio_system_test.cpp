@@ -2,6 +2,8 @@
 // muting, fades without clicks, the tail of a long frame), sources that vanish while they
 // play, and which output a configuration gets.
 
+#include "engine/audio/audio_system.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "engine/audio/audio_system.h"
 #include "tests/support/test_engine.h"
 
 namespace {
@@ -175,9 +176,9 @@ TEST_F(AudioMix, AVolumeChangeGlidesOverAFrameInsteadOfStepping) {
   t.Step(1);
   size_t frames = samples.size() / 2 - start;
   ASSERT_GT(frames, 100u);
-  EXPECT_NEAR(samples[2 * start], 0.5f, 1e-3);                // where it stood
+  EXPECT_NEAR(samples[2 * start], 0.5f, 1e-3);                  // where it stood
   EXPECT_NEAR(samples[2 * (start + frames / 2)], 0.25f, 1e-2);  // halfway down
-  EXPECT_NEAR(samples[samples.size() - 2], 0.0f, 1e-2);        // at the bottom
+  EXPECT_NEAR(samples[samples.size() - 2], 0.0f, 1e-2);         // at the bottom
   for (size_t i = start + 1; i < start + frames; ++i)
     ASSERT_LE(samples[2 * (i - 1)] - samples[2 * i], 0.01f) << "frame " << i;
   t.Step(1);

@@ -1,6 +1,8 @@
 // Audio sources under the game clock: play positions, the end of a clip, looping, restarts,
 // volume, and the seam that the music relies on; clips decoded from files.
 
+#include "engine/audio/audio.h"
+
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <unistd.h>
@@ -15,7 +17,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/audio/audio.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/mixer.h"
 #include "engine/core/load_error.h"
@@ -52,7 +53,7 @@ TEST_F(AudioSources, PlayPositionFollowsTheGameClockAndStopsExactlyAtTheEnd) {
       {1.0f, 48000, false, 1, kStep, true},
       {1.0f, 48000, false, 30, 0.5f, true},
       {1.0f, 48000, false, 59, 59 * kStep, true},
-      {1.0f, 48000, false, 60, 1.0f, false},  // ends on the frame that reaches the end
+      {1.0f, 48000, false, 60, 1.0f, false},   // ends on the frame that reaches the end
       {1.0f, 48000, false, 200, 1.0f, false},  // and stays there
       {0.25f, 48000, false, 16, 0.25f, false},
       {1.0f, 22050, false, 30, 0.5f, true},  // a voice line's rate
@@ -165,8 +166,13 @@ TEST_F(AudioSources, VolumeIsClampedToZeroToOne) {
   struct Case {
     float set, expected;
   } cases[] = {
-      {0.3f, 0.3f}, {0.0f, 0.0f},  {1.0f, 1.0f}, {-0.5f, 0.0f}, {1.5f, 1.0f},
-      {std::numeric_limits<float>::quiet_NaN(), 0.0f}, {std::numeric_limits<float>::infinity(), 1.0f},
+      {0.3f, 0.3f},
+      {0.0f, 0.0f},
+      {1.0f, 1.0f},
+      {-0.5f, 0.0f},
+      {1.5f, 1.0f},
+      {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+      {std::numeric_limits<float>::infinity(), 1.0f},
   };
   AudioSource* s = Source(nullptr);
   for (const auto& c : cases) {
@@ -219,8 +225,7 @@ struct NextPart : engine::Component {
   AudioClip* next = nullptr;
   float timeAtSwitch = -1;
   engine::Sequence Request() {
-    co_await engine::Until(
-        [this] { return source->clip->Length() - source->Time() <= 0.05f; });
+    co_await engine::Until([this] { return source->clip->Length() - source->Time() <= 0.05f; });
     timeAtSwitch = source->Time();
     source->clip = next;
     source->Play();
@@ -322,7 +327,8 @@ TEST_F(AudioClips, DecodeWavFlacAndOgg) {
     const auto& s = clip->Samples();
     for (int i = 0; i < 4410; i += 441) {
       EXPECT_NEAR(s[2 * i] / AudioClip::kFullScale, 0.5 * i / 4410, c.tolerance) << "frame " << i;
-      EXPECT_NEAR(s[2 * i + 1] / AudioClip::kFullScale, -0.5 * i / 4410, c.tolerance) << "frame " << i;
+      EXPECT_NEAR(s[2 * i + 1] / AudioClip::kFullScale, -0.5 * i / 4410, c.tolerance)
+          << "frame " << i;
     }
   }
 }
@@ -349,7 +355,8 @@ TEST_F(AudioClips, ABackgroundDecodingIsWaitedForAndGivesTheSameSamples) {
   std::string path = Write("tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 22050);
   auto direct = AudioClip::Load(path);
   std::vector<std::function<void()>> jobs;
-  auto clip = AudioClip::LoadInBackground(path, [&](std::function<void()> job) { jobs.push_back(std::move(job)); });
+  auto clip = AudioClip::LoadInBackground(
+      path, [&](std::function<void()> job) { jobs.push_back(std::move(job)); });
   ASSERT_EQ(jobs.size(), 1u);
   // What the header says is there at once; the samples come from the job, here on a thread.
   EXPECT_EQ(clip->Channels(), 2);
@@ -361,8 +368,9 @@ TEST_F(AudioClips, ABackgroundDecodingIsWaitedForAndGivesTheSameSamples) {
   // A file that is no sound is refused before any job is handed out.
   std::ofstream(dir_ / "text.wav") << "not a sound";
   jobs.clear();
-  EXPECT_THROW(AudioClip::LoadInBackground((dir_ / "text.wav").string(),
-                                           [&](std::function<void()> job) { jobs.push_back(std::move(job)); }),
+  EXPECT_THROW(AudioClip::LoadInBackground(
+                   (dir_ / "text.wav").string(),
+                   [&](std::function<void()> job) { jobs.push_back(std::move(job)); }),
                engine::LoadError);
   EXPECT_TRUE(jobs.empty());
 }
@@ -444,7 +452,7 @@ TEST_F(AudioClips, AStreamedClipGivesTheSameSamplesInAnyOrderWhileHoldingOneSeco
     clip->Want({}, false, later);
     EXPECT_TRUE(jobs.empty());
     EXPECT_LE(clip->HeldBytes(), oneChunk);
-      // A looping source near the end wants the start again.
+    // A looping source near the end wants the start again.
     at = {3.2 * rate};
     clip->Want(at, true, later);
     EXPECT_EQ(jobs.size(), 2u);  // seconds 3 and 1; second 0 is always there
@@ -457,14 +465,18 @@ TEST_F(AudioClips, AStreamedClipMixesExactlyLikeTheWholeOne) {
     int rate;  // 48000 is mixed straight, others resampled
     double from;
     bool loop;
-  } cases[] = {{48000, 0, false}, {48000, 100000, true}, {44100, 30000, false},
-               {8000, 25000, true}, {8000, 7990, false}};
+  } cases[] = {{48000, 0, false},
+               {48000, 100000, true},
+               {44100, 30000, false},
+               {8000, 25000, true},
+               {8000, 7990, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE("rate " + std::to_string(c.rate) + " from " + std::to_string(c.from));
     const int frames = static_cast<int>(2.6 * c.rate);
     std::string path = Write("mix.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, c.rate, frames);
     auto whole = AudioClip::Load(path);
-    auto clip = AudioClip::LoadInBackground(path, [](std::function<void()> job) { job(); }, 1.0);
+    auto clip = AudioClip::LoadInBackground(
+        path, [](std::function<void()> job) { job(); }, 1.0);
     ASSERT_TRUE(clip->Streamed());
     // A second and a half of mix, gain gliding, so that every seam and the end fall inside.
     std::vector<float> expected(2 * 72000, 0.0f), got(2 * 72000, 0.0f);
@@ -485,9 +497,9 @@ TEST(AudioClipSamples, FloatsAreStoredRoundedAndClippedToSixteenBits) {
     float in;
     int16_t stored;
   } cases[] = {
-      {0, 0},          {0.5f, 16384},   {-0.5f, -16384}, {-1, -32768},
-      {1, 32767},      {1.5f, 32767},   {-7, -32768},    {inf, 32767},
-      {-inf, -32768},  {nan, 0},        {0.4f / 32768, 0}, {0.6f / 32768, 1},
+      {0, 0},         {0.5f, 16384}, {-0.5f, -16384},   {-1, -32768},
+      {1, 32767},     {1.5f, 32767}, {-7, -32768},      {inf, 32767},
+      {-inf, -32768}, {nan, 0},      {0.4f / 32768, 0}, {0.6f / 32768, 1},
   };
   for (const auto& c : cases) EXPECT_EQ(AudioClip::ToSample(c.in), c.stored) << "in " << c.in;
   std::vector<float> two = {0.25f, -0.25f, 0.75f, 2.0f, 0.1f};  // the part frame is dropped
@@ -574,7 +586,8 @@ objects:
   EXPECT_EQ(quiet->Volume(), 0.0f);
   EXPECT_TRUE(music->loop);
   EXPECT_EQ(music->channel, "music");
-  EXPECT_TRUE(log.Contains("AudioSource on Misspelt: unknown channel \"musik\"")) << log.Lines().size();
+  EXPECT_TRUE(log.Contains("AudioSource on Misspelt: unknown channel \"musik\""))
+      << log.Lines().size();
   EXPECT_TRUE(music->IsPlaying());
   EXPECT_FALSE(quiet->IsPlaying());
   t.Step(9);  // 0.15 s: wrapped

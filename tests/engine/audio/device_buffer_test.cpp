@@ -2,6 +2,8 @@
 // playing, never blocks, fades instead of clicking when the game is late, and keeps the
 // delay short after a stall.
 
+#include "engine/audio/device_buffer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,8 +11,6 @@
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
-
-#include "engine/audio/device_buffer.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ TEST(AudioDeviceBuffer, ALateFrameDecaysToSilenceInsteadOfCutting) {
   DeviceBuffer b(Small());
   std::vector<float> level(2 * 12, 0.5f);
   b.Write(level.data(), 12);
-  Read(b, 4);  // past the fade-in
+  Read(b, 4);              // past the fade-in
   auto out = Read(b, 16);  // 8 queued, then the game is late
   for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(out[2 * i], 0.5f) << "frame " << i;
   // From 0.5 down to 0 over the fade: no step larger than a quarter of the level.
@@ -144,8 +144,8 @@ TEST(AudioDeviceBuffer, WrapsAroundItsRingForLongRuns) {
 // rate with a few milliseconds of jitter, as the audio system does (the pace stretches the
 // block); the device reads fixed bursts by its own clock, which runs a little fast or slow.
 struct PlayResult {
-  int underruns = 0;  // after the first seconds
-  int drops = 0;      // writes that did not fit, after the first seconds
+  int underruns = 0;     // after the first seconds
+  int drops = 0;         // writes that did not fit, after the first seconds
   double meanQueue = 0;  // as found before each write
   int target = 0;        // the queue aimed for at the end
 };
@@ -189,8 +189,7 @@ PlayResult Simulate(double deviceDrift, int pull, int fps, double stallAt = -1,
       b.Write(block.data(), n);
       ++frame;
       nextWrite = static_cast<double>(frame) / fps + jitter();
-      if (stallAt > 0 && nextWrite > stallAt && nextWrite - 1.0 / fps <= stallAt)
-        nextWrite += 0.09;
+      if (stallAt > 0 && nextWrite > stallAt && nextWrite - 1.0 / fps <= stallAt) nextWrite += 0.09;
       if (lateEvery > 0 && std::fmod(nextWrite, lateEvery) < 1.0 / fps) nextWrite += lateBy;
     } else {
       b.Read(out.data(), pull);
@@ -213,16 +212,12 @@ TEST(AudioDeviceBuffer, PaceKeepsTheQueueFromRunningDryOrOverflowingAsClocksDrif
     int pull, fps;
     double meanTolerance;  // of the mean queue around the target, as a share of it
   } cases[] = {
-      {0, 512, 60, 0.15},
-      {+0.002, 512, 60, 0.5},  // a device clock far worse than any crystal
-      {-0.002, 512, 60, 0.5},
-      {+0.0005, 1024, 60, 0.3},
-      {0, 512, 30, 0.2},
-      {-0.001, 256, 144, 0.3},
+      {0, 512, 60, 0.15},     {+0.002, 512, 60, 0.5},  // a device clock far worse than any crystal
+      {-0.002, 512, 60, 0.5}, {+0.0005, 1024, 60, 0.3}, {0, 512, 30, 0.2}, {-0.001, 256, 144, 0.3},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "drift " << c.drift << ", pulls of " << c.pull << ", "
-                                      << c.fps << " fps");
+    SCOPED_TRACE(::testing::Message()
+                 << "drift " << c.drift << ", pulls of " << c.pull << ", " << c.fps << " fps");
     PlayResult r = Simulate(c.drift, c.pull, c.fps);
     EXPECT_EQ(r.underruns, 0);
     EXPECT_EQ(r.drops, 0);

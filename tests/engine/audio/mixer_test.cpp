@@ -1,6 +1,8 @@
 // The mixer on plain buffers: voices add up with their gains, clips end or wrap where they
 // should, other rates are resampled, and the sum is bent back under full scale.
 
+#include "engine/audio/mixer.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "engine/audio/mixer.h"
 
 namespace {
 
@@ -81,8 +82,8 @@ TEST(AudioMixer, ClipsEndOrWrapAtTheirEnd) {
     engine::MixInto(out, engine::kMixRate, {&v, 1});
     auto left = Left(out);
     for (size_t i = 0; i < left.size(); ++i)
-      EXPECT_NEAR(left[i], c.left[i], kStep) << "from " << c.position << (c.loop ? " looping" : "")
-                                          << ", frame " << i;
+      EXPECT_NEAR(left[i], c.left[i], kStep)
+          << "from " << c.position << (c.loop ? " looping" : "") << ", frame " << i;
   }
 }
 

@@ -56,7 +56,8 @@ TEST_F(Contracts, BrokenContractsNameWhatToDoInstead) {
       c.breakIt();
       ADD_FAILURE() << c.what << ": no contract was broken";
     } catch (const Broken& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+          << c.what << ": " << e.what();
     }
   }
 }

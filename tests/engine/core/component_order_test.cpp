@@ -49,8 +49,9 @@ TEST_F(ComponentOrder, AwakeBeforeStartBeforeUpdateAndLowerOrderFirst) {
   early->label = "early";
   scene.SetScene(std::move(s));
   t.Step(2);
-  std::vector<std::string> expected = {"early.Awake",  "late.Awake",   "early.Start", "late.Start",
-                                       "early.Update", "late.Update",  "early.Update", "late.Update"};
+  std::vector<std::string> expected = {"early.Awake",  "late.Awake",   "early.Start",
+                                       "late.Start",   "early.Update", "late.Update",
+                                       "early.Update", "late.Update"};
   EXPECT_EQ(log, expected);
 }
 
@@ -70,7 +71,8 @@ TEST_F(ComponentOrder, InactiveObjectsWakeWhenSwitchedOnAndDisabledComponentsWai
   sleeper->Object().SetActive(true);
   off->enabled = true;
   t.Step();
-  std::vector<std::string> expected = {"sleeper.Start", "off.Start", "sleeper.Update", "off.Update"};
+  std::vector<std::string> expected = {"sleeper.Start", "off.Start", "sleeper.Update",
+                                       "off.Update"};
   EXPECT_EQ(log, expected);
   (void)s;
 }

@@ -35,13 +35,23 @@ TEST(DataRoots, AreFoundFromTheBinarysFolderInEachLayout) {
     std::string binDir;
     std::vector<std::string> want;  // relative to the scratch folder
   } cases[] = {
-      {"build tree", {"build/assets/scenes", "build/generated-assets"}, "build",
+      {"build tree",
+       {"build/assets/scenes", "build/generated-assets"},
+       "build",
        {"build/assets", "build/generated-assets"}},
-      {"build tree before the assets are generated", {"build/assets/scenes"}, "build", {"build/assets"}},
+      {"build tree before the assets are generated",
+       {"build/assets/scenes"},
+       "build",
+       {"build/assets"}},
       {"installed", {"usr/games", installed + "/scenes"}, "usr/games", {installed}},
-      {"a build tree wins over an install", {"usr/games/assets/scenes", installed + "/scenes"},
-       "usr/games", {"usr/games/assets"}},
-      {"a data folder without scenes is not the game's", {"usr/games/assets", installed}, "usr/games", {}},
+      {"a build tree wins over an install",
+       {"usr/games/assets/scenes", installed + "/scenes"},
+       "usr/games",
+       {"usr/games/assets"}},
+      {"a data folder without scenes is not the game's",
+       {"usr/games/assets", installed},
+       "usr/games",
+       {}},
       {"a binary copied on its own", {"somewhere"}, "somewhere", {}},
   };
   for (const auto& c : cases) {
@@ -60,8 +70,9 @@ TEST(DataRoots, TheSearchPlacesNameTheFoldersLookedIn) {
   auto places = engine::DataSearchPlaces(layout("opt/game/bin"));
   ASSERT_EQ(places.size(), 2u);
   EXPECT_EQ(places[0], fs::weakly_canonical(layout("opt/game/bin/assets")).string());
-  EXPECT_EQ(places[1],
-            fs::weakly_canonical(layout("opt/game/bin/") + engine::kInstalledDataFromBinary).string());
+  EXPECT_EQ(
+      places[1],
+      fs::weakly_canonical(layout("opt/game/bin/") + engine::kInstalledDataFromBinary).string());
 }
 
 }  // namespace

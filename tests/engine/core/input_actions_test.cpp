@@ -2,6 +2,8 @@
 // names every action it expects in its last frame, so an action that fires where it should
 // not fails the case as much as one that is missing.
 
+#include "engine/core/input_actions.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "engine/core/input.h"
-#include "engine/core/input_actions.h"
 
 namespace {
 
@@ -131,41 +132,80 @@ TEST(InputActions, EveryDeviceReachesEveryActionAndNothingElse) {
       {"a tap on the left half", {Finger(1, 100)}, {"stepLeft", "hold"}, D::Touch},
       {"a tap on the right half", {Finger(1, 1000)}, {"stepRight", "hold"}, D::Touch},
       {"a tap exactly on the middle", {Finger(1, 640)}, {"hold"}, D::Touch},
-      {"a second finger is no step", {Finger(1, 1000), Finger(2, 100)}, {"hold", "bothHands"}, D::Touch},
+      {"a second finger is no step",
+       {Finger(1, 1000), Finger(2, 100)},
+       {"hold", "bothHands"},
+       D::Touch},
       {"a finger swiped left", {Finger(1, 700), FingerTo(1, 640)}, {"swipeLeft", "hold"}, D::Touch},
-      {"a finger swiped right", {Finger(1, 700), FingerTo(1, 760)}, {"swipeRight", "hold"}, D::Touch},
+      {"a finger swiped right",
+       {Finger(1, 700), FingerTo(1, 760)},
+       {"swipeRight", "hold"},
+       D::Touch},
       {"d-pad left", {Pad(PadButton::DpadLeft)}, {"stepLeft", "swipeLeft"}, D::Pad},
       {"d-pad right", {Pad(PadButton::DpadRight)}, {"stepRight", "swipeRight"}, D::Pad},
       {"stick pushed left", {Stick(PadAxis::LeftX, -0.9f)}, {"stepLeft", "swipeLeft"}, D::Pad},
-      {"stick held left is one push", {Stick(PadAxis::LeftX, -0.9f), Stick(PadAxis::LeftX, -0.95f)}, {}, D::Pad},
-      {"stick pushed right again", {Stick(PadAxis::LeftX, 0.9f), Stick(PadAxis::LeftX, 0), Stick(PadAxis::LeftX, 0.9f)},
-       {"stepRight", "swipeRight"}, D::Pad},
+      {"stick held left is one push",
+       {Stick(PadAxis::LeftX, -0.9f), Stick(PadAxis::LeftX, -0.95f)},
+       {},
+       D::Pad},
+      {"stick pushed right again",
+       {Stick(PadAxis::LeftX, 0.9f), Stick(PadAxis::LeftX, 0), Stick(PadAxis::LeftX, 0.9f)},
+       {"stepRight", "swipeRight"},
+       D::Pad},
       {"a stick barely moved", {Stick(PadAxis::LeftX, 0.3f)}, {}, D::Pad},
       // The one-button hold.
       {"Return held", {KeyDown(Key::Return), None()}, {"hold"}, D::Keyboard},
       {"Space held", {KeyDown(Key::Space), None()}, {"hold"}, D::Keyboard},
-      {"Space in debug mode is the debug key's", {KeyDown(Key::Space), None()}, {}, D::Keyboard, true},
+      {"Space in debug mode is the debug key's",
+       {KeyDown(Key::Space), None()},
+       {},
+       D::Keyboard,
+       true},
       {"Return held in debug mode", {KeyDown(Key::Return), None()}, {"hold"}, D::Keyboard, true},
       {"the left button held", {Click(700), None()}, {"hold"}, D::Mouse},
       {"one finger held", {Finger(1, 700), None()}, {"hold"}, D::Touch},
       {"A held", {Pad(PadButton::A), None()}, {"hold"}, D::Pad},
       // Both buttons.
-      {"Left and Right held together", {KeyDown(Key::Left), KeyDown(Key::Right), None()}, {"bothHands"}, D::Keyboard},
-      {"left and right mouse buttons", {Click(700), Click(700, engine::kSecondaryButton), None()},
-       {"hold", "bothHands"}, D::Mouse},
-      {"the middle button stands for both, not for two hands", {Click(700, engine::kMiddleButton), None()},
-       {"middleOnly"}, D::Mouse},
+      {"Left and Right held together",
+       {KeyDown(Key::Left), KeyDown(Key::Right), None()},
+       {"bothHands"},
+       D::Keyboard},
+      {"left and right mouse buttons",
+       {Click(700), Click(700, engine::kSecondaryButton), None()},
+       {"hold", "bothHands"},
+       D::Mouse},
+      {"the middle button stands for both, not for two hands",
+       {Click(700, engine::kMiddleButton), None()},
+       {"middleOnly"},
+       D::Mouse},
       {"two fingers", {Finger(1, 300), Finger(2, 900), None()}, {"hold", "bothHands"}, D::Touch},
-      {"both shoulders", {Pad(PadButton::LeftShoulder), Pad(PadButton::RightShoulder), None()}, {"bothHands"}, D::Pad},
-      {"both triggers", {Stick(PadAxis::LeftTrigger, 1), Stick(PadAxis::RightTrigger, 1)}, {"bothHands"}, D::Pad},
+      {"both shoulders",
+       {Pad(PadButton::LeftShoulder), Pad(PadButton::RightShoulder), None()},
+       {"bothHands"},
+       D::Pad},
+      {"both triggers",
+       {Stick(PadAxis::LeftTrigger, 1), Stick(PadAxis::RightTrigger, 1)},
+       {"bothHands"},
+       D::Pad},
       {"one shoulder alone", {Pad(PadButton::LeftShoulder), None()}, {}, D::Pad},
       // Letting go of both.
-      {"Right let go after both", {KeyDown(Key::Left), KeyDown(Key::Right), KeyUp(Key::Right)}, {"letGo"}, D::Keyboard},
-      {"the right button let go", {Both(Click(700), Click(700, engine::kSecondaryButton)), MouseUp(engine::kSecondaryButton)},
-       {"hold", "letGo"}, D::Mouse},
-      {"a finger lifted", {Both(Finger(1, 300), Finger(2, 900)), None(), FingerUp(2)}, {"hold", "letGo"}, D::Touch},
-      {"a shoulder let go", {Both(Pad(PadButton::LeftShoulder), Pad(PadButton::RightShoulder)), PadUp(PadButton::LeftShoulder)},
-       {"letGo"}, D::Pad},
+      {"Right let go after both",
+       {KeyDown(Key::Left), KeyDown(Key::Right), KeyUp(Key::Right)},
+       {"letGo"},
+       D::Keyboard},
+      {"the right button let go",
+       {Both(Click(700), Click(700, engine::kSecondaryButton)), MouseUp(engine::kSecondaryButton)},
+       {"hold", "letGo"},
+       D::Mouse},
+      {"a finger lifted",
+       {Both(Finger(1, 300), Finger(2, 900)), None(), FingerUp(2)},
+       {"hold", "letGo"},
+       D::Touch},
+      {"a shoulder let go",
+       {Both(Pad(PadButton::LeftShoulder), Pad(PadButton::RightShoulder)),
+        PadUp(PadButton::LeftShoulder)},
+       {"letGo"},
+       D::Pad},
       // Menus and answers.
       {"Return presses", {KeyDown(Key::Return)}, {"hold", "confirm"}, D::Keyboard},
       {"Down moves on", {KeyDown(Key::Down)}, {"focusNext"}, D::Keyboard},
@@ -222,7 +262,11 @@ TEST(InputActions, TheHalvesOfTheScreenFollowTheWindowsSize) {
   struct Size {
     float width;
     bool left, right;
-  } sizes[] = {{1280, false, true}, {1600, true, false}, {1401, false, false}, {1402, true, false}, {700, false, true}};
+  } sizes[] = {{1280, false, true},
+               {1600, true, false},
+               {1401, false, false},
+               {1402, true, false},
+               {700, false, true}};
   InputState in;
   InputActions act;
   long long finger = 1;

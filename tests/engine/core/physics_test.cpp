@@ -1,12 +1,13 @@
 // Trigger areas, bodies that follow their objects, a body pushed by a force, and the
 // pointer over colliders.
 
+#include "engine/physics/physics.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "tests/support/test_engine.h"
 
@@ -22,7 +23,8 @@ struct TriggerLog : engine::Component {
 };
 TEST_REGISTER_COMPONENT(TriggerLog, 0);
 
-engine::Collider2D* AddBox(engine::Scene& s, engine::SceneObject* o, engine::Vec2 size, bool trigger) {
+engine::Collider2D* AddBox(engine::Scene& s, engine::SceneObject* o, engine::Vec2 size,
+                           bool trigger) {
   auto* c = s.AddComponent<engine::Collider2D>(o);
   c->size = size;
   c->isTrigger = trigger;

@@ -1,5 +1,7 @@
 // Scene files: what a good file builds, and one clear error for each kind of bad file.
 
+#include "engine/core/scene_loader.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "engine/core/load_error.h"
-#include "engine/core/scene_loader.h"
 #include "tests/support/test_engine.h"
 
 namespace {
@@ -121,24 +122,34 @@ TEST_F(SceneLoader, BrokenFilesFailWithFileLineObjectAndField) {
   } cases[] = {
       {"unknown component", "objects:\n  - name: A\n    components:\n      - type: Nope\n", 4,
        "object 'A': unknown component type 'Nope'"},
-      {"unknown field", "objects:\n  - name: A\n    components:\n      - type: Fielded\n        colour: 1\n", 5,
+      {"unknown field",
+       "objects:\n  - name: A\n    components:\n      - type: Fielded\n        colour: 1\n", 5,
        "object 'A', component Fielded, field 'colour': unknown field of Fielded"},
-      {"wrong type", "objects:\n  - name: A\n    components:\n      - type: Fielded\n        count: lots\n", 5,
+      {"wrong type",
+       "objects:\n  - name: A\n    components:\n      - type: Fielded\n        count: lots\n", 5,
        "field 'count': expected a whole number, found \"lots\""},
-      {"bad bool", "objects:\n  - name: A\n    components:\n      - type: Fielded\n        flag: yes\n", 5,
+      {"bad bool",
+       "objects:\n  - name: A\n    components:\n      - type: Fielded\n        flag: yes\n", 5,
        "field 'flag': expected true or false"},
-      {"missing object", "objects:\n  - name: A\n    components:\n      - type: Fielded\n        target: Ghost\n", 5,
+      {"missing object",
+       "objects:\n  - name: A\n    components:\n      - type: Fielded\n        target: Ghost\n", 5,
        "field 'target': no object called 'Ghost'"},
       {"ambiguous name",
-       "objects:\n  - name: A\n    components:\n      - type: Fielded\n        target: Twin\n  - name: Twin\n  - name: Twin\n",
+       "objects:\n  - name: A\n    components:\n      - type: Fielded\n        target: Twin\n  - "
+       "name: Twin\n  - name: Twin\n",
        5, "shared by several objects"},
-      {"wrong component", "objects:\n  - name: A\n    components:\n      - type: Fielded\n        peer: B\n  - name: B\n    components:\n      - type: Other\n",
+      {"wrong component",
+       "objects:\n  - name: A\n    components:\n      - type: Fielded\n        peer: B\n  - name: "
+       "B\n    components:\n      - type: Other\n",
        5, "object 'B' has no Fielded"},
-      {"missing asset", "objects:\n  - name: A\n    components:\n      - type: Fielded\n        note: gone.txt\n", 5,
+      {"missing asset",
+       "objects:\n  - name: A\n    components:\n      - type: Fielded\n        note: gone.txt\n", 5,
        "field 'note': gone.txt: file not found"},
-      {"vector size", "objects:\n  - name: A\n    components:\n      - type: Fielded\n        where: [1]\n", 5,
+      {"vector size",
+       "objects:\n  - name: A\n    components:\n      - type: Fielded\n        where: [1]\n", 5,
        "field 'where': expected a list of 2 or 3 numbers"},
-      {"unknown object key", "objects:\n  - name: A\n    colour: red\n", 3, "object 'A': unknown key 'colour'"},
+      {"unknown object key", "objects:\n  - name: A\n    colour: red\n", 3,
+       "object 'A': unknown key 'colour'"},
       {"object without name", "objects:\n  - tag: x\n", 2, "object without a name"},
       {"bad yaml", "objects:\n  - name: [unclosed\n", 3, ""},
       {"unknown section", "things: []\n", 1, "unknown section 'things'"},
@@ -149,7 +160,8 @@ TEST_F(SceneLoader, BrokenFilesFailWithFileLineObjectAndField) {
       ADD_FAILURE() << c.name << ": loaded";
     } catch (const engine::LoadError& e) {
       EXPECT_EQ(e.Line(), c.line) << c.name << ": " << e.what();
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+          << c.name << ": " << e.what();
       EXPECT_NE(e.File().find("scene_test_"), std::string::npos) << c.name;
     }
   }

@@ -170,7 +170,8 @@ TEST(Sequence, AwaitingAChildResumesWhenItEndsAndAtOnceWhenItNeverWaits) {
   t.Run(1);
   EXPECT_EQ(h->step, 3);
   EXPECT_GE(h->resumedAt - start + 1e-6, 1.0);
-  EXPECT_LE(h->resumedAt - start, 1.0 + 2.0 / 60 + 1e-6) << "the parent resumes a frame after the child ends";
+  EXPECT_LE(h->resumedAt - start, 1.0 + 2.0 / 60 + 1e-6)
+      << "the parent resumes a frame after the child ends";
 }
 
 TEST(Sequence, AParentStoppedWhileItWaitsTakesItsChildWithIt) {

@@ -101,8 +101,9 @@ TEST(TriggerAction, ASceneFileNamingNoOfferedOperationFailsAtItsLine) {
     SCOPED_TRACE(c.fields);
     testing_support::TestEngine t({"PhysicsSystem"});
     try {
-      t.LoadYaml(std::string("objects:\n  - name: Zone\n    components:\n      - {type: TriggerAction, ") +
-                 c.fields + "}\n");
+      t.LoadYaml(
+          std::string("objects:\n  - name: Zone\n    components:\n      - {type: TriggerAction, ") +
+          c.fields + "}\n");
       ADD_FAILURE() << "loaded";
     } catch (const engine::LoadError& e) {
       EXPECT_EQ(e.Line(), 4) << e.what();

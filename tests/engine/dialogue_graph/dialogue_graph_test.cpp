@@ -66,11 +66,13 @@ TEST(DialogueGraphParse, ReadsNodesInFileOrderWithTheirEdges) {
   EXPECT_TRUE(question.isPlayer);
   EXPECT_TRUE(question.IsQuestion());
   EXPECT_EQ(question.ButtonCount(), 2);
-  EXPECT_EQ(question.lines, (std::vector<std::string>{"Let's build a snowman!", "Let's go home.", "..."}));
+  EXPECT_EQ(question.lines,
+            (std::vector<std::string>{"Let's build a snowman!", "Let's go home.", "..."}));
   EXPECT_EQ(question.extraStrings, (std::vector<std::string>{"Snowman", "Home"}));
   EXPECT_EQ(graph.NextOf(questionIndex), -1);
   std::vector<int> branchNumbers;
-  for (int target : graph.BranchesOf(questionIndex)) branchNumbers.push_back(NumberAt(graph, target));
+  for (int target : graph.BranchesOf(questionIndex))
+    branchNumbers.push_back(NumberAt(graph, target));
   EXPECT_EQ(branchNumbers, (std::vector<int>{2, 4, 4}));
 
   EXPECT_EQ(graph.Node(graph.IndexOf(2)).tag, "1.5");
@@ -89,7 +91,9 @@ TEST(DialogueGraphParse, ReadsNodesInFileOrderWithTheirEdges) {
 
 TEST(DialogueGraphParse, AcceptsWindowsLineEndsTabsByteOrderMarkAndNegativeNumbers) {
   const DialogueGraph graph = DialogueGraph::Parse(
-      "\xEF\xBB\xBF" "dialogue t\r\n\tnode -7 Vizer\r\n\t\tsay:Hi.->-8\r\nnode -8 end\r\n", "t.graph");
+      "\xEF\xBB\xBF"
+      "dialogue t\r\n\tnode -7 Vizer\r\n\t\tsay:Hi.->-8\r\nnode -8 end\r\n",
+      "t.graph");
   ASSERT_EQ(graph.NodeCount(), 2);
   EXPECT_EQ(graph.Name(), "t");
   EXPECT_EQ(graph.Node(0).lines, std::vector<std::string>{"Hi."});
@@ -99,7 +103,8 @@ TEST(DialogueGraphParse, AcceptsWindowsLineEndsTabsByteOrderMarkAndNegativeNumbe
 TEST(DialogueGraphParse, KeepsArrowsInsideTextAndAnEmptyLine) {
   // Only the last "->" is the way on; an empty line is shown straight to the hold.
   const DialogueGraph graph = DialogueGraph::Parse(
-      "dialogue t\nnode 0 Vizer\n  say: From 1 -> 2 -> 3\nnode 3 Ridavid\n  say:\n  next: 4\nnode 4 end\n",
+      "dialogue t\nnode 0 Vizer\n  say: From 1 -> 2 -> 3\nnode 3 Ridavid\n  say:\n  next: 4\nnode "
+      "4 end\n",
       "t.graph");
   EXPECT_EQ(graph.Node(0).lines, std::vector<std::string>{"From 1 -> 2"});
   EXPECT_EQ(NumberAt(graph, graph.NextOf(0)), 3);
@@ -121,20 +126,23 @@ TEST(DialogueGraphParse, ReportsEachFaultWithItsLine) {
       {"comments only", "# nothing yet\n\n", 0, "no \"dialogue NAME\" header"},
       {"no header", "node 0 end\n", 1, "expected \"dialogue NAME\" before anything else"},
       {"header without name", "dialogue\nnode 0 end\n", 1, "expected \"dialogue NAME\", one word"},
-      {"header with two names", "dialogue a b\nnode 0 end\n", 1, "expected \"dialogue NAME\", one word"},
+      {"header with two names", "dialogue a b\nnode 0 end\n", 1,
+       "expected \"dialogue NAME\", one word"},
       {"second header", h + "dialogue u\nnode 0 end\n", 2,
        "a second \"dialogue\" header (the first is at line 1)"},
       {"no nodes", h, 1, "the graph has no nodes"},
       {"statement outside a node", h + "say: Hello.\nnode 0 end\n", 2, "\"say:\" outside a node"},
       {"duplicate node", h + "node 0 end\n# again\nnode 0 end\n", 4,
        "duplicate node number 0 (first at line 2)"},
-      {"node number not a number", h + "node x Vizer\n", 2, "node number \"x\" is not a 32-bit integer"},
+      {"node number not a number", h + "node x Vizer\n", 2,
+       "node number \"x\" is not a 32-bit integer"},
       {"node number too large", h + "node 4294967296 end\n", 2,
        "node number \"4294967296\" is not a 32-bit integer"},
-      {"unknown speaker", h + "node 0 Bob\n", 2, "unknown speaker \"Bob\" (expected Vizer, Ridavid or end)"},
+      {"unknown speaker", h + "node 0 Bob\n", 2,
+       "unknown speaker \"Bob\" (expected Vizer, Ridavid or end)"},
       {"node without speaker", h + "node 0\n", 2, "expected \"node NUMBER SPEAKER\""},
-      {"unknown keyed statement", h + "node 0 Ridavid\n  sya: Hi.\n  say: Hi.\n  next: 1\n" + end1, 3,
-       "unknown statement \"sya:\""},
+      {"unknown keyed statement", h + "node 0 Ridavid\n  sya: Hi.\n  say: Hi.\n  next: 1\n" + end1,
+       3, "unknown statement \"sya:\""},
       {"unknown statement", h + "node 0 Ridavid\n  goto 1\n  say: Hi.\n  next: 1\n" + end1, 3,
        "unknown statement \"goto\""},
       {"say without colon", h + "node 0 Ridavid\n  say Hi.\n  say: Hi.\n  next: 1\n" + end1, 3,
@@ -144,9 +152,11 @@ TEST(DialogueGraphParse, ReportsEachFaultWithItsLine) {
       {"end node with next", h + "node 0 end\n  next: 0\n", 3, "end node 0 holds \"next:\""},
       {"next to a missing node", h + "node 0 Ridavid\n  say: Hi.\n  next: 7\n", 4,
        "\"next: 7\": there is no node 7"},
-      {"arrow to a missing node", h + "node 0 Vizer\n  say: Hi. -> 7\n", 3, "\"-> 7\": there is no node 7"},
+      {"arrow to a missing node", h + "node 0 Vizer\n  say: Hi. -> 7\n", 3,
+       "\"-> 7\": there is no node 7"},
       {"branch to a missing node",
-       h + "node 0 Vizer\n  say: A -> 1\n  say: B -> 8\n  say: C -> 1\n  button: A\n  button: B\n" + end1,
+       h + "node 0 Vizer\n  say: A -> 1\n  say: B -> 8\n  say: C -> 1\n  button: A\n  button: B\n" +
+           end1,
        4, "\"-> 8\": there is no node 8"},
       {"tag with a unit", h + "node 0 Ridavid\n  tag: 1.5s\n  say: Hi.\n  next: 1\n" + end1, 3,
        "tag \"1.5s\" is not a decimal number of seconds"},
@@ -157,40 +167,56 @@ TEST(DialogueGraphParse, ReportsEachFaultWithItsLine) {
       {"second tag", h + "node 0 Ridavid\n  tag: 1\n  tag: 2\n  say: Hi.\n  next: 1\n" + end1, 4,
        "a second \"tag:\" (the first is at line 3)"},
       {"tag on a question",
-       h + "node 0 Ridavid\n  tag: 1\n  say: A\n  say: B\n  say: C\n  button: A\n  button: B\n  next: 1\n" + end1,
+       h +
+           "node 0 Ridavid\n  tag: 1\n  say: A\n  say: B\n  say: C\n  button: A\n  button: B\n  "
+           "next: 1\n" +
+           end1,
        3, "question node 0 has a tag; only a plain node has one"},
       {"question without its no-answer line",
        h + "node 0 Vizer\n  say: A -> 1\n  say: B -> 1\n  button: A\n  button: B\n" + end1, 2,
        "question node 0 has no no-answer line: a two-button question has 3 lines"},
       {"two-button question with three buttons",
-       h + "node 0 Ridavid\n  say: A\n  say: B\n  say: C\n  button: A\n  button: B\n  button: C\n  next: 1\n" +
+       h +
+           "node 0 Ridavid\n  say: A\n  say: B\n  say: C\n  button: A\n  button: B\n  button: C\n  "
+           "next: 1\n" +
            end1,
        2, "question node 0 has 3 buttons; a question with 3 lines has 2"},
       {"three-button question with two buttons",
-       h + "node 0 Ridavid\n  say: A\n  say: B\n  say: C\n  say: D\n  button: A\n  button: B\n  next: 1\n" + end1,
+       h +
+           "node 0 Ridavid\n  say: A\n  say: B\n  say: C\n  say: D\n  button: A\n  button: B\n  "
+           "next: 1\n" +
+           end1,
        2, "question node 0 has 2 buttons; a question with 4 lines has 3"},
-      {"plain node with a button", h + "node 0 Ridavid\n  say: Hi.\n  button: A\n  next: 1\n" + end1, 2,
+      {"plain node with a button",
+       h + "node 0 Ridavid\n  say: Hi.\n  button: A\n  next: 1\n" + end1, 2,
        "plain node 0 has buttons; only a question has them"},
       {"line with <", h + "node 0 Ridavid\n  say: A <b>bold</b> hello.\n  next: 1\n" + end1, 3,
        "text contains \"<\", which the typewriter keeps for its hiding tag"},
       {"button label with <",
-       h + "node 0 Ridavid\n  say: A\n  say: B\n  say: C\n  button: <A\n  button: B\n  next: 1\n" + end1, 6,
-       "text contains \"<\""},
+       h + "node 0 Ridavid\n  say: A\n  say: B\n  say: C\n  button: <A\n  button: B\n  next: 1\n" +
+           end1,
+       6, "text contains \"<\""},
       {"plain node without a way on", h + "node 0 Ridavid\n  say: Hi.\n" + end1, 2,
        "node 0 has no way on (\"next:\" or \"say: TEXT -> M\")"},
       {"Ridavid question without a way on",
        h + "node 0 Ridavid\n  say: A\n  say: B\n  say: C\n  button: A\n  button: B\n" + end1, 2,
        "node 0 has no way on (\"next:\")"},
       {"player question line without a branch",
-       h + "node 0 Vizer\n  say: A -> 1\n  say: B\n  say: C -> 1\n  button: A\n  button: B\n" + end1, 4,
-       "player question node 0: every line needs its branch (\"-> M\")"},
+       h + "node 0 Vizer\n  say: A -> 1\n  say: B\n  say: C -> 1\n  button: A\n  button: B\n" +
+           end1,
+       4, "player question node 0: every line needs its branch (\"-> M\")"},
       {"player question with next",
-       h + "node 0 Vizer\n  say: A -> 1\n  say: B -> 1\n  say: C -> 1\n  button: A\n  button: B\n  next: 1\n" +
+       h +
+           "node 0 Vizer\n  say: A -> 1\n  say: B -> 1\n  say: C -> 1\n  button: A\n  button: B\n  "
+           "next: 1\n" +
            end1,
        8, "player question node 0 takes its branches from \"-> M\" on each line, not \"next:\""},
       {"Ridavid question with a branch",
-       h + "node 0 Ridavid\n  say: A -> 1\n  say: B\n  say: C\n  button: A\n  button: B\n  next: 1\n" + end1, 3,
-       "Ridavid question node 0 goes on by \"next:\"; its answers choose no branch"},
+       h +
+           "node 0 Ridavid\n  say: A -> 1\n  say: B\n  say: C\n  button: A\n  button: B\n  next: "
+           "1\n" +
+           end1,
+       3, "Ridavid question node 0 goes on by \"next:\"; its answers choose no branch"},
       {"plain node with next and arrow", h + "node 0 Vizer\n  say: Hi. -> 1\n  next: 1\n" + end1, 4,
        "node 0 has both \"next:\" and \"->\""},
       {"next that is not a number", h + "node 0 Ridavid\n  say: Hi.\n  next: two\n" + end1, 4,
@@ -199,7 +225,8 @@ TEST(DialogueGraphParse, ReportsEachFaultWithItsLine) {
        "\"-> right\" does not name a node number"},
       {"second next", h + "node 0 Ridavid\n  say: Hi.\n  next: 1\n  next: 1\n" + end1, 5,
        "a second \"next:\" (the first is at line 4)"},
-      {"node without a line", h + "node 0 Ridavid\n  next: 1\n" + end1, 2, "node 0 has no \"say:\" line"},
+      {"node without a line", h + "node 0 Ridavid\n  next: 1\n" + end1, 2,
+       "node 0 has no \"say:\" line"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -252,7 +279,8 @@ TEST(DialogueGraphLoadFile, ReportsAMissingFileWithoutALine) {
 }
 
 TEST(DialogueGraphLoadFile, ReadsAFixture) {
-  const DialogueGraph graph = DialogueGraph::LoadFile(TEST_FIXTURES_DIR "/dialogue/small_walk.graph");
+  const DialogueGraph graph =
+      DialogueGraph::LoadFile(TEST_FIXTURES_DIR "/dialogue/small_walk.graph");
   EXPECT_EQ(graph.Name(), "small_walk");
   EXPECT_EQ(graph.NodeCount(), 14);
   EXPECT_EQ(graph.FileName(), TEST_FIXTURES_DIR "/dialogue/small_walk.graph");

@@ -1,11 +1,10 @@
-#include "engine/dialogue_graph/dialogue_graph.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/dialogue_graph/dialogue_graph.h"
 
 namespace engine {
 namespace {
@@ -13,7 +12,8 @@ namespace {
 // Collects log lines for the life of the test and puts the previous sink back.
 class LogCapture {
  public:
-  LogCapture() : previous_(SetLogSink([this](std::string_view line) { lines.emplace_back(line); })) {}
+  LogCapture()
+      : previous_(SetLogSink([this](std::string_view line) { lines.emplace_back(line); })) {}
   ~LogCapture() { SetLogSink(std::move(previous_)); }
   std::vector<std::string> lines;
 
@@ -65,10 +65,10 @@ TEST_F(DialogueRuntimeTest, APlayerQuestionFollowsTheSelectedLine) {
     int expectedNode;
     bool logs;  // an index outside the lines is clamped, with a log line
   } cases[] = {
-      {1, 0, 2, false},  {1, 1, 4, false},  {1, 2, 4, false},   // two buttons, line 2: no answer
+      {1, 0, 2, false},   {1, 1, 4, false},   {1, 2, 4, false},  // two buttons, line 2: no answer
       {30, 0, 31, false}, {30, 1, 32, false}, {30, 2, 33, false},
-      {30, 3, 35, false},                                       // three buttons, line 3: no answer
-      {1, 3, 4, true},   {30, 9, 35, true},  {1, -2, 2, true},
+      {30, 3, 35, false},  // three buttons, line 3: no answer
+      {1, 3, 4, true},    {30, 9, 35, true},  {1, -2, 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "node " << c.question << ", line " << c.selected);
@@ -164,7 +164,8 @@ TEST(DialogueRuntime, ReportsEveryLoadFault) {
     int line;
     std::string message;
   } cases[] = {
-      {"missing_walk", "dialogue/missing_walk.graph", 0, "not found in /nowhere, " TEST_FIXTURES_DIR},
+      {"missing_walk", "dialogue/missing_walk.graph", 0,
+       "not found in /nowhere, " TEST_FIXTURES_DIR},
       {"broken_walk", "fixtures/dialogue/broken_walk.graph", 4, "text contains \"<\""},
       {"misnamed_walk", "fixtures/dialogue/misnamed_walk.graph", 1,
        "declares dialogue \"small_walk\" but is loaded as \"misnamed_walk\""},
@@ -191,7 +192,8 @@ TEST(DialogueRuntime, SearchesTheAssetRootsInOrder) {
   EXPECT_THROW(runtime.LoadDialogue("small_walk"), LoadError);
   runtime.SetAssetRoots({"/nowhere", TEST_FIXTURES_DIR});
   runtime.LoadDialogue("small_walk");
-  EXPECT_EQ(runtime.Graph()->FileName(), std::string(TEST_FIXTURES_DIR) + "/dialogue/small_walk.graph");
+  EXPECT_EQ(runtime.Graph()->FileName(),
+            std::string(TEST_FIXTURES_DIR) + "/dialogue/small_walk.graph");
 }
 
 }  // namespace

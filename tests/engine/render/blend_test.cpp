@@ -72,7 +72,8 @@ TEST(SoftwareBlend, FourAtATimeIsExactlyOneAtATimeAndCloseToSdl) {
                             ? BlendPixel(old, src.At(x - 2, y - 1), mod)
                             : old;
           exactMisses += ours.At(x, y) != want;
-          for (int shift = 0; shift < 24; shift += 8) {  // colour only: SDL rounds alpha its own way
+          for (int shift = 0; shift < 24;
+               shift += 8) {  // colour only: SDL rounds alpha its own way
             int a = (ours.At(x, y) >> shift) & 0xFF, b = (sdls.At(x, y) >> shift) & 0xFF;
             farFromSdl += std::abs(a - b) > kSdlSlack;
             worst = std::max(worst, std::abs(a - b));

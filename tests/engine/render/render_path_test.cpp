@@ -38,13 +38,14 @@ TEST(RenderPath, SoftwareRasterisersAreToldFromGpus) {
       {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
       {"Apple M1", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(IsSoftwareRasteriser(c.glRenderer), c.software) << c.glRenderer;
+  for (const Case& c : cases)
+    EXPECT_EQ(IsSoftwareRasteriser(c.glRenderer), c.software) << c.glRenderer;
 }
 
 TEST(RenderPath, TheSwitchOverridesWhatTheMachineHas) {
   const std::optional<std::string> llvmpipe = "llvmpipe (LLVM 15.0.6, 256 bits)";
   const std::optional<std::string> gpu = "Mesa Intel(R) UHD Graphics 620 (KBL GT2)";
-  const std::optional<std::string> none;       // no accelerated renderer could be made
+  const std::optional<std::string> none;        // no accelerated renderer could be made
   const std::optional<std::string> notGl = "";  // an accelerated renderer that is not OpenGL
   struct Case {
     RenderPath asked;
@@ -63,7 +64,8 @@ TEST(RenderPath, TheSwitchOverridesWhatTheMachineHas) {
   };
   for (const Case& c : cases) {
     auto choice = ChooseRenderPath(c.asked, c.found);
-    EXPECT_EQ(choice.software, c.software) << static_cast<int>(c.asked) << " " << c.found.value_or("(none)");
+    EXPECT_EQ(choice.software, c.software)
+        << static_cast<int>(c.asked) << " " << c.found.value_or("(none)");
     EXPECT_NE(choice.reason.find(c.reasonHas), std::string::npos) << choice.reason;
   }
 }
@@ -91,14 +93,14 @@ TEST(RenderPath, ASoftwareOpenGlIsKnownWithoutLoadingItWhereThatIsCertain) {
     bool dri, nvidia;
     bool known;
   } cases[] = {
-      {"1", true, false, true},      // Mesa is told to rasterise in software
-      {"true", true, false, true},
-      {"0", true, false, false},     // ...or told not to
-      {"", true, false, false},
-      {nullptr, true, false, false},  // a GPU may be there: only OpenGL can say
-      {nullptr, false, true, false},
+    {"1", true, false, true},  // Mesa is told to rasterise in software
+    {"true", true, false, true},
+    {"0", true, false, false},  // ...or told not to
+    {"", true, false, false},
+    {nullptr, true, false, false},  // a GPU may be there: only OpenGL can say
+    {nullptr, false, true, false},
 #if defined(__linux__)
-      {nullptr, false, false, true},  // no GPU device at all
+    {nullptr, false, false, true},  // no GPU device at all
 #endif
   };
   for (const Case& c : cases) {
@@ -108,8 +110,9 @@ TEST(RenderPath, ASoftwareOpenGlIsKnownWithoutLoadingItWhereThatIsCertain) {
     fakeFiles["/dev/dri"] = c.dri;
     fakeFiles["/dev/nvidia0"] = c.nvidia;
     auto found = engine::SoftwareGlWithoutAsking(&FakeGetenv, &FakeExists);
-    EXPECT_EQ(found.has_value(), c.known) << (c.libglAlwaysSoftware ? c.libglAlwaysSoftware : "(unset)")
-                                          << " dri " << c.dri << " nvidia " << c.nvidia;
+    EXPECT_EQ(found.has_value(), c.known)
+        << (c.libglAlwaysSoftware ? c.libglAlwaysSoftware : "(unset)") << " dri " << c.dri
+        << " nvidia " << c.nvidia;
     if (found) {
       EXPECT_TRUE(IsSoftwareRasteriser(*found)) << *found;
     }

@@ -155,22 +155,22 @@ TEST_F(SpriteRendererTest, SolidAndSeeThroughPicturesCoverWhatIsUnderThemAsTheyS
   auto* over = Sprite("over", &halfTex, {0, 0}, {4, 4}, 0);
   // Into a surface with alpha (headless) and one without (a window's, with no GPU).
   for (unsigned target : {0u, unsigned(SDL_PIXELFORMAT_RGB888)})
-  for (bool copies : {true, false}) {
-    SCOPED_TRACE(copies ? "scaled copies" : "triangles");
-    SCOPED_TRACE(target ? "target without alpha" : "target with alpha");
-    sys->ResizeHeadless(1280, 800, target);
-    sys->UseScaledCopies(copies);
-    over->color = {1, 1, 1, 1};
-    t.Step();
-    auto p = sys->ReadPixels();
-    EXPECT_TRUE(Near(At(p, {-1, 0}), kGreen)) << "through the see-through half";
-    EXPECT_TRUE(Near(At(p, {1, 0}), kRed)) << "the solid half covers";
-    EXPECT_TRUE(Near(At(p, {2.5f, 0}), kGreen)) << "beside the sprite";
-    over->color = {1, 1, 1, 0.5f};
-    t.Step();
-    p = sys->ReadPixels();
-    EXPECT_TRUE(Near(At(p, {1, 0}), Rgba{128, 128, 0, 255}, 4)) << "a faded solid picture blends";
-  }
+    for (bool copies : {true, false}) {
+      SCOPED_TRACE(copies ? "scaled copies" : "triangles");
+      SCOPED_TRACE(target ? "target without alpha" : "target with alpha");
+      sys->ResizeHeadless(1280, 800, target);
+      sys->UseScaledCopies(copies);
+      over->color = {1, 1, 1, 1};
+      t.Step();
+      auto p = sys->ReadPixels();
+      EXPECT_TRUE(Near(At(p, {-1, 0}), kGreen)) << "through the see-through half";
+      EXPECT_TRUE(Near(At(p, {1, 0}), kRed)) << "the solid half covers";
+      EXPECT_TRUE(Near(At(p, {2.5f, 0}), kGreen)) << "beside the sprite";
+      over->color = {1, 1, 1, 0.5f};
+      t.Step();
+      p = sys->ReadPixels();
+      EXPECT_TRUE(Near(At(p, {1, 0}), Rgba{128, 128, 0, 255}, 4)) << "a faded solid picture blends";
+    }
 }
 
 TEST_F(SpriteRendererTest, SpriteFieldsLoadFromASceneFile) {

@@ -81,7 +81,8 @@ TEST(Texture, AnSvgRasterisedOnTheSideHasItsSizeAtOnceAndTheSamePixelsWhenAsked)
     if (!b || a->w != b->w || a->h != b->h) return false;
     for (int y = 0; y < a->h; ++y)
       if (std::memcmp(static_cast<char*>(a->pixels) + y * a->pitch,
-                      static_cast<char*>(b->pixels) + y * b->pitch, static_cast<size_t>(a->w) * 4) != 0)
+                      static_cast<char*>(b->pixels) + y * b->pitch,
+                      static_cast<size_t>(a->w) * 4) != 0)
         return false;
     return true;
   };
@@ -119,7 +120,8 @@ TEST(Texture, WhatCannotBeRasterisedOnTheSideIsReadAtOnceAndFailsAtOnce) {
   EXPECT_TRUE(png->Ready());
   EXPECT_EQ(png->PixelWidth(), 16);
   for (const char* bad : {"missing.svg", "broken.svg", "not_a_picture.png"})
-    EXPECT_THROW(Texture::LoadInBackground(kFixtures + "/" + bad, 1, later), engine::LoadError) << bad;
+    EXPECT_THROW(Texture::LoadInBackground(kFixtures + "/" + bad, 1, later), engine::LoadError)
+        << bad;
   EXPECT_TRUE(jobs.empty());
 }
 

@@ -66,7 +66,8 @@ TEST(CharacterRender, EveryRigDrawsItsPicturesThroughItsBones) {
     o->localScale = {0.05f, 0.05f, 1};
     o->SetActive(false);
     auto* anim = scene.AddComponent<engine::SkeletonAnimation>(o);
-    anim->skeletonData = t.GetEngine().GetAssets().Load<engine::SkeletonData>(std::string("rigs/") + s.rig + ".rig.yaml");
+    anim->skeletonData = t.GetEngine().GetAssets().Load<engine::SkeletonData>(std::string("rigs/") +
+                                                                              s.rig + ".rig.yaml");
     o->SetActive(true);
     ASSERT_NE(anim->State().SetAnimation(0, s.animation, false), nullptr) << s.rig;
     anim->AdvanceState(s.time);
@@ -74,7 +75,8 @@ TEST(CharacterRender, EveryRigDrawsItsPicturesThroughItsBones) {
     placed.push_back({anim, &s});
   }
   t.Step();
-  if (const char* dir = std::getenv("RIG_SCREENSHOT_DIR")) render->SaveScreenshot(std::string(dir) + "/rigs.png");
+  if (const char* dir = std::getenv("RIG_SCREENSHOT_DIR"))
+    render->SaveScreenshot(std::string(dir) + "/rigs.png");
 
   auto pixels = render->ReadPixels();
   const Vec2 out = render->OutputSize();
@@ -84,7 +86,8 @@ TEST(CharacterRender, EveryRigDrawsItsPicturesThroughItsBones) {
     const auto* data = p.anim->skeletonData;
     int bone = data->FindBone(p.shown->bone);
     ASSERT_GE(bone, 0);
-    const engine::Affine2 world = p.anim->Object().WorldMatrix() * p.anim->GetSkeleton()->BoneWorld(bone);
+    const engine::Affine2 world =
+        p.anim->Object().WorldMatrix() * p.anim->GetSkeleton()->BoneWorld(bone);
     Vec2 at = world.Apply(p.shown->along);
     int x = static_cast<int>(out.x / 2 + (at.x - 7.2f) * perUnit);
     int y = static_cast<int>(out.y / 2 - (at.y - 1.6f) * perUnit);

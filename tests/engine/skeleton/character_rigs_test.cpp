@@ -66,7 +66,8 @@ TEST(CharacterRigs, EveryRigLoadsWithTheAnimationsTheScenesAskFor) {
 TEST(CharacterRigs, EveryRigFileUnderRigsIsListed) {
   std::set<std::string> listed;
   for (const auto& c : kRigs) listed.insert(c.file);
-  for (const auto& e : std::filesystem::directory_iterator(std::string(GAME_GENERATED_ASSETS_DIR) + "/rigs")) {
+  for (const auto& e :
+       std::filesystem::directory_iterator(std::string(GAME_GENERATED_ASSETS_DIR) + "/rigs")) {
     std::string name = e.path().filename().string();
     if (name.size() < 9 || name.substr(name.size() - 9) != ".rig.yaml") continue;
     std::string stem = name.substr(0, name.size() - 9);
@@ -92,7 +93,8 @@ TEST(CharacterRigs, RidavidsWalkPlantsAFootInEachFootprintWindow) {
     skeleton.UpdateWorldTransforms();
     return skeleton.BoneWorld(foot).ty;
   };
-  const float rest = ankleHeight(0, nearFoot) < ankleHeight(0, farFoot) ? ankleHeight(0, nearFoot) : ankleHeight(0, farFoot);
+  const float rest = ankleHeight(0, nearFoot) < ankleHeight(0, farFoot) ? ankleHeight(0, nearFoot)
+                                                                        : ankleHeight(0, farFoot);
   struct Window {
     float from, to;
     int planted, lifted;

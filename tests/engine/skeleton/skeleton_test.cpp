@@ -27,7 +27,8 @@ constexpr int kHandSlot = 1;
 // An engine whose assets find the fixtures, with one rig object.
 struct Rig {
   Rig() : t({"SkeletonSystem"}) {
-    t.GetEngine().GetAssets().SetRoots({TEST_FIXTURES_DIR, GAME_ASSETS_DIR, GAME_GENERATED_ASSETS_DIR});
+    t.GetEngine().GetAssets().SetRoots(
+        {TEST_FIXTURES_DIR, GAME_ASSETS_DIR, GAME_GENERATED_ASSETS_DIR});
     t.NewScene();
     data = t.GetEngine().GetAssets().Load<SkeletonData>("rigs/test.rig.yaml");
     auto* o = t.GetScene().CreateObject("rig");
@@ -181,7 +182,8 @@ TEST(SkeletonAnimation, UnknownAnimationLogsOneLineNamingRigAndAnimation) {
 
 TEST(SkeletonAnimation, StartsWithItsAnimationNameAndLoopFlag) {
   TestEngine t({"SkeletonSystem"});
-  t.GetEngine().GetAssets().SetRoots({TEST_FIXTURES_DIR, GAME_ASSETS_DIR, GAME_GENERATED_ASSETS_DIR});
+  t.GetEngine().GetAssets().SetRoots(
+      {TEST_FIXTURES_DIR, GAME_ASSETS_DIR, GAME_GENERATED_ASSETS_DIR});
   t.LoadYaml(R"(
 objects:
   - name: rig
@@ -203,7 +205,8 @@ objects:
 
 TEST(SkeletonAnimation, AnimationSetBeforeTheObjectWakesIsKept) {
   TestEngine t({"SkeletonSystem"});
-  t.GetEngine().GetAssets().SetRoots({TEST_FIXTURES_DIR, GAME_ASSETS_DIR, GAME_GENERATED_ASSETS_DIR});
+  t.GetEngine().GetAssets().SetRoots(
+      {TEST_FIXTURES_DIR, GAME_ASSETS_DIR, GAME_GENERATED_ASSETS_DIR});
   t.NewScene();
   auto* o = t.GetScene().CreateObject("rig");
   o->SetActive(false);
@@ -250,11 +253,12 @@ class RecordingContext : public engine::DrawContext {
   SDL_Renderer* Renderer() override { return nullptr; }
   engine::Vec2 ToPixels(engine::Vec2 p) const override { return p; }
   float PixelsPerUnit() const override { return 1; }
-  void Quad(engine::Texture* texture, const engine::Vec2 corners[4], engine::Color color, engine::Vec2,
-            engine::Vec2) override {
+  void Quad(engine::Texture* texture, const engine::Vec2 corners[4], engine::Color color,
+            engine::Vec2, engine::Vec2) override {
     quads.push_back({texture, {corners[0], corners[1], corners[2], corners[3]}, color});
   }
-  void Mesh(engine::Texture*, const std::vector<engine::Vertex>&, const std::vector<int>&) override {}
+  void Mesh(engine::Texture*, const std::vector<engine::Vertex>&,
+            const std::vector<int>&) override {}
   std::vector<Drawn> quads;
 };
 

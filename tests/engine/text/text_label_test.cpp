@@ -1,6 +1,8 @@
 // Text labels: the hiding tag, layout that never moves as the typewriter reveals
 // characters, preferred sizes in a box, alignment, scene data and drawing.
 
+#include "engine/text/text_label.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 
 #include "engine/core/load_error.h"
 #include "engine/text/detail/text_system.h"
-#include "engine/text/text_label.h"
 #include "tests/engine/ui/recording_draw_context.h"
 #include "tests/support/test_engine.h"
 
@@ -45,7 +46,10 @@ std::vector<std::string> Characters(const std::string& s) {
   return out;
 }
 
-TEST(HideTag, IsElevenCharacters) { EXPECT_EQ(kTag, "<alpha=#00>"); EXPECT_EQ(kTag.size(), 11u); }
+TEST(HideTag, IsElevenCharacters) {
+  EXPECT_EQ(kTag, "<alpha=#00>");
+  EXPECT_EQ(kTag.size(), 11u);
+}
 
 TEST(HideTag, StripsAndCountsVisibleCharacters) {
   struct Case {
@@ -68,7 +72,11 @@ TEST(HideTag, StripsAndCountsVisibleCharacters) {
       // A second tag hides nothing more and is not text either.
       {"ab" + kTag + "c" + kTag + "d", "abcd", 2},
       // Broken UTF-8 stays one replacement character per bad byte.
-      {"a\xFF" "b", "a\xEF\xBF\xBD" "b", 3},
+      {"a\xFF"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b",
+       3},
   };
   for (const Case& c : cases) {
     int visible = -1;
@@ -132,18 +140,34 @@ TEST_F(TextLabels, PreferredSizeInABox) {
       {"only the tag", kTag, {4.3f, 2.11f}, 0, 0, 0},
       {"one short line", "Hi", {4.3f, 2.11f}, 1, 0.2f, 0.6f},
       {"one line, hidden by the tag", kTag + "Hi", {4.3f, 2.11f}, 1, hiWidth, hiWidth},
-      {"a long line wraps", "Do you think the snow will stay until tomorrow morning?", {4.3f, 2.11f}, 3,
-       3.0f, 4.3f},
-      {"the same in the narrow box", "Do you think the snow will stay until tomorrow morning?",
-       {2.3f, 1.353f}, 5, 1.5f, 2.3f},
+      {"a long line wraps",
+       "Do you think the snow will stay until tomorrow morning?",
+       {4.3f, 2.11f},
+       3,
+       3.0f,
+       4.3f},
+      {"the same in the narrow box",
+       "Do you think the snow will stay until tomorrow morning?",
+       {2.3f, 1.353f},
+       5,
+       1.5f,
+       2.3f},
       {"an explicit newline", "Yes\nNo", {4.3f, 2.11f}, 2, 0.3f, 0.8f},
       {"a trailing newline", "Yes\n", {4.3f, 2.11f}, 2, 0.3f, 0.8f},
-      {"a word wider than the box breaks", "Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", {2.3f, 1.353f}, 3,
-       1.8f, 2.3f},
+      {"a word wider than the box breaks",
+       "Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+       {2.3f, 1.353f},
+       3,
+       1.8f,
+       2.3f},
       {"without a width nothing wraps", "Do you think the snow will stay?", {0, 0}, 1, 4.3f, 9},
       {"taller than the box is not clipped", "a\nb\nc\nd\ne\nf\ng", {4.3f, 2.11f}, 7, 0.1f, 0.3f},
-      {"spaces at a wrap take no width", "aaaa bbbb                                        cccc",
-       {1.0f, 2}, 3, 0.5f, 1.0f},
+      {"spaces at a wrap take no width",
+       "aaaa bbbb                                        cccc",
+       {1.0f, 2},
+       3,
+       0.5f,
+       1.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -238,7 +262,8 @@ objects:
   };
   for (const Bad& b : bad) {
     try {
-      t.LoadYaml(std::string("objects:\n  - name: label\n    components:\n      - ") + b.yaml + "\n");
+      t.LoadYaml(std::string("objects:\n  - name: label\n    components:\n      - ") + b.yaml +
+                 "\n");
       ADD_FAILURE() << "no LoadError for " << b.yaml;
     } catch (const engine::LoadError& e) {
       EXPECT_NE(std::string(e.what()).find(b.field), std::string::npos) << e.what();

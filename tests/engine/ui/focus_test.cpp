@@ -1,6 +1,8 @@
 // The keyboard's and controller's focus over the canvas buttons: screen order, what may
 // not take it, a covering panel, pressing, and the mark shown only for keys and pads.
 
+#include "engine/ui/focus.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/focus.h"
 #include "engine/ui/ui.h"
 #include "tests/support/test_engine.h"
 
@@ -50,7 +51,8 @@ struct FocusWorld {
   }
   std::vector<std::string> Order() const {
     std::vector<std::string> names;
-    for (auto* f : focus->Candidates()) names.push_back(dynamic_cast<engine::Button*>(f)->Object().name);
+    for (auto* f : focus->Candidates())
+      names.push_back(dynamic_cast<engine::Button*>(f)->Object().name);
     return names;
   }
 
@@ -69,8 +71,8 @@ TEST(Focus, MovesInScreenOrderAndWrapsBothWays) {
   struct Move {
     Key key;
     const char* then;
-  } moves[] = {{Key::Down, "credits"}, {Key::Tab, "options"}, {Key::Down, "quit"}, {Key::Down, "begin"},
-               {Key::Up, "quit"},      {Key::Up, "options"}};
+  } moves[] = {{Key::Down, "credits"}, {Key::Tab, "options"}, {Key::Down, "quit"},
+               {Key::Down, "begin"},   {Key::Up, "quit"},     {Key::Up, "options"}};
   for (const auto& m : moves) {
     w.Press(m.key);
     EXPECT_EQ(w.Focused(), m.then);
@@ -83,15 +85,27 @@ TEST(Focus, OnlyWhatThePlayerCouldPressTakesIt) {
     std::function<void(FocusWorld&)> change;
     std::vector<std::string> order;
   } cases[] = {
-      {"not interactable", [](FocusWorld& f) { f.credits->interactable = false; }, {"begin", "options", "quit"}},
-      {"not focusable (a button a key stands for)", [](FocusWorld& f) { f.quit->focusable = false; },
+      {"not interactable",
+       [](FocusWorld& f) { f.credits->interactable = false; },
+       {"begin", "options", "quit"}},
+      {"not focusable (a button a key stands for)",
+       [](FocusWorld& f) { f.quit->focusable = false; },
        {"begin", "credits", "options"}},
-      {"faded out", [](FocusWorld& f) { f.options->Object().GetComponent<engine::Image>()->CrossFadeAlpha(0, 0); },
+      {"faded out",
+       [](FocusWorld& f) {
+         f.options->Object().GetComponent<engine::Image>()->CrossFadeAlpha(0, 0);
+       },
        {"begin", "credits", "quit"}},
-      {"switched off", [](FocusWorld& f) { f.begin->Object().SetActive(false); }, {"credits", "options", "quit"}},
-      {"under a menu panel (only credits lies outside it)", [](FocusWorld& f) { f.panel->Object().SetActive(true); },
+      {"switched off",
+       [](FocusWorld& f) { f.begin->Object().SetActive(false); },
+       {"credits", "options", "quit"}},
+      {"under a menu panel (only credits lies outside it)",
+       [](FocusWorld& f) { f.panel->Object().SetActive(true); },
        {"credits"}},
-      {"a button the scene adds later", [](FocusWorld& f) { f.Add("later", {0, 200}); },
+      {"a button the scene adds later",
+       [](FocusWorld& f) {
+         f.Add("later", {0, 200});
+       },
        {"later", "begin", "credits", "options", "quit"}},
   };
   // Where the focus was still there, it stays; otherwise the first takes it.

@@ -72,7 +72,8 @@ TEST_F(CanvasFrame, RadialFillAndHiddenText) {
     EXPECT_GT(c.r, 200) << deg << " degrees should be filled";
     EXPECT_LT(c.g, 40) << deg;
   }
-  for (float deg : {120.0f, 180.0f, 270.0f, 350.0f}) EXPECT_LT(swept(deg, 120).r, 30) << deg << " degrees should be empty";
+  for (float deg : {120.0f, 180.0f, 270.0f, 350.0f})
+    EXPECT_LT(swept(deg, 120).r, 30) << deg << " degrees should be empty";
 
   // The label: ink over the first four letters, none over the hidden four.
   auto layout = label->Layout();

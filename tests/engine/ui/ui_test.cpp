@@ -1,6 +1,8 @@
 // The UI toolkit: fades against game time, fill amounts and their drawing, pointer hits
 // through the letterbox, buttons and the panels that block them, and group lookups.
 
+#include "engine/ui/ui.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
 #include "engine/core/load_error.h"
-#include "engine/ui/ui.h"
 #include "tests/engine/ui/recording_draw_context.h"
 #include "tests/support/test_engine.h"
 
@@ -49,8 +50,10 @@ TEST_P(CrossFade, FollowsGameTime) {
   for (const FadeEvent& e : GetParam().events) {
     if (e.at > t.Now()) t.Run(e.at - t.Now());
     ASSERT_NEAR(t.Now(), e.at, 1e-9);
-    if (e.fade) img->CrossFadeAlpha(e.alpha, e.duration);
-    else EXPECT_NEAR(img->FadeFactor(), e.alpha, 1e-5) << "at " << e.at << " s";
+    if (e.fade)
+      img->CrossFadeAlpha(e.alpha, e.duration);
+    else
+      EXPECT_NEAR(img->FadeFactor(), e.alpha, 1e-5) << "at " << e.at << " s";
   }
 }
 
@@ -61,14 +64,23 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0.5, false, 1}, {0.5, true, 0, 0}, {0.5, false, 0}, {2.0, false, 0}}},
         FadeCase{"NegativeDurationSetsAtOnce", {{0.25, true, 0.4f, -1}, {0.25, false, 0.4f}}},
         FadeCase{"LinearToTheEndAndHolds",
-                 {{1, true, 0, 2}, {1, false, 1}, {1.5, false, 0.75f}, {2, false, 0.5f},
-                  {3, false, 0}, {10, false, 0}}},
+                 {{1, true, 0, 2},
+                  {1, false, 1},
+                  {1.5, false, 0.75f},
+                  {2, false, 0.5f},
+                  {3, false, 0},
+                  {10, false, 0}}},
         FadeCase{"RestartMidwayStartsFromTheCurrentValue",
-                 {{0, true, 0, 2}, {1, false, 0.5f}, {1, true, 1, 1}, {1, false, 0.5f},
-                  {1.5, false, 0.75f}, {2, false, 1}, {4, false, 1}}},
-        FadeCase{"ZeroSecondsCancelsARunningFade",
-                 {{0, true, 0, 4}, {1, false, 0.75f}, {1, true, 1, 0}, {1, false, 1},
-                  {3, false, 1}}},
+                 {{0, true, 0, 2},
+                  {1, false, 0.5f},
+                  {1, true, 1, 1},
+                  {1, false, 0.5f},
+                  {1.5, false, 0.75f},
+                  {2, false, 1},
+                  {4, false, 1}}},
+        FadeCase{
+            "ZeroSecondsCancelsARunningFade",
+            {{0, true, 0, 4}, {1, false, 0.75f}, {1, true, 1, 0}, {1, false, 1}, {3, false, 1}}},
         FadeCase{"UpFromAPartialValue",
                  {{0, true, 0.4f, 0}, {0.5, true, 1, 0.5f}, {0.75, false, 0.7f}, {1, false, 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -369,7 +381,8 @@ TEST_F(UiPointer, APressOnAShownButtonIsThatButtonsAloneAndNoStep) {
     button->interactable = c.interactable;
     image->CrossFadeAlpha(c.alpha, 0);
     bool claimed = false, stepped = false;
-    if (c.touch) t.Input().TouchDown(7, WindowPixel(c.at));
+    if (c.touch)
+      t.Input().TouchDown(7, WindowPixel(c.at));
     else {
       t.Input().MoveMouse(WindowPixel(c.at));
       t.Input().PressMouseButton(engine::kPrimaryButton);
@@ -415,8 +428,10 @@ TEST_F(UiPointer, ClicksAndTapsReachTheTopMostInteractableButton) {
     panel->Object().SetActive(c.panel != Panel::None);
     panel->raycastTarget = c.panel != Panel::Ignoring;
     panel->sortingOrder = c.panel == Panel::Behind ? -1 : 1;
-    if (c.device == Device::Mouse) Click(c.at);
-    else Tap(c.at);
+    if (c.device == Device::Mouse)
+      Click(c.at);
+    else
+      Tap(c.at);
     EXPECT_EQ(counter->hits, c.hits);
   }
 }
@@ -533,7 +548,7 @@ TEST(GroupLookup, ImagesInChildrenSkipInactiveObjects) {
   auto* b = s.AddComponent<engine::Image>(off);
   auto* c = s.AddComponent<engine::Image>(s.CreateObject("c", off));  // below an inactive one
   auto* d = s.AddComponent<engine::Image>(s.CreateObject("d", s.CreateObject("deep", group)));
-  s.AddComponent<engine::RawImage>(s.CreateObject("raw", group));     // not an Image
+  s.AddComponent<engine::RawImage>(s.CreateObject("raw", group));  // not an Image
   off->SetActive(false);
 
   auto found = group->GetComponentsInChildren<engine::Image>();

@@ -6,6 +6,8 @@
 // position by exactly 750 sample frames and the 0.05 s window at the end of a pass falls
 // between two known frames.
 
+#include "game/audio_camera/music_player.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,7 +16,6 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "game/audio_camera/music_player.h"
 #include "game/frontend/ui_controller.h"
 #include "tests/support/test_engine.h"
 

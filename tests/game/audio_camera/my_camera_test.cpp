@@ -1,6 +1,8 @@
 // The camera follower: the extents of the first frame, the follow point and its bounds, the
 // glide, the three final framings with their zooms, and the film grain.
 
+#include "game/audio_camera/my_camera.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/film_grain.h"
-#include "game/audio_camera/my_camera.h"
 #include "game/characters/vizer.h"
 #include "tests/support/test_engine.h"
 
@@ -27,10 +28,14 @@ enum Mode { kFollowing, kFinal1, kFinal11, kFinal2 };
 
 const char* Name(Mode m) {
   switch (m) {
-    case kFollowing: return "following";
-    case kFinal1: return "finalScene1";
-    case kFinal11: return "finalScene11";
-    case kFinal2: return "finalScene2";
+    case kFollowing:
+      return "following";
+    case kFinal1:
+      return "finalScene1";
+    case kFinal11:
+      return "finalScene11";
+    case kFinal2:
+      return "finalScene2";
   }
   return "?";
 }
@@ -91,12 +96,12 @@ TEST(MyCameraStart, TheExtentsComeFromTheSizeAndTheScreenOnTheFirstFrame) {
 
 TEST(MyCameraFollow, TheFollowPointIsKeptInsideTheTownsBounds) {
   struct Case {
-    float x, y;        // Vizer
+    float x, y;  // Vizer
     float wantX, wantY;
   } cases[] = {
-      {10, 0, 10.5f, 3.2f},       {200, 0, 149.8f, 3.2f},    {-10, 0, -4.6f, 3.2f},
-      {10, -20, 10.5f, -5},       {10, 50, 10.5f, 40},       {149.3f, 36.8f, 149.8f, 40},
-      {-5.1f, -8.2f, -4.6f, -5},  {-30, 100, -4.6f, 40},
+      {10, 0, 10.5f, 3.2f},      {200, 0, 149.8f, 3.2f}, {-10, 0, -4.6f, 3.2f},
+      {10, -20, 10.5f, -5},      {10, 50, 10.5f, 40},    {149.3f, 36.8f, 149.8f, 40},
+      {-5.1f, -8.2f, -4.6f, -5}, {-30, 100, -4.6f, 40},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("Vizer at " + std::to_string(c.x) + ", " + std::to_string(c.y));
@@ -168,10 +173,10 @@ TEST(MyCameraFinal, TheFramingsHaveTheirOwnPointsAndBounds) {
     float x, y;  // Vizer
     float wantX, wantY;
   } cases[] = {
-      {kFinal1, 10, 50, 10.7f, 6.34f},    {kFinal1, -5, 0, -1.26f, 6.34f},
-      {kFinal1, 200, 0, 149.8f, 6.34f},   {kFinal11, 10, -20, 10.7f, 6.23f},
-      {kFinal11, -5, 0, -1.26f, 6.23f},   {kFinal11, 200, 0, 149.8f, 6.23f},
-      {kFinal2, 100, -20, 102, 5.7f},     {kFinal2, -5, 0, -1.5f, 5.7f},
+      {kFinal1, 10, 50, 10.7f, 6.34f},  {kFinal1, -5, 0, -1.26f, 6.34f},
+      {kFinal1, 200, 0, 149.8f, 6.34f}, {kFinal11, 10, -20, 10.7f, 6.23f},
+      {kFinal11, -5, 0, -1.26f, 6.23f}, {kFinal11, 200, 0, 149.8f, 6.23f},
+      {kFinal2, 100, -20, 102, 5.7f},   {kFinal2, -5, 0, -1.5f, 5.7f},
       {kFinal2, 200, 0, 150.2f, 5.7f},
   };
   for (const Case& c : cases) {
@@ -197,7 +202,8 @@ TEST(MyCameraFinal, OfTwoFlagsTheOneEarlierInTheTableWins) {
       {true, true, true, kFinal1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("flags ") + (c.f1 ? "1" : "-") + (c.f11 ? "11" : "-") + (c.f2 ? "2" : "-"));
+    SCOPED_TRACE(std::string("flags ") + (c.f1 ? "1" : "-") + (c.f11 ? "11" : "-") +
+                 (c.f2 ? "2" : "-"));
     CameraWorld both, alone;
     for (CameraWorld* w : {&both, &alone}) w->PutVizer(10, 1);
     both.follower->finalScene1 = c.f1;

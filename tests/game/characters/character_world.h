@@ -71,7 +71,9 @@ class CharacterWorld {
   SceneObject* swings3 = nullptr;
   std::vector<SceneObject*> sideObjects;
 
-  explicit CharacterWorld(std::vector<std::string> systems = {}) : te(std::move(systems)) { Build(); }
+  explicit CharacterWorld(std::vector<std::string> systems = {}) : te(std::move(systems)) {
+    Build();
+  }
 
   engine::Scene& Scene() { return te.GetScene(); }
 
@@ -104,10 +106,10 @@ class CharacterWorld {
 
   // Every rig of both characters, for tables of which are on.
   std::vector<SceneObject*> AllRigs() const {
-    return {rigs->vizerNormalObject,       rigs->vizerBack,           rigs->vizerHoldHandsObject,
-            rigs->vizerHugObject,          rigs->vizerSwingsObject,   rigs->vizerHoldHandsObject2,
-            rigs->vizerSnowball,           rigs->ridavidNormalObject, rigs->ridavidHoldHandsObject,
-            rigs->ridavidHugObject1,       rigs->ridavidHugObject2,   rigs->ridavidSwingsObject,
+    return {rigs->vizerNormalObject,      rigs->vizerBack,           rigs->vizerHoldHandsObject,
+            rigs->vizerHugObject,         rigs->vizerSwingsObject,   rigs->vizerHoldHandsObject2,
+            rigs->vizerSnowball,          rigs->ridavidNormalObject, rigs->ridavidHoldHandsObject,
+            rigs->ridavidHugObject1,      rigs->ridavidHugObject2,   rigs->ridavidSwingsObject,
             rigs->ridavidHoldHandsObject2};
   }
 
@@ -122,7 +124,8 @@ class CharacterWorld {
   int NodesBegun(int node) {
     const std::string needle = "\"event\":\"node-begin\",\"node\":" + std::to_string(node);
     int n = 0;
-    for (const auto& l : te.GetEngine().GetTrace().Lines()) n += l.find(needle) != std::string::npos;
+    for (const auto& l : te.GetEngine().GetTrace().Lines())
+      n += l.find(needle) != std::string::npos;
     return n;
   }
 
@@ -152,7 +155,8 @@ class CharacterWorld {
     return o;
   }
 
-  engine::Animator* Picture(const std::string& name, SceneObject* parent, engine::AnimatorController* c) {
+  engine::Animator* Picture(const std::string& name, SceneObject* parent,
+                            engine::AnimatorController* c) {
     auto* a = Scene().AddComponent<engine::Animator>(Scene().CreateObject(name, parent));
     a->controller = c;
     return a;
@@ -191,9 +195,9 @@ class CharacterWorld {
     vizer->audioSourceFootsteps = scene.AddComponent<engine::AudioSource>(vizerObj);
     vizer->vizerAnimator = Picture("VizerWalkPicture", world, walkPicture.get());
     for (engine::AudioClip** clip :
-         {&vizer->leftStep, &vizer->rightStep, &vizer->leftStepC, &vizer->rightStepC, &vizer->swings1,
-          &vizer->swings2, &vizer->snowballMakeSound, &vizer->snowball_hit_sound, &vizer->benchOff,
-          &vizer->swingsOn, &vizer->swingsOff})
+         {&vizer->leftStep, &vizer->rightStep, &vizer->leftStepC, &vizer->rightStepC,
+          &vizer->swings1, &vizer->swings2, &vizer->snowballMakeSound, &vizer->snowball_hit_sound,
+          &vizer->benchOff, &vizer->swingsOn, &vizer->swingsOff})
       *clip = NewClip();
     vizer->stepL = PrintTemplate("VizerStepL", true);
     vizer->stepR = PrintTemplate("VizerStepR", true);

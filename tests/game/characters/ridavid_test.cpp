@@ -179,7 +179,8 @@ class RidavidTurnTest : public RidavidTest {
 TEST_F(RidavidTurnTest, TheSecondFourthAndSeventhCountedTurnsRemark) {
   struct Case {
     int count, node138, node139;
-  } cases[] = {{1, 0, 0}, {2, 1, 0}, {3, 1, 0}, {4, 1, 1}, {5, 1, 1}, {6, 1, 1}, {7, 2, 1}, {8, 2, 1}, {9, 2, 1}};
+  } cases[] = {{1, 0, 0}, {2, 1, 0}, {3, 1, 0}, {4, 1, 1}, {5, 1, 1},
+               {6, 1, 1}, {7, 2, 1}, {8, 2, 1}, {9, 2, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE("turn " + std::to_string(c.count));
     Turn();
@@ -426,9 +427,9 @@ TEST_F(RidavidTest, ClosenessIsMeasuredOnlyWhileVizerIsInHisArea) {
     float gap, acceptable;
     bool before, after;
   } cases[] = {
-      {true, 1.0f, 0.85f, false, false},  {true, 0.5f, 0.85f, false, true},
-      {true, 1.0f, 0.85f, true, false},   {true, -2.0f, 0.85f, false, true},  // she stands ahead
-      {true, -2.0f, 0.01f, false, true},  {false, 0.5f, 0.85f, false, false},
+      {true, 1.0f, 0.85f, false, false}, {true, 0.5f, 0.85f, false, true},
+      {true, 1.0f, 0.85f, true, false},  {true, -2.0f, 0.85f, false, true},  // she stands ahead
+      {true, -2.0f, 0.01f, false, true}, {false, 0.5f, 0.85f, false, false},
       {false, 5.0f, 0.85f, true, true},  // keeps its last value
   };
   for (const Case& c : cases) {

@@ -55,22 +55,36 @@ TEST_F(SkeletonControlTest, VariantsSwitchTheirRigs) {
       {true, 4, "VizerHoldHands2", {"VizerSwings", "VizerNormal", "VizerHug"}},
       {true, 7, nullptr, {}},
       {true, -1, nullptr, {}},
-      {false, 0, "RidavidNormal",
+      {false,
+       0,
+       "RidavidNormal",
        {"RidavidSwings", "RidavidHoldHands", "RidavidHoldHands2", "RidavidHug1", "RidavidHug2"}},
-      {false, 1, "RidavidHoldHands",
+      {false,
+       1,
+       "RidavidHoldHands",
        {"RidavidNormal", "RidavidSwings", "RidavidHug1", "RidavidHug2", "RidavidHoldHands2"}},
-      {false, 2, "RidavidSwings",
+      {false,
+       2,
+       "RidavidSwings",
        {"RidavidNormal", "RidavidHoldHands", "RidavidHoldHands2", "RidavidHug1", "RidavidHug2"}},
-      {false, 3, "RidavidHug1", {"RidavidNormal", "RidavidHoldHands", "RidavidHoldHands2", "RidavidSwings"}},
-      {false, 4, "RidavidHoldHands2", {"RidavidNormal", "RidavidSwings", "RidavidHug1", "RidavidHug2"}},
+      {false,
+       3,
+       "RidavidHug1",
+       {"RidavidNormal", "RidavidHoldHands", "RidavidHoldHands2", "RidavidSwings"}},
+      {false,
+       4,
+       "RidavidHoldHands2",
+       {"RidavidNormal", "RidavidSwings", "RidavidHug1", "RidavidHug2"}},
       {false, 5, nullptr, {}},
       {false, -3, nullptr, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE((c.vizer ? "ChangeVizerType(" : "ChangeRidavidType(") + std::to_string(c.i) + ")");
     SkeletonControl& r = *w.rigs;
-    SceneObject* SkeletonControl::*current = c.vizer ? &SkeletonControl::vizer : &SkeletonControl::ridavid;
-    SceneObject* SkeletonControl::*other = c.vizer ? &SkeletonControl::ridavid : &SkeletonControl::vizer;
+    SceneObject* SkeletonControl::*current =
+        c.vizer ? &SkeletonControl::vizer : &SkeletonControl::ridavid;
+    SceneObject* SkeletonControl::*other =
+        c.vizer ? &SkeletonControl::ridavid : &SkeletonControl::vizer;
     AllRigsOn();
     r.*current = r.vizerBack;  // a marker for "unchanged"
     SceneObject* const otherBefore = r.*other;
@@ -85,7 +99,8 @@ TEST_F(SkeletonControlTest, VariantsSwitchTheirRigs) {
     EXPECT_FLOAT_EQ(w.vizer->currentSpeed, c.vizer ? 0 : 0.6f);
     EXPECT_EQ((r.*current)->name, c.current ? c.current : "VizerBack");
     EXPECT_EQ(r.*other, otherBefore);
-    for (SceneObject* o : w.AllRigs()) EXPECT_EQ(o->ActiveSelf(), c.off.count(o->name) == 0) << o->name;
+    for (SceneObject* o : w.AllRigs())
+      EXPECT_EQ(o->ActiveSelf(), c.off.count(o->name) == 0) << o->name;
   }
 }
 
@@ -137,7 +152,8 @@ TEST_F(SkeletonControlTest, WalkTwiceKeepsTheWalkAndStandTwiceRestartsIdle) {
     RigField rig;
   } cases[] = {
       {"Vizer", &SkeletonControl::VizerWalk, &SkeletonControl::vizerType, &SkeletonControl::vizer},
-      {"Ridavid", &SkeletonControl::RidavidWalk, &SkeletonControl::ridavidType, &SkeletonControl::ridavid},
+      {"Ridavid", &SkeletonControl::RidavidWalk, &SkeletonControl::ridavidType,
+       &SkeletonControl::ridavid},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -242,7 +258,8 @@ TEST_F(SkeletonControlTest, ResetHoldHandsClearsBothRigsOnlyInTheColdHandsVarian
     SCOPED_TRACE("variant " + std::to_string(variant));
     w.rigs->ChangeRidavidType(variant);
     w.rigs->ChangeVizerType(variant);
-    for (SceneObject* rig : {w.rigs->vizer, w.rigs->ridavid}) w.Anim(rig)->State().SetAnimation(0, "animation", false);
+    for (SceneObject* rig : {w.rigs->vizer, w.rigs->ridavid})
+      w.Anim(rig)->State().SetAnimation(0, "animation", false);
     w.te.Run(1.0);
     w.rigs->ResetHoldHands();
     w.te.Step();
@@ -344,10 +361,12 @@ TEST_F(SkeletonControlTest, PreHoldHandsTurnsRidavidOnlyWhenHeFacesForward) {
   } cases[] = {
       {false, &SkeletonControl::RidavidPreHoldHands, {&SkeletonControl::ridavidHoldHandsObject}},
       {true, &SkeletonControl::RidavidPreHoldHands, {&SkeletonControl::ridavidHoldHandsObject}},
-      {false, &SkeletonControl::RidavidPreHoldHands2,
+      {false,
+       &SkeletonControl::RidavidPreHoldHands2,
        {&SkeletonControl::ridavidHoldHandsObject2, &SkeletonControl::ridavidHugObject1,
         &SkeletonControl::ridavidHugObject2}},
-      {true, &SkeletonControl::RidavidPreHoldHands2,
+      {true,
+       &SkeletonControl::RidavidPreHoldHands2,
        {&SkeletonControl::ridavidHoldHandsObject2, &SkeletonControl::ridavidHugObject1,
         &SkeletonControl::ridavidHugObject2}},
   };
@@ -375,7 +394,8 @@ TEST_F(SkeletonControlTest, PreHoldHandsTurnsRidavidOnlyWhenHeFacesForward) {
     for (size_t i = 0; i < rigsList.size(); ++i) {
       SceneObject* o = rigsList[i];
       if (o == normal) continue;
-      bool moves = std::any_of(c.moved.begin(), c.moved.end(), [&](RigField f) { return r.*f == o; });
+      bool moves =
+          std::any_of(c.moved.begin(), c.moved.end(), [&](RigField f) { return r.*f == o; });
       EXPECT_NEAR(o->WorldPosition().x - before[i], moves ? -0.2f : 0, 1e-5) << o->name;
     }
   }
@@ -448,7 +468,8 @@ TEST_F(SkeletonControlTest, HugPlaysOnBothRigsAndTheSecondHugRig) {
   w.rigs->ChangeVizerType(3);
   w.rigs->ChangeRidavidType(3);
   w.rigs->Hug();
-  for (SceneObject* rig : {w.rigs->vizerHugObject, w.rigs->ridavidHugObject1, w.rigs->ridavidHugObject2}) {
+  for (SceneObject* rig :
+       {w.rigs->vizerHugObject, w.rigs->ridavidHugObject1, w.rigs->ridavidHugObject2}) {
     EXPECT_EQ(w.Playing(rig), "animation") << rig->name;
     EXPECT_FALSE(w.Track(rig)->Loop()) << rig->name;
   }

@@ -157,7 +157,8 @@ TEST_F(VizerTest, OnCameraTwoTheSceneryStopsThreeTenthsAfterHerPictureIsIdle) {
   EXPECT_FLOAT_EQ(w.vizer->sideAnimators[0]->speed, 0.2f);
 
   w.vizer->vizerAnimator->enabled = true;
-  ASSERT_TRUE(w.te.RunUntil([&] { return w.vizer->vizerAnimator->CurrentStateName(0) == "Idle"; }, 1));
+  ASSERT_TRUE(
+      w.te.RunUntil([&] { return w.vizer->vizerAnimator->CurrentStateName(0) == "Idle"; }, 1));
   const double idleAt = w.te.Now();
   ASSERT_TRUE(w.te.RunUntil([&] { return w.vizer->sideAnimators[0]->speed == 0; }, 1));
   EXPECT_NEAR(w.te.Now() - idleAt, 0.3, w.te.Dt() * 1.01);
@@ -278,11 +279,13 @@ TEST_F(VizerTest, SideObjectsSwitchOffTogetherAndOnOneByOne) {
   w.vizer->RemoveAllSideObjects();
   for (engine::Animator* a : w.vizer->sideAnimators) EXPECT_FALSE(a->Object().ActiveSelf());
   w.vizer->ActivateSideObject(5);
-  for (int i = 0; i < kSideObjects; ++i) EXPECT_EQ(w.vizer->sideAnimators[i]->Object().ActiveSelf(), i == 5);
+  for (int i = 0; i < kSideObjects; ++i)
+    EXPECT_EQ(w.vizer->sideAnimators[i]->Object().ActiveSelf(), i == 5);
   // Outside the list nothing happens (and nothing breaks).
   w.vizer->ActivateSideObject(kSideObjects);
   w.vizer->ActivateSideObject(-1);
-  for (int i = 0; i < kSideObjects; ++i) EXPECT_EQ(w.vizer->sideAnimators[i]->Object().ActiveSelf(), i == 5);
+  for (int i = 0; i < kSideObjects; ++i)
+    EXPECT_EQ(w.vizer->sideAnimators[i]->Object().ActiveSelf(), i == 5);
 }
 
 TEST_F(VizerTest, VizerSoundReplacesWhatPlays) {

@@ -77,8 +77,12 @@ TEST_F(LinesOnScreen, EveryLineOfTheGraphFitsItsBubbleOnBothCameras) {
     engine::TextLabel* label[2];
     engine::SceneObject* bubble[2];
   } sets[] = {
-      {1, {dialogue->subtitles1f, dialogue->subtitles2f}, {dialogue->speechBubble1f, dialogue->speechBubble2f}},
-      {2, {dialogue->subtitles1c, dialogue->subtitles2c}, {dialogue->speechBubble1c, dialogue->speechBubble2c}},
+      {1,
+       {dialogue->subtitles1f, dialogue->subtitles2f},
+       {dialogue->speechBubble1f, dialogue->speechBubble2f}},
+      {2,
+       {dialogue->subtitles1c, dialogue->subtitles2c},
+       {dialogue->speechBubble1c, dialogue->speechBubble2c}},
   };
   std::ostringstream faults;
   int checked = 0;
@@ -100,7 +104,8 @@ TEST_F(LinesOnScreen, EveryLineOfTheGraphFitsItsBubbleOnBothCameras) {
         // Label and bubble stand at the same place for the line.
         const Rect body = BodyOf(*sprite, set.bubble[k]->localPosition.x + l.xOffset, l.yPosition,
                                  l.bubbleSizeX, l.bubbleSizeY);
-        const Rect text = TextOf(*label, label->Object().localPosition.x + l.xOffset, l.yPosition, preferred);
+        const Rect text =
+            TextOf(*label, label->Object().localPosition.x + l.xOffset, l.yPosition, preferred);
         const float m = kMarginEm * label->fontSize * label->Object().localScale.y;
         std::vector<std::string> sides;
         if (text.left < body.left + m) sides.push_back("left");
@@ -109,7 +114,8 @@ TEST_F(LinesOnScreen, EveryLineOfTheGraphFitsItsBubbleOnBothCameras) {
         if (text.top > body.top - m) sides.push_back("top");
         ++checked;
         if (sides.empty()) continue;
-        faults << "node " << node.number << " on camera " << set.camera << " runs over the bubble's";
+        faults << "node " << node.number << " on camera " << set.camera
+               << " runs over the bubble's";
         for (const auto& side : sides) faults << " " << side;
         faults << " edge: \"" << s << "\" (text " << text.right - text.left << " x "
                << text.top - text.bottom << ", bubble " << body.right - body.left << " x "
@@ -147,7 +153,8 @@ TEST_F(LinesOnScreen, TheWidestBubblesStayClearOfTheStepAndMittenPanels) {
     const char* what;
     float ridavidAhead;
     bool holdHands;
-  } cases[] = {{"walking, Ridavid ahead", 2.7f, false}, {"side by side", 0.85f, false},
+  } cases[] = {{"walking, Ridavid ahead", 2.7f, false},
+               {"side by side", 0.85f, false},
                {"holding hands", 0.85f, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -158,14 +165,16 @@ TEST_F(LinesOnScreen, TheWidestBubblesStayClearOfTheStepAndMittenPanels) {
     for (bool player : {true, false}) {
       engine::SceneObject* bubble = player ? dialogue->speechBubble1f : dialogue->speechBubble2f;
       auto* sprite = bubble->GetComponent<engine::SpriteRenderer>();
-      const auto l = game::Dialogue::LayOutLine(1, 80, player, "a line", {2.3f, 1.0f}, c.holdHands, false);
+      const auto l =
+          game::Dialogue::LayOutLine(1, 80, player, "a line", {2.3f, 1.0f}, c.holdHands, false);
       const engine::Vec3 keep = bubble->localPosition, keepScale = bubble->localScale;
       bubble->localPosition = {keep.x + l.xOffset, l.yPosition, keep.z};
       bubble->localScale = {l.bubbleSizeX, l.bubbleSizeY, 1};
       for (float corner : {-sprite->pivot.x, 1 - sprite->pivot.x}) {
         const engine::Vec2 w = bubble->TransformPoint({corner * sprite->size.x, 0});
         const float x = (w.x - cameraX) * canvasPerUnit;
-        EXPECT_LE(std::fabs(x), panelInner) << (player ? "Vizer's" : "Ridavid's") << " bubble edge at " << x;
+        EXPECT_LE(std::fabs(x), panelInner)
+            << (player ? "Vizer's" : "Ridavid's") << " bubble edge at " << x;
       }
       bubble->localPosition = keep;
       bubble->localScale = keepScale;
@@ -199,7 +208,8 @@ TEST_F(LinesOnScreen, TheEndingsShadeDimsTheStageButNotThePairOrTheirLastLine) {
   const int shade = at("EndShade");
   for (const char* behind : {"Sky2", "StageHills", "StageGround", "StageBench", "StageSwings"})
     EXPECT_LT(at(behind), shade) << behind << " should be dimmed by the shade";
-  for (const char* before : {"VizerPicture", "RidavidPicture", "SpeechBubble2c", "Subtitles2c", "Snowfall2"})
+  for (const char* before :
+       {"VizerPicture", "RidavidPicture", "SpeechBubble2c", "Subtitles2c", "Snowfall2"})
     EXPECT_GT(at(before), shade) << before << " should stand in front of the shade";
 }
 

@@ -27,16 +27,17 @@ std::string State(testing_support::TestEngine& t) {
   auto* story = s.Find<game::StoryLogic>();
   auto* dialogue = s.Find<game::Dialogue>();
   auto* music = s.Find<game::MusicPlayer>();
-  out << "onMainMenu " << ui->onMainMenu << " creditsMove " << ui->creditsMove
-      << " canPressEsc " << menu->canPressEsc << " exitMenu " << menu->exitMenu->ActiveSelf()
-      << " cog " << menu->cog->ActiveSelf() << " action " << story->actionComplete << "/"
+  out << "onMainMenu " << ui->onMainMenu << " creditsMove " << ui->creditsMove << " canPressEsc "
+      << menu->canPressEsc << " exitMenu " << menu->exitMenu->ActiveSelf() << " cog "
+      << menu->cog->ActiveSelf() << " action " << story->actionComplete << "/"
       << story->postActionComplete << " script " << dialogue->scriptInProgress << " camera "
       << dialogue->currentCamera << " pointer " << t.GetEngine().PointerVisible() << "\n";
-  out << "music " << (music->audioSource->clip ? music->audioSource->clip->Path() : "none") << " playing " << music->audioSource->IsPlaying()
-      << " volume " << music->audioSource->Volume() << " loop " << music->audioSource->loop << "\n";
-  for (const char* name : {"OverlayShade", "IntroLogo", "SoundNoticeImage", "SoundNotice",
-                           "VersionLabel", "MenuTitle", "BeginButton", "SocialButton",
-                           "CreditsButton", "QuitButton"}) {
+  out << "music " << (music->audioSource->clip ? music->audioSource->clip->Path() : "none")
+      << " playing " << music->audioSource->IsPlaying() << " volume "
+      << music->audioSource->Volume() << " loop " << music->audioSource->loop << "\n";
+  for (const char* name :
+       {"OverlayShade", "IntroLogo", "SoundNoticeImage", "SoundNotice", "VersionLabel", "MenuTitle",
+        "BeginButton", "SocialButton", "CreditsButton", "QuitButton"}) {
     engine::SceneObject* o = s.FindObject(name);
     out << name << " active " << o->ActiveSelf();
     if (auto* g = o->GetComponent<engine::Graphic>()) out << " fade " << g->FadeFactor();

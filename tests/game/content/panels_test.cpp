@@ -78,13 +78,19 @@ TEST_F(Panels, EveryOptionsRowChangesWhatTheGameUses) {
     const char* shows;
     bool (*check)(const engine::EngineConfig&);
   } cases[] = {
-      {"OptionsVoices", "Voices: 75%", [](const engine::EngineConfig& c) { return c.voiceVolume == 0.75f; }},
-      {"OptionsEffects", "Effects: 75%", [](const engine::EngineConfig& c) { return c.effectsVolume == 0.75f; }},
+      {"OptionsVoices", "Voices: 75%",
+       [](const engine::EngineConfig& c) { return c.voiceVolume == 0.75f; }},
+      {"OptionsEffects", "Effects: 75%",
+       [](const engine::EngineConfig& c) { return c.effectsVolume == 0.75f; }},
       {"OptionsMute", "Mute: on", [](const engine::EngineConfig& c) { return c.mute; }},
-      {"OptionsTextSize", "Text size: large", [](const engine::EngineConfig& c) { return c.textSize == engine::TextSize::Large; }},
-      {"OptionsTextSpeed", "Text speed: fast", [](const engine::EngineConfig& c) { return c.textSpeed == engine::TextSpeed::Fast; }},
-      {"OptionsHoldFree", "Hold-free: on", [](const engine::EngineConfig& c) { return c.holdFree; }},
-      {"OptionsFullscreen", "Fullscreen: on", [](const engine::EngineConfig& c) { return c.fullscreen; }},
+      {"OptionsTextSize", "Text size: large",
+       [](const engine::EngineConfig& c) { return c.textSize == engine::TextSize::Large; }},
+      {"OptionsTextSpeed", "Text speed: fast",
+       [](const engine::EngineConfig& c) { return c.textSpeed == engine::TextSpeed::Fast; }},
+      {"OptionsHoldFree", "Hold-free: on",
+       [](const engine::EngineConfig& c) { return c.holdFree; }},
+      {"OptionsFullscreen", "Fullscreen: on",
+       [](const engine::EngineConfig& c) { return c.fullscreen; }},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.row);
@@ -100,8 +106,8 @@ TEST_F(Panels, EveryOptionsRowChangesWhatTheGameUses) {
   t.Step();
   engine::SceneObject* prompt = S().FindObject("Prompt");
   EXPECT_GT(prompt->localScale.x, 1.2f);
-  const float panelHalf =
-      S().FindObject("PromptPanel")->GetComponent<engine::Image>()->size.x * prompt->localScale.x / 2;
+  const float panelHalf = S().FindObject("PromptPanel")->GetComponent<engine::Image>()->size.x *
+                          prompt->localScale.x / 2;
   engine::SceneObject* cog = S().FindObject("Cog");
   const float cogLeft = cog->localPosition.x - cog->GetComponent<engine::RawImage>()->size.x / 2;
   EXPECT_LT(prompt->localPosition.x + panelHalf, cogLeft);

@@ -12,9 +12,9 @@
 #include "engine/core/scene_loader.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/skeleton/skeleton_data.h"
+#include "game/characters/ridavid.h"
 #include "game/characters/skeleton_control.h"
 #include "game/characters/vizer.h"
-#include "game/characters/ridavid.h"
 #include "game/dialogue/dialogue_box.h"
 #include "game/story/story_nodes.h"
 #include "tests/support/test_engine.h"
@@ -40,7 +40,8 @@ TEST_F(SceneContent, SceneOneHasTheTagsTheCodeLooksFor) {
   auto& s = Load("1");
   std::set<std::string> tags;
   for (auto* o : s.AllObjects()) tags.insert(o->tag);
-  for (const char* tag : {"Vizer", "House", "Snowball", "Pavement"}) EXPECT_TRUE(tags.count(tag)) << tag;
+  for (const char* tag : {"Vizer", "House", "Snowball", "Pavement"})
+    EXPECT_TRUE(tags.count(tag)) << tag;
   auto* vizer = s.Find<game::Vizer>();
   ASSERT_NE(vizer, nullptr);
   EXPECT_EQ(vizer->Object().tag, "Vizer");

@@ -147,8 +147,10 @@ class DialogueFixture : public ::testing::Test {
     dialogue->speechBubble1f = Bubble("SpeechBubble1f", setF, {-40, 0, 0.1f});
     dialogue->speechBubble2f = Bubble("SpeechBubble2f", setF, {40, 0, 0.1f});
     for (int k = 0; k < 3; ++k) {
-      buttonsC[k] = MakeButton("Choice" + std::to_string(k + 1) + "c", k + 1, {-3.0f + 3 * k, -3, 0});
-      buttonsF[k] = MakeButton("Choice" + std::to_string(k + 1) + "f", k + 1, {-3.0f + 3 * k, -3, 0});
+      buttonsC[k] =
+          MakeButton("Choice" + std::to_string(k + 1) + "c", k + 1, {-3.0f + 3 * k, -3, 0});
+      buttonsF[k] =
+          MakeButton("Choice" + std::to_string(k + 1) + "f", k + 1, {-3.0f + 3 * k, -3, 0});
     }
     dialogue->choice1c = buttonsC[0].choice;
     dialogue->choice2c = buttonsC[1].choice;
@@ -206,12 +208,16 @@ class DialogueFixture : public ::testing::Test {
   // --- driving the story ---
 
   void Begin(int n, Host* h = nullptr) { (h ? h : host)->StartSequence(dialogue->Begin(n)); }
-  Host* AnotherHost(const std::string& name) { return S().AddComponent<Host>(S().CreateObject(name)); }
+  Host* AnotherHost(const std::string& name) {
+    return S().AddComponent<Host>(S().CreateObject(name));
+  }
 
   void Step(int frames = 1) { t.Step(frames); }
   void Run(double seconds) { t.Run(seconds); }
   template <class F>
-  bool RunUntil(F cond, double maxSeconds = 30) { return t.RunUntil(cond, maxSeconds); }
+  bool RunUntil(F cond, double maxSeconds = 30) {
+    return t.RunUntil(cond, maxSeconds);
+  }
 
   // --- the trace ---
 
@@ -229,11 +235,16 @@ class DialogueFixture : public ::testing::Test {
     std::vector<std::string> out;
     for (const auto& l : Trace()) {
       const std::string ev = Field(l, "event"), node = Field(l, "node");
-      if (ev == "node-begin") out.push_back("begin " + node);
-      else if (ev == "line") out.push_back("line " + node + " " + Field(l, "speaker") + ": " + Field(l, "text"));
-      else if (ev == "question") out.push_back("question " + node + " " + Field(l, "buttons"));
-      else if (ev == "answer") out.push_back("answer " + node + " " + Field(l, "answer"));
-      else if (ev == "branch-finished") out.push_back("end " + node);
+      if (ev == "node-begin")
+        out.push_back("begin " + node);
+      else if (ev == "line")
+        out.push_back("line " + node + " " + Field(l, "speaker") + ": " + Field(l, "text"));
+      else if (ev == "question")
+        out.push_back("question " + node + " " + Field(l, "buttons"));
+      else if (ev == "answer")
+        out.push_back("answer " + node + " " + Field(l, "answer"));
+      else if (ev == "branch-finished")
+        out.push_back("end " + node);
     }
     return out;
   }
@@ -279,7 +290,8 @@ class DialogueFixture : public ::testing::Test {
   }
   // Waits until the buttons in use have faded in, then clicks button k.
   void Answer(int k) {
-    ASSERT_TRUE(RunUntil([&] { return !InUse(k).choice->fadeIn; }, 3)) << "button " << k << " never faded in";
+    ASSERT_TRUE(RunUntil([&] { return !InUse(k).choice->fadeIn; }, 3))
+        << "button " << k << " never faded in";
     Click(InUse(k));
     PointAway();
   }
@@ -301,7 +313,8 @@ class DialogueFixture : public ::testing::Test {
     l->size = {4.3f, 2.11f};
     return l;
   }
-  engine::SceneObject* Bubble(const std::string& name, engine::SceneObject* parent, engine::Vec3 at) {
+  engine::SceneObject* Bubble(const std::string& name, engine::SceneObject* parent,
+                              engine::Vec3 at) {
     auto* o = Obj(name, parent);
     o->localPosition = at;
     Add<engine::SpriteRenderer>(o);

@@ -20,7 +20,9 @@ class DialogueRunner : public DialogueFixture {
  protected:
   engine::DialogueNode& Current() { return engine::Dialogues(E()).Current(); }
   // Runs until the runner is idle again after the branch it is in.
-  bool RunToIdle(double maxSeconds = 30) { return RunUntil([&] { return Idle(); }, maxSeconds); }
+  bool RunToIdle(double maxSeconds = 30) {
+    return RunUntil([&] { return Idle(); }, maxSeconds);
+  }
 };
 
 // --- creation ---
@@ -86,7 +88,8 @@ TEST_F(DialogueRunner, ANodeWithoutARowPassesStraightThroughTheHandshake) {
   Step();
   EXPECT_FALSE(story->postActionComplete);
   EXPECT_FALSE(dialogue->scriptInProgress);
-  EXPECT_THAT(Story(), ElementsAre("begin 12", "line 12 Ridavid: Cold?", "line 13 Vizer: A bit.", "end 12"));
+  EXPECT_THAT(Story(),
+              ElementsAre("begin 12", "line 12 Ridavid: Cold?", "line 13 Vizer: A bit.", "end 12"));
 }
 
 TEST_F(DialogueRunner, NodeNineteenActsWhenItBeginsAndWhenItsBranchEnds) {
@@ -129,7 +132,8 @@ TEST_F(DialogueRunner, ANodeMissingFromTheGraphPlaysNoOtherBranch) {
   Step();
   EXPECT_TRUE(Idle());
   std::vector<std::string> story = Story();
-  EXPECT_THAT(std::vector<std::string>(story.end() - 2, story.end()), ElementsAre("begin 777", "end 777"));
+  EXPECT_THAT(std::vector<std::string>(story.end() - 2, story.end()),
+              ElementsAre("begin 777", "end 777"));
 }
 
 TEST_F(DialogueRunner, BeginsThatArriveDuringABranchWaitAndNeverOverlap) {
@@ -163,8 +167,8 @@ TEST_F(DialogueRunner, AQuestionIsAnsweredByAClickOnItsButton) {
     int node;
     int button;
     int buttonsShown;
-    std::string line;       // said after the answer
-    std::string next;       // the next line of the branch
+    std::string line;  // said after the answer
+    std::string next;  // the next line of the branch
     int voiceSlot;
     int selectedLineIndex;  // written at player nodes only
   } cases[] = {
@@ -191,7 +195,8 @@ TEST_F(DialogueRunner, AQuestionIsAnsweredByAClickOnItsButton) {
     EXPECT_EQ(voice->clip, dialogue->voChoices[c.voiceSlot]);
     std::vector<std::string> story = Story();
     ASSERT_GE(story.size(), 2u);
-    EXPECT_EQ(story[story.size() - 2], "answer " + std::to_string(c.node) + " " + std::to_string(c.button));
+    EXPECT_EQ(story[story.size() - 2],
+              "answer " + std::to_string(c.node) + " " + std::to_string(c.button));
     EXPECT_EQ(story.back().rfind("line " + std::to_string(c.node) + " ", 0), 0u) << story.back();
     EXPECT_NE(story.back().find(": " + c.line), std::string::npos) << story.back();
     // Every shown button fades out and switches itself off.
@@ -234,9 +239,9 @@ TEST_F(DialogueRunner, ANewBeginAnswersATwoButtonQuestionWithNoAnswer) {
   EXPECT_EQ(Current().selectedLineIndex, 2);
   ASSERT_TRUE(RunUntil([&] { return CountEvents("branch-finished") == 2; }));
   std::vector<std::string> story = Story();
-  EXPECT_THAT(story, ElementsAre("begin 1", "question 1 [\"Yes\",\"No\"]", "answer 1 3", "line 1 Vizer: Hmm.",
-                                 "line 4 Ridavid: Take your time.", "end 1", "begin 50",
-                                 "line 50 Ridavid: First.", "end 50"));
+  EXPECT_THAT(story, ElementsAre("begin 1", "question 1 [\"Yes\",\"No\"]", "answer 1 3",
+                                 "line 1 Vizer: Hmm.", "line 4 Ridavid: Take your time.", "end 1",
+                                 "begin 50", "line 50 Ridavid: First.", "end 50"));
 }
 
 TEST_F(DialogueRunner, ANewBeginAnswersAThreeButtonQuestionWithItsNoAnswerLine) {
@@ -251,9 +256,10 @@ TEST_F(DialogueRunner, ANewBeginAnswersAThreeButtonQuestionWithItsNoAnswerLine) 
   Step();
   EXPECT_EQ(voice->clip, dialogue->voChoices[7]);
   ASSERT_TRUE(RunUntil([&] { return CountEvents("branch-finished") == 2; }));
-  EXPECT_THAT(Story(), ElementsAre("begin 30", "question 30 [\"Left\",\"Right\",\"Straight\"]", "answer 30 4",
-                                   "line 30 Ridavid: Here, then.", "line 31 Vizer: Off we go.", "end 30",
-                                   "begin 50", "line 50 Ridavid: First.", "end 50"));
+  EXPECT_THAT(Story(), ElementsAre("begin 30", "question 30 [\"Left\",\"Right\",\"Straight\"]",
+                                   "answer 30 4", "line 30 Ridavid: Here, then.",
+                                   "line 31 Vizer: Off we go.", "end 30", "begin 50",
+                                   "line 50 Ridavid: First.", "end 50"));
 }
 
 TEST_F(DialogueRunner, AnAnswerWithNoQuestionUpIsIgnored) {
@@ -271,7 +277,8 @@ TEST_F(DialogueRunner, TheBuiltInVoiceTableGivesTheSlotByNodeAndAnswer) {
     int node;
     int slots[4];
   } cases[] = {
-      {1, {0, 1, 7, 7}}, {9, {2, 3, 7, 7}}, {92, {4, 5, 6, 7}}, {30, {7, 7, 7, 7}}, {0, {7, 7, 7, 7}},
+      {1, {0, 1, 7, 7}},  {9, {2, 3, 7, 7}}, {92, {4, 5, 6, 7}},
+      {30, {7, 7, 7, 7}}, {0, {7, 7, 7, 7}},
   };
   for (const Case& c : cases)
     for (int answer = 1; answer <= 4; ++answer)
@@ -316,7 +323,8 @@ TEST_F(DialogueRunner, ThreeAskingsOfTheNamesQuestionHideTheNamesAlreadyGiven) {
 
   // From now on node 92 is a plain line.
   Begin(92);
-  EXPECT_FALSE(dialogue->scriptInProgress) << "a names question begun after the last name waits a frame";
+  EXPECT_FALSE(dialogue->scriptInProgress)
+      << "a names question begun after the last name waits a frame";
   ASSERT_TRUE(RunUntilStory("line"));
   EXPECT_EQ(Story().back(), "line 92 Vizer: Zara.");
   EXPECT_FALSE(dialogue->questionUp);

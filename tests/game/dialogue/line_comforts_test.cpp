@@ -93,7 +93,8 @@ TEST_F(LineComforts, ALargerTextSizeGrowsLabelAndBubbleAlike) {
   struct Case {
     engine::TextSize size;
     float factor;
-  } cases[] = {{engine::TextSize::Normal, 1.0f}, {engine::TextSize::Large, 1.2f},
+  } cases[] = {{engine::TextSize::Normal, 1.0f},
+               {engine::TextSize::Large, 1.2f},
                {engine::TextSize::Largest, 1.4f}};
   Build();
   auto* grow = Add<engine::GrowsWithTextSize>(&dialogue->subtitles1->Object());

@@ -29,8 +29,24 @@ TEST(LineLayout, BothCamerasFollowTheirTables) {
     Layout want;  // textX, textY, bubbleSizeX, bubbleSizeY, yPosition, xOffset
   } cases[] = {
       // Camera 2: width clamped to 3.58, height in steps, node 105 fixed, no speaker offsets.
-      {"c2 one line", 2, 80, true, "abc", {2.0f, 0.3f}, false, false, {2.0f, 0.3f, 2.0f, 1.17f, 3.044f, 0}},
-      {"c2 wide", 2, 80, true, "abc", {5.0f, 0.45f}, false, false, {5.0f, 0.45f, 3.58f, 1.17f, 3.044f, 0}},
+      {"c2 one line",
+       2,
+       80,
+       true,
+       "abc",
+       {2.0f, 0.3f},
+       false,
+       false,
+       {2.0f, 0.3f, 2.0f, 1.17f, 3.044f, 0}},
+      {"c2 wide",
+       2,
+       80,
+       true,
+       "abc",
+       {5.0f, 0.45f},
+       false,
+       false,
+       {5.0f, 0.45f, 3.58f, 1.17f, 3.044f, 0}},
       {"c2 0.46", 2, 80, true, "abc", {1, 0.46f}, false, false, {1, 0.46f, 1, 1.95f, 3.044f, 0}},
       {"c2 0.99", 2, 80, true, "abc", {1, 0.99f}, false, false, {1, 0.99f, 1, 1.95f, 3.044f, 0}},
       {"c2 1.0", 2, 80, true, "abc", {1, 1.0f}, false, false, {1, 1.0f, 1, 3.58f, 3.044f, 0}},
@@ -38,37 +54,154 @@ TEST(LineLayout, BothCamerasFollowTheirTables) {
       {"c2 2.0", 2, 80, true, "abc", {1, 2.0f}, false, false, {1, 2.0f, 1, 5.37f, 3.044f, 0}},
       {"c2 2.47", 2, 80, true, "abc", {1, 2.47f}, false, false, {1, 2.47f, 1, 5.37f, 3.044f, 0}},
       {"c2 2.5", 2, 80, true, "abc", {1, 2.5f}, false, false, {1, 2.5f, 1, 7.21f, 3.044f, 0}},
-      {"c2 node 105", 2, 105, false, "abc", {1, 0.3f}, false, false, {1, 0.3f, 3.12f, 1.17f, 3.044f, 0}},
-      {"c2 Ridavid holding hands", 2, 80, false, "abc", {1, 0.3f}, true, true, {1, 0.3f, 1, 1.17f, 3.044f, 0}},
-      {"c2 ...", 2, 84, false, "...", {0.3f, 0.3f}, false, false, {0.3f, 0.3f, 0.3f, 1.17f, 3.044f, 0}},
+      {"c2 node 105",
+       2,
+       105,
+       false,
+       "abc",
+       {1, 0.3f},
+       false,
+       false,
+       {1, 0.3f, 3.12f, 1.17f, 3.044f, 0}},
+      {"c2 Ridavid holding hands",
+       2,
+       80,
+       false,
+       "abc",
+       {1, 0.3f},
+       true,
+       true,
+       {1, 0.3f, 1, 1.17f, 3.044f, 0}},
+      {"c2 ...",
+       2,
+       84,
+       false,
+       "...",
+       {0.3f, 0.3f},
+       false,
+       false,
+       {0.3f, 0.3f, 0.3f, 1.17f, 3.044f, 0}},
       {"c2 node 14", 2, 14, false, "abc", {1, 0.3f}, false, false, {1, 0.3f, 1, 1.17f, 3.044f, 0}},
       // Camera 1: width clamped to 2.1, then by rows of the height.
-      {"c1 one line", 1, 80, true, "abc", {1, 0.3f}, false, false, {1, 0.3f, 18.5f, 16.2f, 59.7f, 0}},
-      {"c1 0.37 wide", 1, 80, true, "abc", {3, 0.37f}, false, false, {3, 0.37f, 38.85f, 19.98f, 59.7f, 0}},
+      {"c1 one line",
+       1,
+       80,
+       true,
+       "abc",
+       {1, 0.3f},
+       false,
+       false,
+       {1, 0.3f, 18.5f, 16.2f, 59.7f, 0}},
+      {"c1 0.37 wide",
+       1,
+       80,
+       true,
+       "abc",
+       {3, 0.37f},
+       false,
+       false,
+       {3, 0.37f, 38.85f, 19.98f, 59.7f, 0}},
       {"c1 0.5", 1, 80, true, "abc", {1, 0.5f}, false, false, {1, 0.5f, 18.5f, 32.7f, 63.4f, 0}},
       {"c1 0.72", 1, 80, true, "abc", {1, 0.72f}, false, false, {1, 0.72f, 18.5f, 32.7f, 63.4f, 0}},
       {"c1 1.0", 1, 80, true, "abc", {1, 1.0f}, false, false, {1, 1.0f, 18.5f, 47.5f, 67.0f, 0}},
       {"c1 2.0", 1, 80, true, "abc", {1, 2.0f}, false, false, {1, 2.0f, 18.5f, 47.5f, 67.0f, 0}},
-      {"c1 above 2.0 takes the last row", 1, 80, true, "abc", {1, 2.6f}, false, false,
+      {"c1 above 2.0 takes the last row",
+       1,
+       80,
+       true,
+       "abc",
+       {1, 2.6f},
+       false,
+       false,
        {1, 2.6f, 18.5f, 47.5f, 67.0f, 0}},
       // A pause: a one-row bubble at least 0.45 text units wide, which holds its dots.
-      {"c1 ...", 1, 84, true, "...", {0.27f, 0.3f}, false, false, {0.27f, 0.3f, 0.45f * 18.5f, 16.2f, 59.7f, 0}},
-      {"c1 ... wider", 1, 84, true, "...", {0.5f, 0.3f}, false, false, {0.5f, 0.3f, 9.25f, 16.2f, 59.7f, 0}},
-      {"c1 ... Ridavid", 1, 84, false, "...", {0.27f, 0.3f}, false, false, {0.27f, 0.3f, 0.45f * 18.5f, 16.2f, 61.6f, 0}},
-      {"c1 ... fixed width", 1, 14, false, "...", {0.27f, 0.3f}, false, false,
+      {"c1 ...",
+       1,
+       84,
+       true,
+       "...",
+       {0.27f, 0.3f},
+       false,
+       false,
+       {0.27f, 0.3f, 0.45f * 18.5f, 16.2f, 59.7f, 0}},
+      {"c1 ... wider",
+       1,
+       84,
+       true,
+       "...",
+       {0.5f, 0.3f},
+       false,
+       false,
+       {0.5f, 0.3f, 9.25f, 16.2f, 59.7f, 0}},
+      {"c1 ... Ridavid",
+       1,
+       84,
+       false,
+       "...",
+       {0.27f, 0.3f},
+       false,
+       false,
+       {0.27f, 0.3f, 0.45f * 18.5f, 16.2f, 61.6f, 0}},
+      {"c1 ... fixed width",
+       1,
+       14,
+       false,
+       "...",
+       {0.27f, 0.3f},
+       false,
+       false,
        {0.27f, 0.3f, 35.35f, 16.2f, 61.6f, 0}},
       // Speaker offsets.
-      {"c1 Ridavid", 1, 80, false, "abc", {1, 0.5f}, false, false, {1, 0.5f, 18.5f, 32.7f, 65.3f, 0}},
-      {"c1 Ridavid holding hands", 1, 80, false, "abc", {1, 0.3f}, true, false,
+      {"c1 Ridavid",
+       1,
+       80,
+       false,
+       "abc",
+       {1, 0.5f},
+       false,
+       false,
+       {1, 0.5f, 18.5f, 32.7f, 65.3f, 0}},
+      {"c1 Ridavid holding hands",
+       1,
+       80,
+       false,
+       "abc",
+       {1, 0.3f},
+       true,
+       false,
        {1, 0.3f, 18.5f, 16.2f, 61.6f, -1.4f}},
-      {"c1 Ridavid while Vizer swings", 1, 80, false, "abc", {1, 0.3f}, false, true,
+      {"c1 Ridavid while Vizer swings",
+       1,
+       80,
+       false,
+       "abc",
+       {1, 0.3f},
+       false,
+       true,
        {1, 0.3f, 18.5f, 16.2f, 61.6f, 0}},
-      {"c1 Vizer on the swing", 1, 80, true, "abc", {1, 0.3f}, false, true, {1, 0.3f, 18.5f, 16.2f, 59.7f, 6.3f}},
-      {"c1 Vizer holding hands", 1, 80, true, "abc", {1, 0.3f}, true, false, {1, 0.3f, 18.5f, 16.2f, 59.7f, 0}},
+      {"c1 Vizer on the swing",
+       1,
+       80,
+       true,
+       "abc",
+       {1, 0.3f},
+       false,
+       true,
+       {1, 0.3f, 18.5f, 16.2f, 59.7f, 6.3f}},
+      {"c1 Vizer holding hands",
+       1,
+       80,
+       true,
+       "abc",
+       {1, 0.3f},
+       true,
+       false,
+       {1, 0.3f, 18.5f, 16.2f, 59.7f, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Layout l = game::Dialogue::LayOutLine(c.camera, c.node, c.player, c.s, c.preferred, c.holdHands, c.onSwing);
+    Layout l = game::Dialogue::LayOutLine(c.camera, c.node, c.player, c.s, c.preferred, c.holdHands,
+                                          c.onSwing);
     EXPECT_NEAR(l.textX, c.want.textX, 1e-4);
     EXPECT_NEAR(l.textY, c.want.textY, 1e-4);
     EXPECT_NEAR(l.bubbleSizeX, c.want.bubbleSizeX, 1e-4);
@@ -82,7 +215,7 @@ TEST(LineLayout, SomeNodesHaveAFixedBubbleWidthOnCameraOne) {
   const struct {
     int node;
     float width;
-  } fixed[] = {{14, 35.35f}, {59, 34.87f}, {60, 34.5f},   {63, 35.5f},  {64, 30.11f},
+  } fixed[] = {{14, 35.35f}, {59, 34.87f},  {60, 34.5f},   {63, 35.5f},  {64, 30.11f},
                {65, 33.8f},  {128, 30.11f}, {133, 37.14f}, {134, 28.15f}};
   for (const auto& f : fixed) {
     for (float height : {0.3f, 0.5f, 1.5f}) {
@@ -90,7 +223,8 @@ TEST(LineLayout, SomeNodesHaveAFixedBubbleWidthOnCameraOne) {
       EXPECT_FLOAT_EQ(l.bubbleSizeX, f.width) << "node " << f.node << ", height " << height;
     }
   }
-  EXPECT_FLOAT_EQ(game::Dialogue::LayOutLine(1, 61, false, "abc", {1, 0.3f}, false, false).bubbleSizeX, 18.5f);
+  EXPECT_FLOAT_EQ(
+      game::Dialogue::LayOutLine(1, 61, false, "abc", {1, 0.3f}, false, false).bubbleSizeX, 18.5f);
 }
 
 TEST(LineLayout, EachCameraMeasuresInItsOwnBox) {
@@ -129,9 +263,12 @@ TEST_F(LineDisplay, ALinePlacesAndSizesItsBubbleAndPutsItBackAfterwards) {
     int camera, node;
     bool holdHands, onSwing;
   } cases[] = {
-      {"camera 2, Vizer", 2, 80, false, false},        {"camera 2, node 105", 2, 105, true, false},
-      {"camera 1, Vizer", 1, 80, false, false},        {"camera 1, Vizer on the swing", 1, 80, false, true},
-      {"camera 1, ... by Ridavid", 1, 84, false, false}, {"camera 1, Ridavid holding hands", 1, 82, true, false},
+      {"camera 2, Vizer", 2, 80, false, false},
+      {"camera 2, node 105", 2, 105, true, false},
+      {"camera 1, Vizer", 1, 80, false, false},
+      {"camera 1, Vizer on the swing", 1, 80, false, true},
+      {"camera 1, ... by Ridavid", 1, 84, false, false},
+      {"camera 1, Ridavid holding hands", 1, 82, true, false},
       {"camera 1, node 14", 1, 14, false, false},
   };
   for (const Case& c : cases) {
@@ -152,13 +289,16 @@ TEST_F(LineDisplay, ALinePlacesAndSizesItsBubbleAndPutsItBackAfterwards) {
     const std::string s = Show(c.node);
     const engine::Vec2 box = game::Dialogue::LayoutBox(c.camera);
     const engine::Vec2 preferred = label->PreferredSize(s, box.x, box.y);
-    const Layout want = game::Dialogue::LayOutLine(c.camera, c.node, player, s, preferred, c.holdHands, c.onSwing);
+    const Layout want =
+        game::Dialogue::LayOutLine(c.camera, c.node, player, s, preferred, c.holdHands, c.onSwing);
 
     EXPECT_EQ(other->text, "");
     EXPECT_TRUE(bubble->ActiveSelf());
     EXPECT_EQ(bubble->localScale, (engine::Vec3{want.bubbleSizeX, want.bubbleSizeY, 1}));
-    EXPECT_EQ(label->Object().localPosition, (engine::Vec3{labelAt.x + want.xOffset, want.yPosition, labelAt.z}));
-    EXPECT_EQ(bubble->localPosition, (engine::Vec3{bubbleAt.x + want.xOffset, want.yPosition, bubbleAt.z}));
+    EXPECT_EQ(label->Object().localPosition,
+              (engine::Vec3{labelAt.x + want.xOffset, want.yPosition, labelAt.z}));
+    EXPECT_EQ(bubble->localPosition,
+              (engine::Vec3{bubbleAt.x + want.xOffset, want.yPosition, bubbleAt.z}));
 
     // The layout line: node, ":", textX, ",", textY, " " and the line.
     ASSERT_EQ(log.Lines().size(), 1u);
@@ -322,7 +462,8 @@ TEST_F(LineDisplay, SwitchingToCameraTwoWalksBothInPlaceOutsideTheSwingsScene) {
       {false, false, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "swings " << c.swings << ", Ridavid walking " << c.ridavidWalking);
+    SCOPED_TRACE(testing::Message()
+                 << "swings " << c.swings << ", Ridavid walking " << c.ridavidWalking);
     Build({.characters = true});
     dialogue->SwitchCamera(1);
     story->swings3->SetActive(c.swings);

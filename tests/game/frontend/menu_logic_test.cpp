@@ -17,7 +17,9 @@ using overlay_test::kDt;
 using overlay_test::Options;
 using World = overlay_test::OverlayWorld<game::UIController>;
 
-engine::Button* ButtonOf(engine::TextLabel* l) { return l->Object().GetComponent<engine::Button>(); }
+engine::Button* ButtonOf(engine::TextLabel* l) {
+  return l->Object().GetComponent<engine::Button>();
+}
 
 TEST(MenuLogicVersion, TheVersionLabelReadsTheGamesVersionWhateverTheSceneHolds) {
   World w;
@@ -88,7 +90,8 @@ TEST(MenuLogicBeginStory, FadesTheMenuOutBringsTheCogInAndRemovesTheSocialPageLi
   EXPECT_FALSE(w.Shown(w.menu->twitter));
   EXPECT_FLOAT_EQ(cogPicture->FadeFactor(), 1);
   // The other labels stay, invisible and not interactable.
-  for (engine::TextLabel* l : {w.menu->logo, w.menu->version, w.menu->beginButton, w.menu->credits, w.menu->quit0}) {
+  for (engine::TextLabel* l :
+       {w.menu->logo, w.menu->version, w.menu->beginButton, w.menu->credits, w.menu->quit0}) {
     SCOPED_TRACE(l->Object().name);
     EXPECT_TRUE(w.Shown(l));
     EXPECT_FLOAT_EQ(l->FadeFactor(), 0);
@@ -200,8 +203,9 @@ TEST(MenuLogicScenes, StartOverEndsTheDialogueBeforeReloadingOthersOnlyLoad) {
     auto& dialogues = engine::Dialogues(w.te.GetEngine());
     dialogues.SetAssetRoots({TEST_FIXTURES_DIR "/story"});
     dialogues.LoadDialogue("Vizer_and_Ridavid");
-    w.te.GetEngine().SetSceneFactory(
-        [](engine::Engine& e, const std::string& name) { return std::make_unique<engine::Scene>(&e, name); });
+    w.te.GetEngine().SetSceneFactory([](engine::Engine& e, const std::string& name) {
+      return std::make_unique<engine::Scene>(&e, name);
+    });
     w.ClearTrace();
     (w.menu->*c.op)();
     EXPECT_EQ(dialogues.HasDialogue(), !c.endsDialogue);
@@ -223,7 +227,8 @@ TEST(MenuLogicScenes, QuitStoryQuits) {
 
 TEST(MenuLogicActions, EveryOperationTheButtonsCallIsRegistered) {
   testing_support::TestEngine te;  // registers what main registers
-  for (const char* action : {"BeginStory", "QuitStory", "StartOver", "LoadMainGame", "LoadIntro", "EscapeMenuPress"}) {
+  for (const char* action :
+       {"BeginStory", "QuitStory", "StartOver", "LoadMainGame", "LoadIntro", "EscapeMenuPress"}) {
     SCOPED_TRACE(action);
     EXPECT_NE(engine::ActionRegistry::Instance().Find("MenuLogic", action), nullptr);
   }

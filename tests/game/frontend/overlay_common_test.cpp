@@ -20,7 +20,9 @@ template <class C>
 class OverlayCommon : public ::testing::Test, public overlay_test::OverlayWorld<C> {
  protected:
   // The type name the scene's buttons use.
-  static const char* TypeName() { return overlay_test::OverlayWorld<C>::kVariant ? "UIController3" : "UIController"; }
+  static const char* TypeName() {
+    return overlay_test::OverlayWorld<C>::kVariant ? "UIController3" : "UIController";
+  }
 };
 
 using Controllers = ::testing::Types<game::UIController, game::UIController3>;
@@ -32,9 +34,11 @@ TYPED_TEST(OverlayCommon, FirstFrameSwitchesBothWidgetsOffAndPlaysTheOpeningOuts
   struct Case {
     bool debug, onMainMenu;
     bool opening;
-  } cases[] = {{false, false, true}, {false, true, false}, {true, false, false}, {true, true, false}};
+  } cases[] = {
+      {false, false, true}, {false, true, false}, {true, false, false}, {true, true, false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string("debug ") + (c.debug ? "on" : "off") + ", onMainMenu " + (c.onMainMenu ? "true" : "false"));
+    SCOPED_TRACE(std::string("debug ") + (c.debug ? "on" : "off") + ", onMainMenu " +
+                 (c.onMainMenu ? "true" : "false"));
     overlay_test::OverlayWorld<TypeParam> w;
     w.Build({.debug = c.debug, .onMainMenu = c.onMainMenu});
     w.te.Step();
@@ -62,8 +66,8 @@ TYPED_TEST(OverlayCommon, MouseEnableAsksForOneGestureAndSwitchesTheStepInputOff
     bool circle, both, left, right, hold;
     float rate;
   } cases[] = {
-      {0, true, false, false, false, false, 1},  {1, false, true, false, false, false, 1},
-      {2, false, false, true, false, false, 1},  {3, false, false, false, true, false, 1},
+      {0, true, false, false, false, false, 1},    {1, false, true, false, false, false, 1},
+      {2, false, false, true, false, false, 1},    {3, false, false, false, true, false, 1},
       {4, false, false, false, false, true, 0.5f}, {5, false, false, false, false, false, 1},
   };
   for (const auto& c : cases) {
@@ -95,18 +99,20 @@ TYPED_TEST(OverlayCommon, MouseDisableClearsEveryGestureFlagAndTheCircleButNotTh
   this->BuildAndStart();
   auto* ui = this->ui;
   ui->MouseEnable(4);
-  for (bool* flag : {&ui->mouseCircleEvent, &ui->mouseCircleFull, &ui->mouseSwingLeftEvent, &ui->mouseSwangLeft,
-                     &ui->mouseSwingRightEvent, &ui->mouseSwangRight, &ui->bothMouseButtonsEvent,
-                     &ui->bothMouseButtons, &ui->bothMouseButtonsHoldEvent, &ui->bothMouseButtonsHold})
+  for (bool* flag :
+       {&ui->mouseCircleEvent, &ui->mouseCircleFull, &ui->mouseSwingLeftEvent, &ui->mouseSwangLeft,
+        &ui->mouseSwingRightEvent, &ui->mouseSwangRight, &ui->bothMouseButtonsEvent,
+        &ui->bothMouseButtons, &ui->bothMouseButtonsHoldEvent, &ui->bothMouseButtonsHold})
     *flag = true;
   ui->swingsTutorial = 3;
   this->mouse->circle->SetFillAmount(0.7f);
   this->mouse->swingsTimer = 2.5f;
   this->ClearTrace();
   ui->MouseDisable();
-  for (bool flag : {ui->mouseCircleEvent, ui->mouseCircleFull, ui->mouseSwingLeftEvent, ui->mouseSwangLeft,
-                    ui->mouseSwingRightEvent, ui->mouseSwangRight, ui->bothMouseButtonsEvent, ui->bothMouseButtons,
-                    ui->bothMouseButtonsHoldEvent, ui->bothMouseButtonsHold})
+  for (bool flag :
+       {ui->mouseCircleEvent, ui->mouseCircleFull, ui->mouseSwingLeftEvent, ui->mouseSwangLeft,
+        ui->mouseSwingRightEvent, ui->mouseSwangRight, ui->bothMouseButtonsEvent,
+        ui->bothMouseButtons, ui->bothMouseButtonsHoldEvent, ui->bothMouseButtonsHold})
     EXPECT_FALSE(flag);
   EXPECT_EQ(ui->swingsTutorial, 3);
   EXPECT_FLOAT_EQ(this->mouse->circle->FillAmount(), 0);
@@ -176,8 +182,9 @@ TYPED_TEST(OverlayCommon, LeavingTheCreditsAfterTheStoryEndsTheDialogueAndReload
   dialogues.SetAssetRoots({TEST_FIXTURES_DIR "/story"});
   dialogues.LoadDialogue("Vizer_and_Ridavid");
   ASSERT_TRUE(dialogues.HasDialogue());
-  this->te.GetEngine().SetSceneFactory(
-      [](engine::Engine& e, const std::string& name) { return std::make_unique<engine::Scene>(&e, name); });
+  this->te.GetEngine().SetSceneFactory([](engine::Engine& e, const std::string& name) {
+    return std::make_unique<engine::Scene>(&e, name);
+  });
   auto* startOver2 = this->ui->startOver2;
   startOver2->Object().SetActive(true);
   this->ClearTrace();
@@ -213,10 +220,10 @@ TYPED_TEST(OverlayCommon, LeavingTheCreditsFromTheMainMenuFadesThemOutAndPutsThe
   for (auto* l : {ui->startOver2, ui->quit, ui->dunlark2}) EXPECT_FALSE(this->Interactable(l));
   EXPECT_EQ(this->NewEvents("sequence-start", "name"), std::vector<std::string>{"CreditsFadeOut2"});
   this->Advance(1);
-  std::vector<engine::Graphic*> fading{ui->logo,     ui->qebcredits,    ui->finalLogo,      ui->marnteam,
-                                       ui->basedOn,  ui->creditstext,   ui->quit,           ui->cast,
-                                       ui->dunlark2, ui->startOver2,    ui->specialThanks1, ui->specialThanks2,
-                                       this->ShadeImage()};
+  std::vector<engine::Graphic*> fading{
+      ui->logo,           ui->qebcredits,     ui->finalLogo,     ui->marnteam, ui->basedOn,
+      ui->creditstext,    ui->quit,           ui->cast,          ui->dunlark2, ui->startOver2,
+      ui->specialThanks1, ui->specialThanks2, this->ShadeImage()};
   if constexpr (!overlay_test::OverlayWorld<TypeParam>::kVariant) fading.push_back(ui->thankYou);
   for (auto* g : fading) {
     SCOPED_TRACE(g->Object().name);
@@ -228,8 +235,8 @@ TYPED_TEST(OverlayCommon, LeavingTheCreditsFromTheMainMenuFadesThemOutAndPutsThe
   EXPECT_TRUE(ui->shade->ActiveSelf());
   this->te.Step();
   EXPECT_FALSE(ui->creditsMove);
-  for (engine::SceneObject* o : {&ui->startOver2->Object(), &ui->quit->Object(), ui->shade, &ui->dunlark2->Object(),
-                                 ui->credits, &ui->logo->Object()}) {
+  for (engine::SceneObject* o : {&ui->startOver2->Object(), &ui->quit->Object(), ui->shade,
+                                 &ui->dunlark2->Object(), ui->credits, &ui->logo->Object()}) {
     SCOPED_TRACE(o->name);
     EXPECT_FALSE(o->ActiveSelf());
   }
@@ -251,7 +258,8 @@ TYPED_TEST(OverlayCommon, KeyZeroStartsTheEndingOnlyInDebugMode) {
     w.te.Input().ReleaseKey(engine::Key::Alpha0);
     w.te.Input().PressKey(engine::Key::Alpha1);  // other keys do nothing
     w.te.Step();
-    EXPECT_EQ(w.Events("sequence-start", "name"), debug ? std::vector<std::string>{"ShowLogo"} : std::vector<std::string>{});
+    EXPECT_EQ(w.Events("sequence-start", "name"),
+              debug ? std::vector<std::string>{"ShowLogo"} : std::vector<std::string>{});
     EXPECT_EQ(w.menu->canPressEsc, !debug);  // the ending closes the escape menu
   }
 }
@@ -266,7 +274,8 @@ TYPED_TEST(OverlayCommon, TheScenesButtonsReachShowCreditsCreditsFadeOutAndTwitt
     overlay_test::OverlayWorld<TypeParam> w;
     w.BuildAndStart();
     testing_support::LogCapture log;
-    auto* button = w.te.GetScene().template AddComponent<engine::Button>(w.te.GetScene().CreateObject("Button"));
+    auto* button = w.te.GetScene().template AddComponent<engine::Button>(
+        w.te.GetScene().CreateObject("Button"));
     button->onClickObject = &w.ui->Object();
     button->onClickComponent = this->TypeName();
     button->onClickAction = c.action;
@@ -275,8 +284,8 @@ TYPED_TEST(OverlayCommon, TheScenesButtonsReachShowCreditsCreditsFadeOutAndTwitt
     EXPECT_FALSE(log.Contains("no operation"));
     if (*c.sequence) {
       EXPECT_EQ(w.Events("sequence-start", "name"), std::vector<std::string>{c.sequence});
-    }
-    else EXPECT_TRUE(log.Contains("socialPageUrl"));  // the fixture scene has no address
+    } else
+      EXPECT_TRUE(log.Contains("socialPageUrl"));  // the fixture scene has no address
   }
 }
 

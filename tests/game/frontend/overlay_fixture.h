@@ -117,9 +117,10 @@ class OverlayWorld {
     shoes->rightShoe = rawImage("RightShoe", canvas);
     shoes->leftMitten = rawImage("LeftMitten", canvas);
     shoes->rightMitten = rawImage("RightMitten", canvas);
-    for (auto* t : {&shoes->shoesReady, &shoes->shoesNotReady, &shoes->leftShoeReady, &shoes->rightShoeReady,
-                    &shoes->leftShoeGray, &shoes->leftShoeGreen, &shoes->rightShoeGray, &shoes->rightShoeGreen,
-                    &shoes->leftShoeBlack, &shoes->rightShoeBlack})
+    for (auto* t :
+         {&shoes->shoesReady, &shoes->shoesNotReady, &shoes->leftShoeReady, &shoes->rightShoeReady,
+          &shoes->leftShoeGray, &shoes->leftShoeGreen, &shoes->rightShoeGray,
+          &shoes->rightShoeGreen, &shoes->leftShoeBlack, &shoes->rightShoeBlack})
       *t = NewTexture("shoes");
 
     // The gesture indicator, on its picture, with the circle below it.
@@ -130,7 +131,8 @@ class OverlayWorld {
     mouse->circle->fillMethod = "radial";
     mouse->circle->SetFillAmount(0);
     mouse->mouseInteractionImage.clear();
-    for (const char* name : {"hold.png", "both.png", "swipe_left.png", "swipe_right.png", "hold_both.png"})
+    for (const char* name :
+         {"hold.png", "both.png", "swipe_left.png", "swipe_right.png", "hold_both.png"})
       mouse->mouseInteractionImage.push_back(NewTexture(std::string("ui/gestures/") + name));
     gesturePictures = mouse->mouseInteractionImage;
     mouse->shoesUI = shoes;
@@ -272,7 +274,8 @@ class OverlayWorld {
   std::vector<std::string> WidgetEvents() {
     std::vector<std::string> out;
     for (const auto& l : TraceLines())
-      if (FieldOf(l, "event") == "widget") out.push_back(FieldOf(l, "shoes") + "/" + FieldOf(l, "mouse"));
+      if (FieldOf(l, "event") == "widget")
+        out.push_back(FieldOf(l, "shoes") + "/" + FieldOf(l, "mouse"));
     return out;
   }
   void ClearTrace() { traceMark_ = TraceLines().size(); }

@@ -14,7 +14,9 @@ using World = overlay_test::OverlayWorld<game::UIController3>;
 
 using Moment = overlay_test::Moment<World>;
 
-void Play(World& w, const std::vector<Moment>& timeline) { overlay_test::PlayTimeline(w, timeline); }
+void Play(World& w, const std::vector<Moment>& timeline) {
+  overlay_test::PlayTimeline(w, timeline);
+}
 
 TEST(UIController3Creation, LeavesTheFrameRateAlone) {
   World w;
@@ -50,8 +52,9 @@ TEST(UIController3Opening, ShowsTheIntroLogoForTwelveSecondsWithoutASoundNotice)
 
 std::vector<Moment> EndingTimeline(bool fromMainMenu) {
   auto promo = [](World& w, float alpha) {
-    for (engine::Graphic* g : std::vector<engine::Graphic*>{w.ui->promoComing, w.ui->promoTwitter, w.ui->promoSteam,
-                                                            w.ui->promoItchio, w.ui->promoAndroid})
+    for (engine::Graphic* g :
+         std::vector<engine::Graphic*>{w.ui->promoComing, w.ui->promoTwitter, w.ui->promoSteam,
+                                       w.ui->promoItchio, w.ui->promoAndroid})
       EXPECT_NEAR(g->FadeFactor(), alpha, 1e-4) << g->Object().name;
   };
   return {
@@ -62,11 +65,15 @@ std::vector<Moment> EndingTimeline(bool fromMainMenu) {
          EXPECT_FLOAT_EQ(w.ShadeImage()->FadeFactor(), fromMainMenu ? 0 : 1);
          EXPECT_FALSE(w.ui->finalTitle->ActiveSelf());
          for (engine::Graphic* g : std::vector<engine::Graphic*>{
-                  w.ui->logo, w.ui->qeb, w.ui->qebcredits, w.ui->finalLogo, w.ui->marnteam, w.ui->basedOn,
-                  w.ui->creditstext, w.ui->quit, w.ui->cast, w.ui->dunlark2, w.ui->startOver2})
+                  w.ui->logo, w.ui->qeb, w.ui->qebcredits, w.ui->finalLogo, w.ui->marnteam,
+                  w.ui->basedOn, w.ui->creditstext, w.ui->quit, w.ui->cast, w.ui->dunlark2,
+                  w.ui->startOver2})
            EXPECT_FLOAT_EQ(g->FadeFactor(), 0) << g->Object().name;
        }},
-      {1, [=](World& w) { EXPECT_NEAR(w.ShadeImage()->FadeFactor(), fromMainMenu ? 0.5f : 1.0f, 1e-4); }},
+      {1,
+       [=](World& w) {
+         EXPECT_NEAR(w.ShadeImage()->FadeFactor(), fromMainMenu ? 0.5f : 1.0f, 1e-4);
+       }},
       {5 - kDt, [](World& w) { EXPECT_FALSE(w.ui->finalTitle->ActiveSelf()); }},
       {5,
        [=](World& w) {

@@ -15,7 +15,9 @@ using World = overlay_test::OverlayWorld<game::UIController>;
 
 using Moment = overlay_test::Moment<World>;
 
-void Play(World& w, const std::vector<Moment>& timeline) { overlay_test::PlayTimeline(w, timeline); }
+void Play(World& w, const std::vector<Moment>& timeline) {
+  overlay_test::PlayTimeline(w, timeline);
+}
 
 TEST(UIControllerCreation, SetsTheTargetFrameRateTo60) {
   World w;
@@ -26,8 +28,8 @@ TEST(UIControllerCreation, SetsTheTargetFrameRateTo60) {
 
 // --- the opening ---
 
-void OpeningState(World& w, bool pointer, bool shade, float shadeAlpha, bool intro, float introAlpha,
-                  bool notice, float noticeAlpha) {
+void OpeningState(World& w, bool pointer, bool shade, float shadeAlpha, bool intro,
+                  float introAlpha, bool notice, float noticeAlpha) {
   EXPECT_EQ(w.te.GetEngine().PointerVisible(), pointer);
   EXPECT_EQ(w.ui->shade->ActiveSelf(), shade);
   EXPECT_NEAR(w.ShadeImage()->FadeFactor(), shadeAlpha, 1e-4);
@@ -46,7 +48,11 @@ TEST(UIControllerOpening, PlaysTheIntroLogoAndTheSoundNoticeOverTheMainMenuFor18
   EXPECT_EQ(w.Events("sequence-start", "name"), std::vector<std::string>{"IntroLogo"});
   auto text = [](World& x) { return x.Shown(x.ui->audioDisclaimer); };
   Play(w, {
-              {0, [&](World& x) { OpeningState(x, false, true, 1, true, 1, true, 0); EXPECT_TRUE(text(x)); }},
+              {0,
+               [&](World& x) {
+                 OpeningState(x, false, true, 1, true, 1, true, 0);
+                 EXPECT_TRUE(text(x));
+               }},
               {5 - kDt, [](World& x) { OpeningState(x, false, true, 1, true, 1, true, 0); }},
               {6.5, [](World& x) { OpeningState(x, false, true, 1, true, 0.5f, true, 0); }},
               {8.5 - kDt, [](World& x) { OpeningState(x, false, true, 1, true, 0, true, 0); }},
@@ -54,12 +60,24 @@ TEST(UIControllerOpening, PlaysTheIntroLogoAndTheSoundNoticeOverTheMainMenuFor18
               {13 - kDt, [](World& x) { OpeningState(x, false, true, 1, true, 0, true, 1); }},
               {14, [](World& x) { OpeningState(x, false, true, 1, true, 0, true, 0.5f); }},
               {16.5 - kDt,
-               [&](World& x) { OpeningState(x, false, true, 1, true, 0, true, 0); EXPECT_TRUE(text(x)); }},
+               [&](World& x) {
+                 OpeningState(x, false, true, 1, true, 0, true, 0);
+                 EXPECT_TRUE(text(x));
+               }},
               // The notice's text goes; its picture stays until the end.
-              {16.5, [&](World& x) { OpeningState(x, false, true, 1, true, 0, true, 0); EXPECT_FALSE(text(x)); }},
+              {16.5,
+               [&](World& x) {
+                 OpeningState(x, false, true, 1, true, 0, true, 0);
+                 EXPECT_FALSE(text(x));
+               }},
               {17.5, [](World& x) { OpeningState(x, false, true, 0.5f, true, 0, true, 0); }},
-              {18.5 - kDt, [](World& x) { OpeningState(x, false, true, 1.0f / 128, true, 0, true, 0); }},
-              {18.5, [&](World& x) { OpeningState(x, true, false, 1, false, 0, false, 0); EXPECT_FALSE(text(x)); }},
+              {18.5 - kDt,
+               [](World& x) { OpeningState(x, false, true, 1.0f / 128, true, 0, true, 0); }},
+              {18.5,
+               [&](World& x) {
+                 OpeningState(x, true, false, 1, false, 0, false, 0);
+                 EXPECT_FALSE(text(x));
+               }},
           });
   EXPECT_TRUE(w.ui->onMainMenu);
 }
@@ -84,12 +102,15 @@ std::vector<Moment> EndingTimeline(bool fromMainMenu) {
          EXPECT_FLOAT_EQ(w.ShadeImage()->FadeFactor(), shadeIn);
          EXPECT_TRUE(w.ui->finalTitle->ActiveSelf());
          for (engine::Graphic* g : std::vector<engine::Graphic*>{
-                  w.ui->logo, w.ui->qeb, w.ui->qebcredits, w.ui->finalLogo, w.ui->marnteam, w.ui->basedOn,
-                  w.ui->creditstext, w.ui->quit, w.ui->cast, w.ui->dunlark2, w.ui->startOver2,
-                  w.ui->specialThanks1, w.ui->specialThanks2, w.ui->thankYou})
+                  w.ui->logo, w.ui->qeb, w.ui->qebcredits, w.ui->finalLogo, w.ui->marnteam,
+                  w.ui->basedOn, w.ui->creditstext, w.ui->quit, w.ui->cast, w.ui->dunlark2,
+                  w.ui->startOver2, w.ui->specialThanks1, w.ui->specialThanks2, w.ui->thankYou})
            EXPECT_FLOAT_EQ(g->FadeFactor(), 0) << g->Object().name;
        }},
-      {1, [=](World& w) { EXPECT_NEAR(w.ShadeImage()->FadeFactor(), fromMainMenu ? 0.5f : 1.0f, 1e-4); }},
+      {1,
+       [=](World& w) {
+         EXPECT_NEAR(w.ShadeImage()->FadeFactor(), fromMainMenu ? 0.5f : 1.0f, 1e-4);
+       }},
       {1.5, [](World& w) { EXPECT_NEAR(w.ui->finalLogo->FadeFactor(), 0.5f, 1e-4); }},
       {5 - kDt, [](World& w) { EXPECT_FLOAT_EQ(w.ui->finalLogo->FadeFactor(), 1); }},
       {6, [](World& w) { EXPECT_NEAR(w.ui->finalLogo->FadeFactor(), 0.5f, 1e-4); }},
@@ -105,7 +126,8 @@ std::vector<Moment> EndingTimeline(bool fromMainMenu) {
        }},
       {9.5,
        [](World& w) {
-         for (engine::Graphic* g : std::vector<engine::Graphic*>{w.ui->logo, w.ui->qeb, w.ui->qebcredits})
+         for (engine::Graphic* g :
+              std::vector<engine::Graphic*>{w.ui->logo, w.ui->qeb, w.ui->qebcredits})
            EXPECT_NEAR(g->FadeFactor(), 0.5f, 1e-4) << g->Object().name;
        }},
       {13 - kDt, [](World& w) { EXPECT_FLOAT_EQ(w.ui->qeb->FadeFactor(), 1); }},
@@ -126,8 +148,8 @@ std::vector<Moment> EndingTimeline(bool fromMainMenu) {
        [=](World& w) {
          creditsButtons(w, true, 0.5f, false);
          for (engine::Graphic* g : std::vector<engine::Graphic*>{
-                  w.ui->marnteam, w.ui->basedOn, w.ui->cast, w.ui->creditstext, w.ui->specialThanks1,
-                  w.ui->specialThanks2, w.ui->thankYou})
+                  w.ui->marnteam, w.ui->basedOn, w.ui->cast, w.ui->creditstext,
+                  w.ui->specialThanks1, w.ui->specialThanks2, w.ui->thankYou})
            EXPECT_NEAR(g->FadeFactor(), 0.5f, 1e-4) << g->Object().name;
        }},
       {19 - kDt, [=](World& w) { creditsButtons(w, true, 1 - kDt / 3, false); }},
@@ -218,19 +240,43 @@ constexpr float kPush = 20;
 // so a finger moved 10 px moves the roll 15 local units (and the drift waits meanwhile).
 constexpr float kFinger10Px = 15;
 
-enum class Push { None, WheelUp, WheelDown, SmallWheel, DragDown, DragRight, DragUp, DragSlightlyDown };
+enum class Push {
+  None,
+  WheelUp,
+  WheelDown,
+  SmallWheel,
+  DragDown,
+  DragRight,
+  DragUp,
+  DragSlightlyDown
+};
 
 void Give(World& w, Push p) {
   auto& in = w.te.Input();
   switch (p) {
-    case Push::None: break;
-    case Push::WheelUp: in.ScrollWheel(1); break;
-    case Push::WheelDown: in.ScrollWheel(-1); break;
-    case Push::SmallWheel: in.ScrollWheel(0.01f); break;
-    case Push::DragDown: in.TouchMove(1, {500, 490}); break;
-    case Push::DragRight: in.TouchMove(1, {510, 500}); break;
-    case Push::DragUp: in.TouchMove(1, {500, 510}); break;
-    case Push::DragSlightlyDown: in.TouchMove(1, {500, 499.7f}); break;
+    case Push::None:
+      break;
+    case Push::WheelUp:
+      in.ScrollWheel(1);
+      break;
+    case Push::WheelDown:
+      in.ScrollWheel(-1);
+      break;
+    case Push::SmallWheel:
+      in.ScrollWheel(0.01f);
+      break;
+    case Push::DragDown:
+      in.TouchMove(1, {500, 490});
+      break;
+    case Push::DragRight:
+      in.TouchMove(1, {510, 500});
+      break;
+    case Push::DragUp:
+      in.TouchMove(1, {500, 510});
+      break;
+    case Push::DragSlightlyDown:
+      in.TouchMove(1, {500, 499.7f});
+      break;
   }
 }
 
@@ -249,7 +295,8 @@ TEST(UIControllerCredits, TheRollDriftsUpAndIsPushedBackAndForthWithinItsEnds) {
       {"wheel up pushes back", 500, Push::WheelUp, 500 + kDrift - kPush},
       {"wheel down pushes forward", 500, Push::WheelDown, 500 + kDrift + kPush},
       {"a wheel movement of 0.01 is too small", 500, Push::SmallWheel, 500 + kDrift},
-      {"a finger dragged down carries the roll down with it", 500, Push::DragDown, 500 - kFinger10Px},
+      {"a finger dragged down carries the roll down with it", 500, Push::DragDown,
+       500 - kFinger10Px},
       {"a finger dragged up carries the roll up with it", 500, Push::DragUp, 500 + kFinger10Px},
       {"a finger dragged sideways holds the roll still", 500, Push::DragRight, 500},
       {"a finger moved 0.3 px moves the roll as far", 500, Push::DragSlightlyDown, 500 - 0.45f},
@@ -290,9 +337,12 @@ TEST(UIControllerCredits, NoAmountOfPushingCarriesTheRollPastItsEnds) {
     for (int i = 0; i < 200; ++i) {
       // Drags go one way, 10 px a frame, from wherever the finger is.
       engine::Vec2 at = IsDrag(p) ? w.te.Input().GetTouch(0).position : engine::Vec2{};
-      if (p == Push::DragDown) w.te.Input().TouchMove(1, {at.x, at.y - 10});
-      else if (p == Push::DragUp) w.te.Input().TouchMove(1, {at.x, at.y + 10});
-      else Give(w, p);
+      if (p == Push::DragDown)
+        w.te.Input().TouchMove(1, {at.x, at.y - 10});
+      else if (p == Push::DragUp)
+        w.te.Input().TouchMove(1, {at.x, at.y + 10});
+      else
+        Give(w, p);
       w.te.Step();
       lowest = std::min(lowest, w.ui->credits->localPosition.y);
       highest = std::max(highest, w.ui->credits->localPosition.y);

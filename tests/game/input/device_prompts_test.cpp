@@ -1,6 +1,8 @@
 // The prompts in each device's words: the table's checks of its file, the shipped table,
 // and the label that follows the device the player takes up.
 
+#include "game/input/device_prompts.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,7 +14,6 @@
 #include "engine/text/text_label.h"
 #include "engine/ui/ui.h"
 #include "game/input/device_hint.h"
-#include "game/input/device_prompts.h"
 #include "tests/support/test_engine.h"
 
 namespace {
@@ -31,14 +32,20 @@ TEST(PromptTable, BadFilesAreRefusedWithTheLineAndTheFault) {
     const char* fault;
   } cases[] = {
       {"no list", "texts: 1\n", 1, "needs a list \"prompts\""},
-      {"a device missing", "prompts:\n  - touch: a\n    keys: b\n    mouse: c\n", 2, "no \"pad\" text"},
-      {"an unknown field", "prompts:\n  - touch: a\n    keys: b\n    mouse: c\n    pad: d\n    phone: e\n", 6,
+      {"a device missing", "prompts:\n  - touch: a\n    keys: b\n    mouse: c\n", 2,
+       "no \"pad\" text"},
+      {"an unknown field",
+       "prompts:\n  - touch: a\n    keys: b\n    mouse: c\n    pad: d\n    phone: e\n", 6,
        "unknown field \"phone\""},
-      {"an unknown device for pictures", "prompts:\n  - {touch: a, keys: b, mouse: c, pad: d, pictures: [tv]}\n", 2,
+      {"an unknown device for pictures",
+       "prompts:\n  - {touch: a, keys: b, mouse: c, pad: d, pictures: [tv]}\n", 2,
        "unknown device \"tv\""},
-      {"a prompt twice", "prompts:\n  - {touch: a, keys: b, mouse: c, pad: d}\n  - {touch: a, keys: e, mouse: f, pad: g}\n",
+      {"a prompt twice",
+       "prompts:\n  - {touch: a, keys: b, mouse: c, pad: d}\n  - {touch: a, keys: e, mouse: f, "
+       "pad: g}\n",
        3, "\"a\" is listed twice"},
-      {"a text that is a list", "prompts:\n  - {touch: [a], keys: b, mouse: c, pad: d}\n", 2, "\"touch\" needs a text"},
+      {"a text that is a list", "prompts:\n  - {touch: [a], keys: b, mouse: c, pad: d}\n", 2,
+       "\"touch\" needs a text"},
       {"not YAML", "prompts: [\n", 2, "not YAML"},
   };
   for (const auto& c : cases) {
@@ -66,8 +73,10 @@ TEST(PromptTable, TheShippedTableSpeaksOfEachDevicesOwnWays) {
     for (const std::string* other : {&e.keys, &e.mouse, &e.pad})
       for (const char* touchWord : {"Touch", "touch", "Tap", "swip", "Swip", "finger"})
         EXPECT_EQ(other->find(touchWord), std::string::npos) << *other;
-    for (const char* notKeys : {"mouse", "Click", "d-pad", "A ", "shoulder"}) EXPECT_EQ(e.keys.find(notKeys), std::string::npos);
-    for (const char* notPad : {"mouse", "Return", "←"}) EXPECT_EQ(e.pad.find(notPad), std::string::npos);
+    for (const char* notKeys : {"mouse", "Click", "d-pad", "A ", "shoulder"})
+      EXPECT_EQ(e.keys.find(notKeys), std::string::npos);
+    for (const char* notPad : {"mouse", "Return", "←"})
+      EXPECT_EQ(e.pad.find(notPad), std::string::npos);
   }
 }
 
@@ -108,9 +117,17 @@ TEST(DevicePrompts, TheLabelFollowsTheDeviceUsedLast) {
     float pictureAlpha;
   } uses[] = {
       {"a key", [&] { in.PressKey(engine::Key::Up); }, "Hold Return", 0},
-      {"the mouse", [&] { in.MoveMouse({3, 4}); }, "Hold the button", 0.8f},
+      {"the mouse",
+       [&] {
+         in.MoveMouse({3, 4});
+       },
+       "Hold the button", 0.8f},
       {"a controller", [&] { in.PressPadButton(0, engine::PadButton::B); }, "Hold A", 0},
-      {"a finger", [&] { in.TouchDown(1, {5, 5}); }, "Touch and hold", 0.8f},
+      {"a finger",
+       [&] {
+         in.TouchDown(1, {5, 5});
+       },
+       "Touch and hold", 0.8f},
   };
   for (const auto& u : uses) {
     SCOPED_TRACE(u.name);
@@ -142,9 +159,17 @@ TEST(DeviceHint, ShowsForItsDevicesOnlyAndSharesTheFadeOfWhatItFollows) {
     float alpha;
   } uses[] = {
       {"a key", [&] { in.PressKey(engine::Key::Left); }, 0.9f},
-      {"a finger", [&] { in.TouchDown(1, {5, 5}); }, 0},
+      {"a finger",
+       [&] {
+         in.TouchDown(1, {5, 5});
+       },
+       0},
       {"a controller", [&] { in.PressPadButton(0, engine::PadButton::DpadLeft); }, 0.9f},
-      {"the mouse", [&] { in.MoveMouse({9, 9}); }, 0},
+      {"the mouse",
+       [&] {
+         in.MoveMouse({9, 9});
+       },
+       0},
   };
   shoe->CrossFadeAlpha(0.25f, 0);
   for (const auto& u : uses) {

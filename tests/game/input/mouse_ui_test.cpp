@@ -20,15 +20,24 @@ enum class Hold { Nothing, Primary, Secondary, PrimaryAndSecondary, Middle, OneF
 void Press(World& w, Hold h) {
   auto& in = w.te.Input();
   switch (h) {
-    case Hold::Nothing: break;
-    case Hold::Primary: in.PressMouseButton(engine::kPrimaryButton); break;
-    case Hold::Secondary: in.PressMouseButton(engine::kSecondaryButton); break;
+    case Hold::Nothing:
+      break;
+    case Hold::Primary:
+      in.PressMouseButton(engine::kPrimaryButton);
+      break;
+    case Hold::Secondary:
+      in.PressMouseButton(engine::kSecondaryButton);
+      break;
     case Hold::PrimaryAndSecondary:
       in.PressMouseButton(engine::kPrimaryButton);
       in.PressMouseButton(engine::kSecondaryButton);
       break;
-    case Hold::Middle: in.PressMouseButton(engine::kMiddleButton); break;
-    case Hold::OneFinger: in.TouchDown(1, {300, 300}); break;
+    case Hold::Middle:
+      in.PressMouseButton(engine::kMiddleButton);
+      break;
+    case Hold::OneFinger:
+      in.TouchDown(1, {300, 300});
+      break;
     case Hold::TwoFingers:
       in.TouchDown(1, {300, 300});
       in.TouchDown(2, {900, 300});
@@ -38,7 +47,8 @@ void Press(World& w, Hold h) {
 
 void Release(World& w) {
   auto& in = w.te.Input();
-  for (int b : {engine::kPrimaryButton, engine::kSecondaryButton, engine::kMiddleButton}) in.ReleaseMouseButton(b);
+  for (int b : {engine::kPrimaryButton, engine::kSecondaryButton, engine::kMiddleButton})
+    in.ReleaseMouseButton(b);
   in.TouchUp(1);
   in.TouchUp(2);
 }
@@ -56,8 +66,8 @@ struct FillCase {
   int kind;
   float rate;  // < 0: the rate MouseEnable leaves
   Hold hold;
-  double seconds;      // held this long
-  float fill;          // fill amount then
+  double seconds;  // held this long
+  float fill;      // fill amount then
   // Seconds of holding until the result flag is up (the frame after the fill reaches 1);
   // < 0: never.
   double fullAfter;
@@ -69,7 +79,8 @@ const FillCase kFills[] = {
     {"rate 1.05 set by a scene", 0, 1.05f, Hold::Primary, 0.5, 0.525f, 62 * kDt},
     {"rate 0.55 set by a scene", 0, 0.55f, Hold::Primary, 1, 0.55f, 118 * kDt},
     {"the secondary button alone does not hold", 0, -1, Hold::Secondary, 1, 0, -1},
-    {"both buttons at the rate MouseEnable(4) leaves", 4, -1, Hold::PrimaryAndSecondary, 1, 0.5f, 2 + kDt},
+    {"both buttons at the rate MouseEnable(4) leaves", 4, -1, Hold::PrimaryAndSecondary, 1, 0.5f,
+     2 + kDt},
     {"the middle button holds both", 4, -1, Hold::Middle, 1, 0.5f, 2 + kDt},
     {"two fingers hold both", 4, -1, Hold::TwoFingers, 1, 0.5f, 2 + kDt},
     {"both buttons at rate 1 set by a scene", 4, 1, Hold::PrimaryAndSecondary, 0.5, 0.5f, 1 + kDt},
@@ -154,8 +165,9 @@ struct BothCase {
 
 TEST(MouseUIBothButtons, RaisedOnTheFirstFrameBothAreDown) {
   const BothCase cases[] = {
-      {Hold::PrimaryAndSecondary, true}, {Hold::Middle, true},     {Hold::TwoFingers, true},
-      {Hold::Primary, false},            {Hold::Secondary, false}, {Hold::OneFinger, false},
+      {Hold::PrimaryAndSecondary, true}, {Hold::Middle, true},
+      {Hold::TwoFingers, true},          {Hold::Primary, false},
+      {Hold::Secondary, false},          {Hold::OneFinger, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.hold));
@@ -206,10 +218,9 @@ TEST(MouseUISwipe, AcceptedOnlyStrictlyBetweenOneAndFiveSecondsAfterTheLastOne) 
     int frames;  // after the accepted swipe: the swipe timer reads frames / 64
     bool accepted;
   } cases[] = {
-      {32, false},  // 0.5 s
-      {64, false},  // exactly 1 s
-      {65, true},   {200, true}, {319, true},
-      {320, false},  // exactly 5 s
+      {32, false},                                          // 0.5 s
+      {64, false},                                          // exactly 1 s
+      {65, true},  {200, true}, {319, true}, {320, false},  // exactly 5 s
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.frames);
@@ -220,8 +231,10 @@ TEST(MouseUISwipe, AcceptedOnlyStrictlyBetweenOneAndFiveSecondsAfterTheLastOne) 
     Key(w, engine::Key::Left);
     EXPECT_EQ(w.ui->swingsTutorial, c.accepted ? 2 : 1);
     EXPECT_EQ(w.ui->mouseSwingRightEvent, c.accepted);
-    if (c.accepted) EXPECT_FLOAT_EQ(w.mouse->swingsTimer, 0);
-    else EXPECT_FLOAT_EQ(w.mouse->swingsTimer, c.frames * kDt);
+    if (c.accepted)
+      EXPECT_FLOAT_EQ(w.mouse->swingsTimer, 0);
+    else
+      EXPECT_FLOAT_EQ(w.mouse->swingsTimer, c.frames * kDt);
   }
 }
 
@@ -280,7 +293,8 @@ TEST(MouseUISwipe, AcceptedSwipesAlternateOnTheSwingsWithTheirSounds) {
   EXPECT_EQ(w.mousePicture->sprite, w.gesturePictures[2]);
   EXPECT_EQ(w.ui->swingsTutorial, 1);  // only left swipes count
   // Each raised its flag once, though asking for the other side clears it again at once.
-  EXPECT_EQ(w.Events("gesture", "flag"), (std::vector<std::string>{"mouseSwangLeft", "mouseSwangRight"}));
+  EXPECT_EQ(w.Events("gesture", "flag"),
+            (std::vector<std::string>{"mouseSwangLeft", "mouseSwangRight"}));
   EXPECT_FALSE(w.ui->mouseSwangLeft);
   EXPECT_FALSE(w.ui->mouseSwangRight);
 }
@@ -317,10 +331,12 @@ TEST(MouseUISwipe, APointerSwipeIsTheFirstTouchMovingMoreThanHalfAPixelWhileDown
     bool held;  // the primary button is held besides the touch
     bool seen;
   } cases[] = {
-      {"left, 10 px", 2, -10, false, true},    {"left, 0.6 px", 2, -0.6f, false, true},
+      {"left, 10 px", 2, -10, false, true},
+      {"left, 0.6 px", 2, -0.6f, false, true},
       {"left, 0.5 px is too little", 2, -0.5f, false, false},
       {"left, moving right", 2, 10, false, false},
-      {"right, 10 px", 3, 10, false, true},   {"right, 0.6 px", 3, 0.6f, false, true},
+      {"right, 10 px", 3, 10, false, true},
+      {"right, 0.6 px", 3, 0.6f, false, true},
       {"right, 0.5 px is too little", 3, 0.5f, false, false},
       {"right, with the mouse button too", 3, 10, true, true},
   };
@@ -410,7 +426,11 @@ TEST(MouseUIPicture, ThePictureShowsTheDeviceUsedLastAndFollowsASwitch) {
   } uses[] = {
       {"a key", [&] { in.PressKey(engine::Key::Up); }, keyCap},
       {"a controller", [&] { in.PressPadButton(0, engine::PadButton::B); }, padA},
-      {"the mouse, which has no pictures of its own here", [&] { in.MoveMouse({7, 7}); }, w.gesturePictures[0]},
+      {"the mouse, which has no pictures of its own here",
+       [&] {
+         in.MoveMouse({7, 7});
+       },
+       w.gesturePictures[0]},
       {"a key again", [&] { in.PressKey(engine::Key::Down); }, keyCap},
   };
   for (const auto& u : uses) {

@@ -1,6 +1,8 @@
 // The step input: the step cycle as sequences of presses with the steps, stops, pictures and
 // locks they lead to; blocked input; automatic walking; the display states; the panels.
 
+#include "game/input/shoes_ui.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,7 +18,6 @@
 #include "engine/ui/ui.h"
 #include "game/characters/vizer.h"
 #include "game/frontend/menu_logic.h"
-#include "game/input/shoes_ui.h"
 #include "tests/support/test_engine.h"
 
 namespace {
@@ -62,11 +63,11 @@ class ShoesWorld {
       engine::Texture** slot;
       const char* name;
     } pictures[] = {
-        {&shoes->shoesReady, "ready"},          {&shoes->shoesNotReady, "notReady"},
-        {&shoes->leftShoeReady, "leftNext"},    {&shoes->rightShoeReady, "rightNext"},
-        {&shoes->leftShoeGray, "leftGray"},     {&shoes->leftShoeGreen, "leftGreen"},
-        {&shoes->rightShoeGray, "rightGray"},   {&shoes->rightShoeGreen, "rightGreen"},
-        {&shoes->leftShoeBlack, "leftBlack"},   {&shoes->rightShoeBlack, "rightBlack"},
+        {&shoes->shoesReady, "ready"},        {&shoes->shoesNotReady, "notReady"},
+        {&shoes->leftShoeReady, "leftNext"},  {&shoes->rightShoeReady, "rightNext"},
+        {&shoes->leftShoeGray, "leftGray"},   {&shoes->leftShoeGreen, "leftGreen"},
+        {&shoes->rightShoeGray, "rightGray"}, {&shoes->rightShoeGreen, "rightGreen"},
+        {&shoes->leftShoeBlack, "leftBlack"}, {&shoes->rightShoeBlack, "rightBlack"},
     };
     for (const auto& p : pictures) {
       textures_.push_back(std::make_unique<engine::Texture>(nullptr, p.name));
@@ -106,12 +107,15 @@ class ShoesWorld {
 // --- the step cycle as press sequences ---
 
 enum class P {
-  Left, Right, BothKeys,    // arrow keys, released after the frame
-  TapLeft, TapRight,        // one pixel either side of the middle, lifted after the frame
-  TapMiddle,                // exactly on the middle
-  FingerDownLeft,           // a first finger that stays down
-  SecondFingerRight,        // a second finger, lifted after the frame
-  MouseClick,               // the primary mouse button
+  Left,
+  Right,
+  BothKeys,  // arrow keys, released after the frame
+  TapLeft,
+  TapRight,           // one pixel either side of the middle, lifted after the frame
+  TapMiddle,          // exactly on the middle
+  FingerDownLeft,     // a first finger that stays down
+  SecondFingerRight,  // a second finger, lifted after the frame
+  MouseClick,         // the primary mouse button
 };
 
 struct Press {
@@ -142,17 +146,35 @@ std::vector<std::string> Play(ShoesWorld& w, const std::vector<Press>& presses, 
     for (const Press& p : presses) {
       if (static_cast<int>(p.at * 64 + 0.5) != k) continue;
       switch (p.what) {
-        case P::Left: keys.push_back(engine::Key::Left); break;
-        case P::Right: keys.push_back(engine::Key::Right); break;
+        case P::Left:
+          keys.push_back(engine::Key::Left);
+          break;
+        case P::Right:
+          keys.push_back(engine::Key::Right);
+          break;
         case P::BothKeys:
           keys.push_back(engine::Key::Left);
           keys.push_back(engine::Key::Right);
           break;
-        case P::TapLeft: in.TouchDown(nextFinger, {kMiddle - 1, 200}); lift.push_back(nextFinger++); break;
-        case P::TapRight: in.TouchDown(nextFinger, {kMiddle + 1, 200}); lift.push_back(nextFinger++); break;
-        case P::TapMiddle: in.TouchDown(nextFinger, {kMiddle, 200}); lift.push_back(nextFinger++); break;
-        case P::FingerDownLeft: in.TouchDown(1, {100, 200}); break;
-        case P::SecondFingerRight: in.TouchDown(2, {1200, 200}); lift.push_back(2); break;
+        case P::TapLeft:
+          in.TouchDown(nextFinger, {kMiddle - 1, 200});
+          lift.push_back(nextFinger++);
+          break;
+        case P::TapRight:
+          in.TouchDown(nextFinger, {kMiddle + 1, 200});
+          lift.push_back(nextFinger++);
+          break;
+        case P::TapMiddle:
+          in.TouchDown(nextFinger, {kMiddle, 200});
+          lift.push_back(nextFinger++);
+          break;
+        case P::FingerDownLeft:
+          in.TouchDown(1, {100, 200});
+          break;
+        case P::SecondFingerRight:
+          in.TouchDown(2, {1200, 200});
+          lift.push_back(2);
+          break;
         case P::MouseClick:
           in.MoveMouse({100, 200});
           in.PressMouseButton(engine::kPrimaryButton);
@@ -249,14 +271,18 @@ const std::vector<CycleCase>& CycleCases() {
        2.75,
        {At(0.25, "L"), At(0.25, "notReady"), At(0.25 + kNext, "rightNext"), At(1.0, "R"),
         At(1.0, "notReady"), At(1.0 + kNext, "leftNext"), At(2.5, "stop"), At(2.5, "ready")}},
-      {"a tap exactly on the middle is neither", {{0.25, P::TapMiddle}, {1.0, P::TapMiddle}}, 2, {}},
+      {"a tap exactly on the middle is neither",
+       {{0.25, P::TapMiddle}, {1.0, P::TapMiddle}},
+       2,
+       {}},
       {"a second finger while the first is down is no press",
        {{0.25, P::FingerDownLeft}, {1.0, P::SecondFingerRight}},
        2,
        {At(0.25, "L"), At(0.25, "notReady"), At(0.25 + kNext, "rightNext"), At(1.75, "stop"),
         At(1.75, "ready")}},
       {"a click on the left half is a left step, and again the wrong foot",
-       {{0.25, P::MouseClick}, {1.0, P::MouseClick}}, 2,
+       {{0.25, P::MouseClick}, {1.0, P::MouseClick}},
+       2,
        {"0.250000 L", "0.250000 notReady", "0.765625 rightNext", "1.000000 stop", "1.000000 lock",
         "1.000000 notReady", "2.000000 ready"}},
   };
@@ -344,11 +370,12 @@ TEST(ShoesUIAutomatic, StepsByItselfEveryStepAlternatingFromTheRightFoot) {
   EXPECT_FLOAT_EQ(w.indicator->color.b, 0.6f);
   // A right press in the middle of an automatic step is ignored: no lock.
   auto events = Play(w, {{0.75, P::Right}}, 4.6);
-  EXPECT_EQ(events, (std::vector<std::string>{
-                        At(kDt, "R"), At(kDt, "notReady"), At(kDt + kNext, "leftNext"),
-                        At(1.5 + kDt, "L"), At(1.5 + kDt, "notReady"), At(1.5 + kDt + kNext, "rightNext"),
-                        At(3.0 + kDt, "R"), At(3.0 + kDt, "notReady"), At(3.0 + kDt + kNext, "leftNext"),
-                        At(4.5 + kDt, "L"), At(4.5 + kDt, "notReady")}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{
+                At(kDt, "R"), At(kDt, "notReady"), At(kDt + kNext, "leftNext"), At(1.5 + kDt, "L"),
+                At(1.5 + kDt, "notReady"), At(1.5 + kDt + kNext, "rightNext"), At(3.0 + kDt, "R"),
+                At(3.0 + kDt, "notReady"), At(3.0 + kDt + kNext, "leftNext"), At(4.5 + kDt, "L"),
+                At(4.5 + kDt, "notReady")}));
   int steps = 0;
   for (const auto& l : log.Lines()) steps += l == "step";
   EXPECT_EQ(steps, 4);
@@ -442,7 +469,7 @@ TEST(ShoesUISetUp, FirstFrameHidesThePanelsAndTakesTheMiddleOfTheScreen) {
     EXPECT_FLOAT_EQ(w.shoes->screenMiddle, kMiddle);
     EXPECT_FALSE(w.shoes->leftPanel->raycastTarget);
     EXPECT_FALSE(w.shoes->rightPanel->raycastTarget);
-    w.te.Step(128);  // 2 s
+    w.te.Step(128);                           // 2 s
     const float shown = debug ? 1.0f : 0.0f;  // debug mode shows the step tutorial panels
     EXPECT_FLOAT_EQ(w.shoes->leftPanel->FadeFactor(), shown);
     EXPECT_FLOAT_EQ(w.shoes->leftShoe->FadeFactor(), shown);
@@ -462,7 +489,8 @@ class OddWidthPlatform : public engine::Platform {
 TEST(ShoesUISetUp, AnOddScreenWidthIsHalvedInWholePixels) {
   engine::Engine e(std::make_unique<OddWidthPlatform>());
   e.SetScene(std::make_unique<engine::Scene>(&e, "odd"));
-  auto* shoes = e.CurrentScene()->AddComponent<game::ShoesUI>(e.CurrentScene()->CreateObject("Shoes"));
+  auto* shoes =
+      e.CurrentScene()->AddComponent<game::ShoesUI>(e.CurrentScene()->CreateObject("Shoes"));
   e.Frame(kDt);
   EXPECT_FLOAT_EQ(shoes->screenMiddle, 640);
 }
@@ -477,10 +505,12 @@ TEST(ShoesUIPanels, FadesInAndOutOverTheirTimes) {
     void (game::ShoesUI::*fade)(bool);
     std::vector<Check> in, out;  // after fading in from hidden, then out again
   } cases[] = {
-      {"step tutorial", &game::ShoesUI::FadePanels,
+      {"step tutorial",
+       &game::ShoesUI::FadePanels,
        {{1, 0.5f, 0.5f, 0}, {2, 1, 1, 0}},
        {{1, 0.5f, 0.5f, 0}, {2, 0, 0, 0}}},
-      {"mittens", &game::ShoesUI::FadeMittensPanels,
+      {"mittens",
+       &game::ShoesUI::FadeMittensPanels,
        {{1, 0.5f, 0, 0.5f}, {2, 1, 0, 1}},
        {{0.75, 0.625f, 0, 0.5f}, {1.5, 0.25f, 0, 0}, {2, 0, 0, 0}}},
   };

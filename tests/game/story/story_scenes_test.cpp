@@ -115,7 +115,10 @@ TEST(StoryScenePrompts, EveryScenePlayedThroughShowsItsPromptsInOrderAndSetsItsF
       {"AskAboutFriends2", &StoryLogic::AskAboutFriends2, {}, RunCase::kPostAction},
       {"StopByWindow", &StoryLogic::StopByWindow, {}, RunCase::kPostAction},
       {"StopByTheDoor", &StoryLogic::StopByTheDoor, {}, RunCase::kPostAction},
-      {"HoldHands", &StoryLogic::HoldHands, {"Touch the screen with two fingers to take his hands"}, RunCase::kPostAction},
+      {"HoldHands",
+       &StoryLogic::HoldHands,
+       {"Touch the screen with two fingers to take his hands"},
+       RunCase::kPostAction},
       {"FromHeadToToe",
        &StoryLogic::FromHeadToToe,
        {"Hold to hug Ridavid", "Don't let go"},
@@ -686,7 +689,6 @@ TEST_F(StoryTest, TheHugAsksForPrimaryAndSecondaryNotTheMiddleButton) {
   EXPECT_EQ(Prompts().back(), "Don't let go");
 }
 
-
 TEST(StoryHug, HoldFreeOnePressBeginsTheHugWhichEndsWhenItsCircleIsFull) {
   StoryWorld w;
   w.BuildAndStart();
@@ -701,7 +703,8 @@ TEST(StoryHug, HoldFreeOnePressBeginsTheHugWhichEndsWhenItsCircleIsFull) {
   w.te.Step();
   w.te.Input().ReleaseMouseButton(engine::kPrimaryButton);
   w.te.Input().ReleaseMouseButton(engine::kSecondaryButton);
-  ASSERT_TRUE(w.te.RunUntil([&] { return !w.Prompts().empty() && w.Prompts().back() == "Don't let go"; }, 3))
+  ASSERT_TRUE(w.te.RunUntil(
+      [&] { return !w.Prompts().empty() && w.Prompts().back() == "Don't let go"; }, 3))
       << "the press goes on holding for the player";
   EXPECT_FALSE(w.story->postActionComplete);
   ASSERT_TRUE(w.te.RunUntil([&] { return w.story->postActionComplete; }, 14))
