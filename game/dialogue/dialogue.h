@@ -121,6 +121,8 @@ class Dialogue : public engine::Component {
   void CentreShownChoices();
 
  private:
+  // Puts voice on the voice source and plays it, or stops the source for an empty slot.
+  void PlayVoice(engine::AudioClip* voice);
   // Each button's slot as the scene placed it, remembered the first time it is centred.
   std::vector<std::pair<Choice*, float>> choiceSlotX_;
 };

@@ -220,15 +220,7 @@ engine::Sequence Dialogue::Continue() {
 
       finishedTyping = false;
       StartSequence(ShowDialogue(LineAt(runtime.Current(), choiceMade - 1)).Named("ShowDialogue"));
-      engine::AudioClip* voice = ClipAt(voChoices, AnswerVoiceSlot(number, choiceMade));
-      if (audioSource) {
-        audioSource->clip = voice;
-        // An empty slot plays nothing; the wait below then ends with the display.
-        if (voice)
-          audioSource->Play();
-        else
-          audioSource->Stop();
-      }
+      PlayVoice(ClipAt(voChoices, AnswerVoiceSlot(number, choiceMade)));
       co_await engine::Until(
           [this] { return !(audioSource && audioSource->IsPlaying()) && finishedTyping; });
       choiceMade = -1;
@@ -241,18 +233,21 @@ engine::Sequence Dialogue::Continue() {
     const double delay = TagSeconds(node.tag);
     if (delay > 0) co_await engine::Seconds(delay);
     StartSequence(ShowDialogue(line).Named("ShowDialogue"));
-    engine::AudioClip* voice = ClipAt(voLines, number);
-    if (audioSource) {
-      audioSource->clip = voice;
-      if (voice)
-        audioSource->Play();
-      else
-        audioSource->Stop();
-    }
+    PlayVoice(ClipAt(voLines, number));
     co_await engine::Until(
         [this] { return !(audioSource && audioSource->IsPlaying()) && finishedTyping; });
     runtime.Advance();
   }
+}
+
+void Dialogue::PlayVoice(engine::AudioClip* voice) {
+  if (!audioSource) return;
+  audioSource->clip = voice;
+  // An empty slot plays nothing; the wait for the voice then ends with the display.
+  if (voice)
+    audioSource->Play();
+  else
+    audioSource->Stop();
 }
 
 // --- answers ---
