@@ -1,9 +1,9 @@
-// The story director: set-up, the start of the script, both dispatchers, the debug keys and
-// the building blocks that every scene uses. The scenes themselves live beside this file:
-// snow_scenes.cpp, swings_scenes.cpp, cold_hands_scenes.cpp and walk_home_scenes.cpp.
+// The story director: set-up, the start of the script, the debug keys and the building blocks
+// that every scene uses. The beats and both dispatchers are in story_beats.cpp; the scenes
+// live beside this file: snow_scenes.cpp, swings_scenes.cpp, cold_hands_scenes.cpp and
+// walk_home_scenes.cpp.
 //
-// Sections: scene fields · set-up · BeginTheScript · node begins · branch ends · debug keys ·
-// building blocks.
+// Sections: scene fields · set-up · BeginTheScript · debug keys · building blocks.
 
 #include "game/story/story_logic.h"
 
@@ -126,7 +126,7 @@ void StoryLogic::Start() {
 // --- BeginTheScript ---
 
 engine::Sequence StoryLogic::BeginTheScript() {
-  SceneStarts("BeginTheScript");
+  co_await engine::TraceAs("BeginTheScript");
   if (!menuLogic->inDebug) {
     co_await engine::Seconds(2.0);
     BeginNode(nodes::kBench);
@@ -134,106 +134,6 @@ engine::Sequence StoryLogic::BeginTheScript() {
     // Debug: walk freely from the start; script areas and Ridavid begin the nodes.
     uiController->ShoesEnable();
     Find<Ridavid>()->enabled = true;
-  }
-  SceneEnds("BeginTheScript");
-}
-
-// --- a node begins ---
-
-void StoryLogic::CheckForStoryInteractions1(int i) {
-  switch (i) {
-    case nodes::kILoveSnow:
-      StartScene(ILoveSnow(), "ILoveSnow");
-      break;
-    case nodes::kSnowball:
-      StartScene(ThrowASnowball(), "ThrowASnowball");
-      break;
-    case nodes::kFootprints:
-      Find<Vizer>()->ActivateSideObject(0);
-      dialogue->SwitchCamera(2);
-      snowSet1->SetActive(false);
-      snowSet2->SetActive(true);
-      PlayPart(musicPlayer->part3);
-      actionComplete = true;
-      break;
-    case nodes::kSwingsSeen:
-      StartScene(BeforeSwings(), "BeforeSwings");
-      break;
-    case nodes::kOnTheSwings:
-      StartScene(Swings(), "Swings");
-      break;
-    case nodes::kWhoToTell:
-      Find<Vizer>()->ActivateSideObject(5);
-      dialogue->SwitchCamera(2);
-      snowSet2->SetActive(false);
-      snowSet3->SetActive(true);
-      actionComplete = true;
-      break;
-    case nodes::kNearlyHome:
-      classmatesOff = true;
-      actionComplete = true;
-      break;
-    default:
-      actionComplete = true;
-      break;
-  }
-}
-
-// --- a branch has finished; i is the node that began it ---
-
-void StoryLogic::CheckForStoryInteractions2(int i) {
-  switch (i) {
-    case nodes::kBench:
-      StartScene(OffBench(), "OffBench");
-      break;
-    case nodes::kColdHands:
-      musicPlayer->FirstVolumeDown();
-      PlayPart(musicPlayer->part2);
-      StartScene(ChillyHands1(), "ChillyHands1");
-      break;
-    case nodes::kHandsHeld:
-      StartScene(ChillyHands2(), "ChillyHands2");
-      break;
-    case nodes::kHandsWarm:
-      StartScene(ChillyHands3(), "ChillyHands3");
-      break;
-    case nodes::kFootprints:
-      ridavid->Respawn(spawnPoint19);
-      dialogue->SwitchCamera(1);
-      postActionComplete = true;
-      break;
-    case nodes::kSwingsSeen:
-      StartScene(BeforeSwings2(), "BeforeSwings2");
-      break;
-    case nodes::kOnTheSwings:
-      StartScene(FinishingSwingsConversation(), "FinishingSwingsConversation");
-      break;
-    case nodes::kOffTheSwings:
-      StartScene(GetOffSwings(), "GetOffSwings");
-      break;
-    case nodes::kWhoToTell:
-      StartScene(AskAboutFriends1(), "AskAboutFriends1");
-      break;
-    case nodes::kNamesQuestion:
-      if (!classmatesOff) {
-        StartScene(AskAboutFriends2(), "AskAboutFriends2");
-      } else {
-        // The names question is over for good; let the runner close node 92 as usual.
-        postActionComplete = true;
-      }
-      break;
-    case nodes::kWindow:
-      StartScene(StopByWindow(), "StopByWindow");
-      break;
-    case nodes::kTheDoor:
-      StartScene(HoldHands(), "HoldHands");
-      break;
-    case nodes::kWarmHandsLastTime:
-      StartScene(FromHeadToToe(), "FromHeadToToe");
-      break;
-    default:
-      postActionComplete = true;
-      break;
   }
 }
 
@@ -258,14 +158,6 @@ void StoryLogic::Update() {
 }
 
 // --- building blocks ---
-
-void StoryLogic::TraceSequence(const char* event, const char* name) {
-  GetEngine().GetTrace().Write(event, {{"name", name}});
-}
-
-void StoryLogic::StartScene(engine::Sequence s, const char* name) {
-  StartSequence(std::move(s).Named(name));
-}
 
 void StoryLogic::BeginNode(int n) {
   StartSequence(dialogue->Begin(n).Named("Begin(" + std::to_string(n) + ")"));

@@ -287,6 +287,32 @@ TEST_F(StoryTest, OnceNode110HasBegunTheEndOfNode92AsksNoMore) {
   EXPECT_TRUE(story->postActionComplete);
 }
 
+// Whatever a beat's scene is, it sets the flag of the half it stands in, or the runner would
+// wait for the other flag for ever.
+TEST(StoryDirectorBeats, EveryScenePlayedFromItsBeatSetsThatHalfsFlag) {
+  using Beat = game::StoryLogic::Beat;
+  using Half = game::StoryLogic::BeatHalf;
+  for (const Beat& beat : game::StoryLogic::Beats()) {
+    for (const Half Beat::*half : {&Beat::beforeLines, &Beat::afterLines}) {
+      if (!((beat.*half).scene)) continue;
+      const bool before = half == &Beat::beforeLines;
+      SCOPED_TRACE("node " + std::to_string(beat.node) + (before ? " begins" : " ends"));
+      StoryWorld w;
+      w.BuildAndStart();
+      if (before)
+        w.story->CheckForStoryInteractions1(beat.node);
+      else
+        w.story->CheckForStoryInteractions2(beat.node);
+      bool& flag = before ? w.story->actionComplete : w.story->postActionComplete;
+      bool& other = before ? w.story->postActionComplete : w.story->actionComplete;
+      EXPECT_EQ(w.StartedScenes().size(), 1u);
+      EXPECT_TRUE(w.PlayUntil([&] { return flag || other; }));
+      EXPECT_TRUE(flag);
+      EXPECT_FALSE(other);
+    }
+  }
+}
+
 // --- the handshake with the runner ---
 
 TEST_F(StoryTest, ANodeWithoutARowPassesStraightThroughTheRunner) {
