@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/required_fields.h"
 #include "engine/text/text_label.h"
@@ -60,42 +61,6 @@ void StoryLogic::Fields(engine::FieldVisitor& f) {
 
 // --- set-up ---
 
-namespace {
-
-// Collects the scene references that the scene left empty, so that a scene missing one says
-// so once, by name, instead of failing somewhere in the middle of the story.
-class EmptyReferences : public engine::FieldVisitor {
- public:
-  std::string names;
-  void Add(const std::string& n) { names += (names.empty() ? "" : ", ") + n; }
-
-  void Value(const char*, bool&) override {}
-  void Value(const char*, int&) override {}
-  void Value(const char*, float&) override {}
-  void Value(const char*, std::string&) override {}
-  void Value(const char*, engine::Vec2&) override {}
-  void Value(const char*, engine::Vec3&) override {}
-  void Value(const char*, engine::Color&) override {}
-  void Value(const char*, std::vector<int>&) override {}
-  void Value(const char*, std::vector<float>&) override {}
-  void Value(const char*, std::vector<std::string>&) override {}
-  void Object(const char* n, engine::SceneObject*& r) override {
-    if (r == nullptr) Add(n);
-  }
-  void Objects(const char*, std::vector<engine::SceneObject*>&) override {}
-  void ComponentRef(const char* n, void*, ComponentAssign, engine::Component* current,
-                    const std::type_info&) override {
-    if (current == nullptr) Add(n);
-  }
-  void ComponentRefs(const char*, void*, size_t, void (*)(void*, size_t), void* (*)(void*, size_t),
-                     ComponentAssign, engine::Component* (*)(void*, size_t),
-                     const std::type_info&) override {}
-  void AssetRef(const char*, const std::type_info&, void*&) override {}
-  void AssetRefs(const char*, const std::type_info&, std::vector<void*>&) override {}
-};
-
-}  // namespace
-
 void StoryLogic::Awake() {
   menuLogic = Find<MenuLogic>();
   shoesUI = Find<ShoesUI>();
@@ -108,19 +73,26 @@ void StoryLogic::Start() {
   skeletonControl = Find<SkeletonControl>();
   musicPlayer = Find<MusicPlayer>();
 
-  EmptyReferences empty;
-  Fields(empty);
+  // A scene built in code has had no scene file checked: say once, by name, what it lacks,
+  // instead of failing somewhere in the middle of the story.
+  std::vector<std::string> missing = engine::EmptyReferences(*this);
   const std::pair<const void*, const char*> found[] = {
       {menuLogic, "MenuLogic"},       {shoesUI, "ShoesUI"}, {dialogue, "Dialogue"},
       {uiController, "UIController"}, {ridavid, "Ridavid"}, {skeletonControl, "SkeletonControl"},
       {musicPlayer, "MusicPlayer"}};
   for (const auto& [ref, type] : found)
-    if (ref == nullptr) empty.Add(std::string("the scene's ") + type);
-  if (!empty.names.empty())
-    engine::Log("StoryLogic on " + Object().Path() + " is missing " + empty.names);
+    if (ref == nullptr) missing.push_back(std::string("the scene's ") + type);
+  if (!missing.empty()) {
+    std::string names;
+    for (const std::string& n : missing) names += (names.empty() ? "" : ", ") + n;
+    engine::Log("StoryLogic on " + Object().Path() + " is missing " + names);
+  }
 
-  if (subs) subs->CrossFadeAlpha(0, 0);
-  if (subsBackground) subsBackground->CrossFadeAlpha(0, 0);
+  // Every scene shows prompts; a scene file without them does not load at all.
+  ENGINE_ASSERT(subs && subsBackground &&
+                "give StoryLogic its prompt label (subs) and its panel (subsBackground)");
+  subs->CrossFadeAlpha(0, 0);
+  subsBackground->CrossFadeAlpha(0, 0);
 }
 
 // --- BeginTheScript ---
@@ -140,6 +112,7 @@ engine::Sequence StoryLogic::BeginTheScript() {
 // --- debug keys ---
 
 void StoryLogic::Update() {
+  // A scene without a menu logic (said so at Start) has no debug keys.
   if (menuLogic == nullptr || !menuLogic->inDebug) return;
   // In key order: when two go down in one frame, the later point is where they end up.
   const struct {
@@ -213,8 +186,7 @@ float StoryLogic::CircleFill() const { return uiController->mouse->circle->FillA
 
 bool StoryLogic::BothButtonsHeld() const {
   // Hold-free: the press that started the circle goes on holding for the player.
-  const bool latched = GetEngine().Config().holdFree && uiController && uiController->mouse &&
-                       uiController->mouse->HoldFreeLatched();
+  const bool latched = GetEngine().Config().holdFree && uiController->mouse->HoldFreeLatched();
   return latched || Actions().BothHeld(/*middleCounts=*/false);
 }
 
