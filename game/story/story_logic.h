@@ -95,6 +95,7 @@ class StoryLogic : public engine::Component {
     BeatHalf afterLines;
   };
   static std::span<const Beat> Beats();
+
   // Started by Ridavid when he reaches the house (hosted by Ridavid).
   engine::Sequence StopByTheDoor();
 
@@ -127,8 +128,9 @@ class StoryLogic : public engine::Component {
   void RunBeatHalf(BeatHalf StoryLogic::Beat::*half, int i, bool& done);
 
   // --- building blocks the scenes share ---
-  // Each scene's first line, co_await TraceAs("Name"), marks its start and end in the trace,
-  // so a stalled story shows where.
+  // (Each scene's first line, co_await TraceAs("Name"), marks its start and end in the
+  // trace, so a stalled story shows where.)
+
   // Begins node n of the dialogue; the director hosts the node sequence.
   void BeginNode(int n);
   // Asks the music player for the next part; the director hosts the music sequence.
