@@ -6,9 +6,9 @@
 // CheckForStoryInteractions1(n): the beat's first half runs, and the runner waits for
 // actionComplete before the first line. At the branch's end node it calls
 // CheckForStoryInteractions2(n): the second half runs, and the runner waits for
-// postActionComplete before it takes the next Begin. A half either acts at once (the flag
-// goes up as soon as the action is done) or starts a scene, which sets the flag itself.
-// A scene that leads on begins the next node itself.
+// postActionComplete before it takes the next Begin. A half acts at once, starts a scene, or
+// both: without a scene the flag goes up as soon as the action is done; a scene sets it
+// itself. A scene that leads on begins the next node itself.
 
 #include <span>
 
