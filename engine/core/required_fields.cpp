@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -10,7 +11,7 @@ namespace engine {
 namespace {
 
 // Collects the names of the empty object and component references.
-class EmptyReferences : public FieldVisitor {
+class EmptyReferenceNames : public FieldVisitor {
  public:
   std::vector<std::string> names;
 
@@ -44,19 +45,24 @@ thread_local bool collecting = false;
 
 }  // namespace
 
-void RequireReferences(FieldVisitor& f, Component& c,
-                       std::initializer_list<std::string_view> names) {
-  if (collecting) return;
-  EmptyReferences empty;
+std::vector<std::string> EmptyReferences(Component& c) {
+  EmptyReferenceNames empty;
+  const bool outer = collecting;
   collecting = true;
   try {
     c.Fields(empty);
   } catch (...) {
-    collecting = false;
+    collecting = outer;
     throw;
   }
-  collecting = false;
-  for (const std::string& n : empty.names) {
+  collecting = outer;
+  return std::move(empty.names);
+}
+
+void RequireReferences(FieldVisitor& f, Component& c,
+                       std::initializer_list<std::string_view> names) {
+  if (collecting) return;
+  for (const std::string& n : EmptyReferences(c)) {
     if (names.size() != 0 && std::find(names.begin(), names.end(), n) == names.end()) continue;
     f.Reject(n.c_str(), "is empty, and " + c.TypeName() + " cannot work without it");
   }

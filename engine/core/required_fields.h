@@ -9,7 +9,9 @@
 // every object and component reference the component lists.
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/fields.h"
 
@@ -17,5 +19,9 @@ namespace engine {
 
 void RequireReferences(FieldVisitor& f, Component& c,
                        std::initializer_list<std::string_view> names = {});
+
+// The object and component references of c that are empty, in the order c lists them; for a
+// component built in code, which no scene file has checked.
+std::vector<std::string> EmptyReferences(Component& c);
 
 }  // namespace engine

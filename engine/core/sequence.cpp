@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/component.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -14,6 +15,29 @@ double SequenceNow(Sequence::Handle h) {
 long long SequenceFrame(Sequence::Handle h) {
   ENGINE_ASSERT(h.promise().scheduler && "wait only inside a sequence started by a host");
   return h.promise().scheduler->Frame();
+}
+
+namespace {
+
+void TraceMark(const Sequence::promise_type& p, const char* event) {
+  ENGINE_ASSERT(p.host && "trace only a sequence that a component hosts");
+  p.host->GetEngine().GetTrace().Write(event, {{"name", p.name}});
+}
+
+}  // namespace
+
+// Called when the body returns, before its locals go: the end is written in the very step in
+// which the sequence ends, as a last line of the body would be.
+void Sequence::promise_type::return_void() {
+  if (traced) TraceMark(*this, "sequence-end");
+}
+
+bool TraceAs::await_suspend(Sequence::Handle h) {
+  auto& p = h.promise();
+  p.name = std::move(name);
+  p.traced = true;
+  TraceMark(p, "sequence-start");
+  return false;
 }
 
 bool FirstOf::await_suspend(Sequence::Handle h) {

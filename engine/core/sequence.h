@@ -15,6 +15,13 @@
 // Sequences compose: co_await Child() runs the child on the same host and resumes when it
 // has ended; co_await Finished(handle) waits for a sequence started elsewhere;
 // co_await FirstOf(a, b) waits for whichever of several ends first.
+//
+// A sequence the trace should follow says so once, in its first line:
+//
+//   co_await TraceAs("OffBench");
+//
+// which names it (for the log) and writes sequence-start at once and sequence-end in the step
+// in which it returns; a sequence stopped or failed has no end in the trace.
 
 #include <coroutine>
 #include <exception>
@@ -41,6 +48,7 @@ class Sequence {
     std::function<bool()> condition;
     std::exception_ptr error;
     std::string name;
+    bool traced = false;  // co_await TraceAs(name): it writes its end to the trace
     // Set when the sequence is started: the scheduler whose clock its waits read, and the
     // host that owns it (children awaited with co_await run on the same one).
     SequenceScheduler* scheduler = nullptr;
@@ -51,7 +59,7 @@ class Sequence {
     }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
-    void return_void() {}
+    void return_void();
     void unhandled_exception() { error = std::current_exception(); }
   };
   using Handle = std::coroutine_handle<promise_type>;
@@ -95,6 +103,15 @@ class Sequence {
 // The time of the frame the awaiting sequence runs in, from its own scheduler.
 double SequenceNow(Sequence::Handle h);
 long long SequenceFrame(Sequence::Handle h);
+
+// co_await TraceAs(name): never suspends; see the top of this file.
+struct TraceAs {
+  explicit TraceAs(std::string n) : name(std::move(n)) {}
+  std::string name;
+  bool await_ready() const noexcept { return false; }
+  bool await_suspend(Sequence::Handle h);
+  void await_resume() const noexcept {}
+};
 
 // co_await Seconds(t): resume in the first frame at least t scaled seconds later.
 struct Seconds {

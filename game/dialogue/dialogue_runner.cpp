@@ -155,6 +155,7 @@ engine::Sequence Dialogue::Begin(int nodeNumber) {
   currentDialogueNumber = nodeNumber;
   scriptInProgress = true;
   GetEngine().GetTrace().Write("node-begin", {{"node", nodeNumber}});
+  // The first half of the node's beat (StoryLogic::Beats); the lines wait until it is done.
   if (storyLogic) storyLogic->CheckForStoryInteractions1(nodeNumber);
 
   co_await engine::Until([this] { return !storyLogic || storyLogic->actionComplete; });
@@ -167,6 +168,7 @@ engine::Sequence Dialogue::Begin(int nodeNumber) {
     BranchFinished();
   }
 
+  // The branch's end (BranchFinished) runs the beat's second half; the next Begin waits for it.
   co_await engine::Until([this] { return !storyLogic || storyLogic->postActionComplete; });
   if (storyLogic) storyLogic->postActionComplete = false;
   scriptInProgress = false;

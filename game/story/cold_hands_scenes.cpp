@@ -12,11 +12,12 @@
 
 namespace game {
 
+using engine::TraceAs;
 using engine::Until;
 
 // After node 11's branch: Ridavid waits, the player walks Vizer up to him; then node 14.
 engine::Sequence StoryLogic::ChillyHands1() {
-  SceneStarts("ChillyHands1");
+  co_await TraceAs("ChillyHands1");
 
   // The step input stays on: the player walks her there.
   SetPromptText("Get closer to Ridavid");
@@ -40,12 +41,11 @@ engine::Sequence StoryLogic::ChillyHands1() {
   uiController->ShoesDisable();
   postActionComplete = true;
   BeginNode(nodes::kHandsHeld);
-  SceneEnds("ChillyHands1");
 }
 
 // After node 14's branch: hold both side buttons to warm her hands; then node 17.
 engine::Sequence StoryLogic::ChillyHands2() {
-  SceneStarts("ChillyHands2");
+  co_await TraceAs("ChillyHands2");
 
   SetPromptText("Warm your hands by holding the side buttons");
   SetPanelScale(0.98f);
@@ -61,12 +61,11 @@ engine::Sequence StoryLogic::ChillyHands2() {
   FadeImages(mittensButtonsUI, 0, 1);
   postActionComplete = true;
   BeginNode(nodes::kHandsWarm);
-  SceneEnds("ChillyHands2");
 }
 
 // After node 17's branch: they let go and walk on.
 engine::Sequence StoryLogic::ChillyHands3() {
-  SceneStarts("ChillyHands3");
+  co_await TraceAs("ChillyHands3");
   skeletonControl->ResetHoldHands();
   skeletonControl->ChangeVizerType(0);
   skeletonControl->ChangeRidavidType(0);
@@ -74,8 +73,6 @@ engine::Sequence StoryLogic::ChillyHands3() {
   skeletonControl->RidavidPostHoldHands();
   uiController->ShoesEnable();
   postActionComplete = true;
-  SceneEnds("ChillyHands3");
-  co_return;
 }
 
 }  // namespace game

@@ -16,11 +16,12 @@
 namespace game {
 
 using engine::Seconds;
+using engine::TraceAs;
 using engine::Until;
 
 // After node 0's branch: hold to get up, then the step tutorial comes up.
 engine::Sequence StoryLogic::OffBench() {
-  SceneStarts("OffBench");
+  co_await TraceAs("OffBench");
 
   SetPromptText("Touch the screen and hold when you're ready");
   FadeBoth(1, 1);
@@ -55,12 +56,11 @@ engine::Sequence StoryLogic::OffBench() {
   FadeShoeIndicator(0, 0.5f);
   Find<Ridavid>()->enabled = true;
   postActionComplete = true;
-  SceneEnds("OffBench");
 }
 
 // Node 3 begins: its lines run at once while the step hints change beside them.
 engine::Sequence StoryLogic::ILoveSnow() {
-  SceneStarts("ILoveSnow");
+  co_await TraceAs("ILoveSnow");
 
   actionComplete = true;
   co_await Seconds(4);
@@ -77,12 +77,11 @@ engine::Sequence StoryLogic::ILoveSnow() {
   FadeBoth(0, 1);
   shoesUI->FadePanels(false);
   FadeShoeIndicator(1, 1);
-  SceneEnds("ILoveSnow");
 }
 
 // Node 7 begins: hold to make a snowball, swipe right to throw it; then node 7's lines.
 engine::Sequence StoryLogic::ThrowASnowball() {
-  SceneStarts("ThrowASnowball");
+  co_await TraceAs("ThrowASnowball");
 
   ridavid->ChangeCurrentDistance(3.5f);
   uiController->ShoesDisable();
@@ -120,7 +119,6 @@ engine::Sequence StoryLogic::ThrowASnowball() {
   uiController->ShoesEnable();
   skeletonControl->SwitchVizerNormal();
   actionComplete = true;
-  SceneEnds("ThrowASnowball");
 }
 
 }  // namespace game

@@ -1,9 +1,9 @@
-// The story director: set-up, the start of the script, both dispatchers, the debug keys and
-// the building blocks that every scene uses. The scenes themselves live beside this file:
-// snow_scenes.cpp, swings_scenes.cpp, cold_hands_scenes.cpp and walk_home_scenes.cpp.
+// The story director: set-up, the start of the script, the debug keys and the building blocks
+// that every scene uses. The beats and both dispatchers are in story_beats.cpp; the scenes
+// live beside this file: snow_scenes.cpp, swings_scenes.cpp, cold_hands_scenes.cpp and
+// walk_home_scenes.cpp.
 //
-// Sections: scene fields · set-up · BeginTheScript · node begins · branch ends · debug keys ·
-// building blocks.
+// Sections: scene fields · set-up · BeginTheScript · debug keys · building blocks.
 
 #include "game/story/story_logic.h"
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/required_fields.h"
 #include "engine/text/text_label.h"
@@ -60,42 +61,6 @@ void StoryLogic::Fields(engine::FieldVisitor& f) {
 
 // --- set-up ---
 
-namespace {
-
-// Collects the scene references that the scene left empty, so that a scene missing one says
-// so once, by name, instead of failing somewhere in the middle of the story.
-class EmptyReferences : public engine::FieldVisitor {
- public:
-  std::string names;
-  void Add(const std::string& n) { names += (names.empty() ? "" : ", ") + n; }
-
-  void Value(const char*, bool&) override {}
-  void Value(const char*, int&) override {}
-  void Value(const char*, float&) override {}
-  void Value(const char*, std::string&) override {}
-  void Value(const char*, engine::Vec2&) override {}
-  void Value(const char*, engine::Vec3&) override {}
-  void Value(const char*, engine::Color&) override {}
-  void Value(const char*, std::vector<int>&) override {}
-  void Value(const char*, std::vector<float>&) override {}
-  void Value(const char*, std::vector<std::string>&) override {}
-  void Object(const char* n, engine::SceneObject*& r) override {
-    if (r == nullptr) Add(n);
-  }
-  void Objects(const char*, std::vector<engine::SceneObject*>&) override {}
-  void ComponentRef(const char* n, void*, ComponentAssign, engine::Component* current,
-                    const std::type_info&) override {
-    if (current == nullptr) Add(n);
-  }
-  void ComponentRefs(const char*, void*, size_t, void (*)(void*, size_t), void* (*)(void*, size_t),
-                     ComponentAssign, engine::Component* (*)(void*, size_t),
-                     const std::type_info&) override {}
-  void AssetRef(const char*, const std::type_info&, void*&) override {}
-  void AssetRefs(const char*, const std::type_info&, std::vector<void*>&) override {}
-};
-
-}  // namespace
-
 void StoryLogic::Awake() {
   menuLogic = Find<MenuLogic>();
   shoesUI = Find<ShoesUI>();
@@ -108,25 +73,32 @@ void StoryLogic::Start() {
   skeletonControl = Find<SkeletonControl>();
   musicPlayer = Find<MusicPlayer>();
 
-  EmptyReferences empty;
-  Fields(empty);
+  // A scene built in code has had no scene file checked: say once, by name, what it lacks,
+  // instead of failing somewhere in the middle of the story.
+  std::vector<std::string> missing = engine::EmptyReferences(*this);
   const std::pair<const void*, const char*> found[] = {
       {menuLogic, "MenuLogic"},       {shoesUI, "ShoesUI"}, {dialogue, "Dialogue"},
       {uiController, "UIController"}, {ridavid, "Ridavid"}, {skeletonControl, "SkeletonControl"},
       {musicPlayer, "MusicPlayer"}};
   for (const auto& [ref, type] : found)
-    if (ref == nullptr) empty.Add(std::string("the scene's ") + type);
-  if (!empty.names.empty())
-    engine::Log("StoryLogic on " + Object().Path() + " is missing " + empty.names);
+    if (ref == nullptr) missing.push_back(std::string("the scene's ") + type);
+  if (!missing.empty()) {
+    std::string names;
+    for (const std::string& n : missing) names += (names.empty() ? "" : ", ") + n;
+    engine::Log("StoryLogic on " + Object().Path() + " is missing " + names);
+  }
 
-  if (subs) subs->CrossFadeAlpha(0, 0);
-  if (subsBackground) subsBackground->CrossFadeAlpha(0, 0);
+  // Every scene shows prompts; a scene file without them does not load at all.
+  ENGINE_ASSERT(subs && subsBackground &&
+                "give StoryLogic its prompt label (subs) and its panel (subsBackground)");
+  subs->CrossFadeAlpha(0, 0);
+  subsBackground->CrossFadeAlpha(0, 0);
 }
 
 // --- BeginTheScript ---
 
 engine::Sequence StoryLogic::BeginTheScript() {
-  SceneStarts("BeginTheScript");
+  co_await engine::TraceAs("BeginTheScript");
   if (!menuLogic->inDebug) {
     co_await engine::Seconds(2.0);
     BeginNode(nodes::kBench);
@@ -135,111 +107,12 @@ engine::Sequence StoryLogic::BeginTheScript() {
     uiController->ShoesEnable();
     Find<Ridavid>()->enabled = true;
   }
-  SceneEnds("BeginTheScript");
-}
-
-// --- a node begins ---
-
-void StoryLogic::CheckForStoryInteractions1(int i) {
-  switch (i) {
-    case nodes::kILoveSnow:
-      StartScene(ILoveSnow(), "ILoveSnow");
-      break;
-    case nodes::kSnowball:
-      StartScene(ThrowASnowball(), "ThrowASnowball");
-      break;
-    case nodes::kFootprints:
-      Find<Vizer>()->ActivateSideObject(0);
-      dialogue->SwitchCamera(2);
-      snowSet1->SetActive(false);
-      snowSet2->SetActive(true);
-      PlayPart(musicPlayer->part3);
-      actionComplete = true;
-      break;
-    case nodes::kSwingsSeen:
-      StartScene(BeforeSwings(), "BeforeSwings");
-      break;
-    case nodes::kOnTheSwings:
-      StartScene(Swings(), "Swings");
-      break;
-    case nodes::kWhoToTell:
-      Find<Vizer>()->ActivateSideObject(5);
-      dialogue->SwitchCamera(2);
-      snowSet2->SetActive(false);
-      snowSet3->SetActive(true);
-      actionComplete = true;
-      break;
-    case nodes::kNearlyHome:
-      classmatesOff = true;
-      actionComplete = true;
-      break;
-    default:
-      actionComplete = true;
-      break;
-  }
-}
-
-// --- a branch has finished; i is the node that began it ---
-
-void StoryLogic::CheckForStoryInteractions2(int i) {
-  switch (i) {
-    case nodes::kBench:
-      StartScene(OffBench(), "OffBench");
-      break;
-    case nodes::kColdHands:
-      musicPlayer->FirstVolumeDown();
-      PlayPart(musicPlayer->part2);
-      StartScene(ChillyHands1(), "ChillyHands1");
-      break;
-    case nodes::kHandsHeld:
-      StartScene(ChillyHands2(), "ChillyHands2");
-      break;
-    case nodes::kHandsWarm:
-      StartScene(ChillyHands3(), "ChillyHands3");
-      break;
-    case nodes::kFootprints:
-      ridavid->Respawn(spawnPoint19);
-      dialogue->SwitchCamera(1);
-      postActionComplete = true;
-      break;
-    case nodes::kSwingsSeen:
-      StartScene(BeforeSwings2(), "BeforeSwings2");
-      break;
-    case nodes::kOnTheSwings:
-      StartScene(FinishingSwingsConversation(), "FinishingSwingsConversation");
-      break;
-    case nodes::kOffTheSwings:
-      StartScene(GetOffSwings(), "GetOffSwings");
-      break;
-    case nodes::kWhoToTell:
-      StartScene(AskAboutFriends1(), "AskAboutFriends1");
-      break;
-    case nodes::kNamesQuestion:
-      if (!classmatesOff) {
-        StartScene(AskAboutFriends2(), "AskAboutFriends2");
-      } else {
-        // The names question is over for good; let the runner close node 92 as usual.
-        postActionComplete = true;
-      }
-      break;
-    case nodes::kWindow:
-      StartScene(StopByWindow(), "StopByWindow");
-      break;
-    case nodes::kTheDoor:
-      StartScene(HoldHands(), "HoldHands");
-      break;
-    case nodes::kWarmHandsLastTime:
-      StartScene(FromHeadToToe(), "FromHeadToToe");
-      break;
-    default:
-      postActionComplete = true;
-      break;
-  }
 }
 
 // --- debug keys ---
 
 void StoryLogic::Update() {
+  // A scene without a menu logic (said so at Start) has no debug keys.
   if (menuLogic == nullptr || !menuLogic->inDebug) return;
   // In key order: when two go down in one frame, the later point is where they end up.
   const struct {
@@ -258,14 +131,6 @@ void StoryLogic::Update() {
 }
 
 // --- building blocks ---
-
-void StoryLogic::TraceSequence(const char* event, const char* name) {
-  GetEngine().GetTrace().Write(event, {{"name", name}});
-}
-
-void StoryLogic::StartScene(engine::Sequence s, const char* name) {
-  StartSequence(std::move(s).Named(name));
-}
 
 void StoryLogic::BeginNode(int n) {
   StartSequence(dialogue->Begin(n).Named("Begin(" + std::to_string(n) + ")"));
@@ -321,8 +186,7 @@ float StoryLogic::CircleFill() const { return uiController->mouse->circle->FillA
 
 bool StoryLogic::BothButtonsHeld() const {
   // Hold-free: the press that started the circle goes on holding for the player.
-  const bool latched = GetEngine().Config().holdFree && uiController && uiController->mouse &&
-                       uiController->mouse->HoldFreeLatched();
+  const bool latched = GetEngine().Config().holdFree && uiController->mouse->HoldFreeLatched();
   return latched || Actions().BothHeld(/*middleCounts=*/false);
 }
 

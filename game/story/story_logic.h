@@ -1,9 +1,11 @@
 #pragma once
 // The story director: decides what happens at each story beat. The dialogue runner tells it
 // every node it begins and every branch that ends; it answers at once or by starting one of
-// its scenes (scripted sequences). It owns the handshake flags, the prompt label and the
-// closeness flags that Ridavid sets.
+// its scenes (scripted sequences). What each node does is one row of its table of beats
+// (story_beats.cpp). It owns the handshake flags, the prompt label and the closeness flags
+// that Ridavid sets.
 
+#include <span>
 #include <string>
 
 #include "engine/core/component.h"
@@ -71,10 +73,29 @@ class StoryLogic : public engine::Component {
 
   // Started by the menu's begin action (hosted by the menu logic).
   engine::Sequence BeginTheScript();
-  // A node begins (before any of its lines).
+  // A node begins (before any of its lines): its beat's first half; actionComplete follows.
   void CheckForStoryInteractions1(int i);
-  // A branch has finished; i is the node that began it.
+  // A branch has finished; i is the node that began it: its beat's second half;
+  // postActionComplete follows.
   void CheckForStoryInteractions2(int i);
+
+  // One half of a beat, in this order: an action done at once, then a scene started (unless
+  // the flag named by `unless` is up). A half that starts no scene sets its handshake flag
+  // when the action is done; a scene sets it itself, where its story says.
+  struct BeatHalf {
+    void (StoryLogic::*act)() = nullptr;
+    engine::Sequence (StoryLogic::*scene)() = nullptr;
+    bool StoryLogic::*unless = nullptr;
+  };
+  // A story beat: what the director does when the node begins, before its lines, and when
+  // the branch it began has finished. A node without a row does nothing in either half.
+  struct Beat {
+    int node;
+    BeatHalf beforeLines;
+    BeatHalf afterLines;
+  };
+  static std::span<const Beat> Beats();
+
   // Started by Ridavid when he reaches the house (hosted by Ridavid).
   engine::Sequence StopByTheDoor();
 
@@ -97,13 +118,19 @@ class StoryLogic : public engine::Component {
   engine::Sequence FromHeadToToe();
 
  private:
+  // --- the beats' actions at once (story_beats.cpp) ---
+  void ColdHandsEnd();
+  void FootprintsBegin();
+  void FootprintsEnd();
+  void WhoToTellBegin();
+  void NearlyHomeBegin();
+  // Does one half of node i's beat; done is the half's handshake flag.
+  void RunBeatHalf(BeatHalf StoryLogic::Beat::*half, int i, bool& done);
+
   // --- building blocks the scenes share ---
-  // The scenes mark their beginning and end in the trace, so a stalled story shows where.
-  void TraceSequence(const char* event, const char* name);
-  void SceneStarts(const char* name) { TraceSequence("sequence-start", name); }
-  void SceneEnds(const char* name) { TraceSequence("sequence-end", name); }
-  // Starts one of the scenes on the director, named for the log.
-  void StartScene(engine::Sequence s, const char* name);
+  // (Each scene's first line, co_await TraceAs("Name"), marks its start and end in the
+  // trace, so a stalled story shows where.)
+
   // Begins node n of the dialogue; the director hosts the node sequence.
   void BeginNode(int n);
   // Asks the music player for the next part; the director hosts the music sequence.

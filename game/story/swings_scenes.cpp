@@ -16,31 +16,29 @@
 namespace game {
 
 using engine::Seconds;
+using engine::TraceAs;
 using engine::Until;
 
 // Node 45 begins: Vizer stops and Ridavid turns before they talk.
 engine::Sequence StoryLogic::BeforeSwings() {
-  SceneStarts("BeforeSwings");
+  co_await TraceAs("BeforeSwings");
   uiController->ShoesDisable();
   co_await Seconds(1.7);
   skeletonControl->RidavidTurn1();
   co_await Seconds(0.3);
   actionComplete = true;
-  SceneEnds("BeforeSwings");
 }
 
 // Node 45's branch ends: walking again.
 engine::Sequence StoryLogic::BeforeSwings2() {
-  SceneStarts("BeforeSwings2");
+  co_await TraceAs("BeforeSwings2");
   uiController->ShoesEnable();
   postActionComplete = true;
-  SceneEnds("BeforeSwings2");
-  co_return;
 }
 
 // Node 53 begins: hold to sit down, then swing; node 53's lines wait for two left swipes.
 engine::Sequence StoryLogic::Swings() {
-  SceneStarts("Swings");
+  co_await TraceAs("Swings");
 
   // Centred from here on: no later scene sets the alignment back.
   subs->horizontalAlignment = "center";
@@ -77,21 +75,19 @@ engine::Sequence StoryLogic::Swings() {
   // The swing input stays on: the player may go on swinging through node 53's lines.
   FadeBoth(0, 1);
   actionComplete = true;
-  SceneEnds("Swings");
 }
 
 // Node 53's branch ends: a pause on the swings, then node 88.
 engine::Sequence StoryLogic::FinishingSwingsConversation() {
-  SceneStarts("FinishingSwingsConversation");
+  co_await TraceAs("FinishingSwingsConversation");
   co_await Seconds(3);
   postActionComplete = true;
   BeginNode(nodes::kOffTheSwings);
-  SceneEnds("FinishingSwingsConversation");
 }
 
 // Node 88's branch ends: hold to get off the swings, then walking again.
 engine::Sequence StoryLogic::GetOffSwings() {
-  SceneStarts("GetOffSwings");
+  co_await TraceAs("GetOffSwings");
 
   dialogue->SwitchCamera(2);
   skeletonControl->ChangeVizerType(0);
@@ -121,7 +117,6 @@ engine::Sequence StoryLogic::GetOffSwings() {
   swingsBox = nullptr;
   uiController->ShoesEnable();
   postActionComplete = true;
-  SceneEnds("GetOffSwings");
 }
 
 }  // namespace game

@@ -19,21 +19,20 @@
 namespace game {
 
 using engine::Seconds;
+using engine::TraceAs;
 using engine::Until;
 
 // After node 90's branch: music part 5 and the friends question.
 engine::Sequence StoryLogic::AskAboutFriends1() {
-  SceneStarts("AskAboutFriends1");
+  co_await TraceAs("AskAboutFriends1");
   PlayPart(musicPlayer->part5);
   BeginNode(nodes::kNamesQuestion);
   postActionComplete = true;
-  SceneEnds("AskAboutFriends1");
-  co_return;
 }
 
 // After node 92's branch: ask again until every name has been asked, then walk on.
 engine::Sequence StoryLogic::AskAboutFriends2() {
-  SceneStarts("AskAboutFriends2");
+  co_await TraceAs("AskAboutFriends2");
   if (dialogue->allNamesCalled) {
     ridavid->Respawn(spawnPoint90);
     dialogue->SwitchCamera(1);
@@ -41,13 +40,11 @@ engine::Sequence StoryLogic::AskAboutFriends2() {
     BeginNode(nodes::kNamesQuestion);
   }
   postActionComplete = true;
-  SceneEnds("AskAboutFriends2");
-  co_return;
 }
 
 // After node 112's branch: Ridavid stops at the window; then node 114.
 engine::Sequence StoryLogic::StopByWindow() {
-  SceneStarts("StopByWindow");
+  co_await TraceAs("StopByWindow");
   ridavid->walking = false;
   ridavid->blockWalking = true;
   ridavid->StopWalkingImmediately();
@@ -56,12 +53,11 @@ engine::Sequence StoryLogic::StopByWindow() {
   postActionComplete = true;
   BeginNode(nodes::kLitWindow);
   ridavid->blockWalking = false;
-  SceneEnds("StopByWindow");
 }
 
 // Ridavid reaches the house (he hosts this); the music and node 118 run on the director.
 engine::Sequence StoryLogic::StopByTheDoor() {
-  SceneStarts("StopByTheDoor");
+  co_await TraceAs("StopByTheDoor");
   ridavid->walking = false;
   skeletonControl->RidavidPreHoldHands2();
   ridavidHoldHands = true;
@@ -80,12 +76,11 @@ engine::Sequence StoryLogic::StopByTheDoor() {
   postActionComplete = true;
   BeginNode(nodes::kTheDoor);
   Find<MyCamera>()->finalScene1 = true;
-  SceneEnds("StopByTheDoor");
 }
 
 // After node 118's branch: press both buttons to hold hands; then node 125.
 engine::Sequence StoryLogic::HoldHands() {
-  SceneStarts("HoldHands");
+  co_await TraceAs("HoldHands");
   // Ridavid asks for her hands; the prompt says how to give them.
   SetPromptText("Touch the screen with two fingers to take his hands");
   SetPanelScale(1.0f);
@@ -108,13 +103,12 @@ engine::Sequence StoryLogic::HoldHands() {
   uiController->MouseDisable();
   postActionComplete = true;
   BeginNode(nodes::kWarmHandsLastTime);
-  SceneEnds("HoldHands");
 }
 
 // After node 125's branch: the hug, as long as both buttons stay held; then node 135 and,
 // three seconds later, the closing logo and credits.
 engine::Sequence StoryLogic::FromHeadToToe() {
-  SceneStarts("FromHeadToToe");
+  co_await TraceAs("FromHeadToToe");
 
   SetPromptText("Hold to hug Ridavid");
   SetPanelScale(0.52f);
@@ -167,7 +161,6 @@ engine::Sequence StoryLogic::FromHeadToToe() {
 
   musicPlayer->fadeOutFinal = false;
   StartSequence(uiController->ShowLogo().Named("ShowLogo"));
-  SceneEnds("FromHeadToToe");
 }
 
 }  // namespace game

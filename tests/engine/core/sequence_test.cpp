@@ -1,6 +1,11 @@
-// Scripted sequences: waits by seconds, by condition and by frame; who stops them.
+// Scripted sequences: waits by seconds, by condition and by frame; who stops them; their
+// marks in the trace.
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "tests/support/test_engine.h"
@@ -42,6 +47,21 @@ struct Host : engine::Component {
   engine::Sequence AwaitFirstOf(engine::SequenceHandle a, engine::SequenceHandle b) {
     co_await engine::FirstOf(a, b);
     resumedAt = Time().Now();
+  }
+  // Marked in the trace; waits for the flag, then fails or returns.
+  engine::Sequence Traced(bool fail) {
+    co_await engine::TraceAs("Traced");
+    step = 1;
+    co_await engine::Until([this] { return flag; });
+    if (fail) throw std::runtime_error("it broke");
+    step = 2;
+  }
+  // Awaits a traced child: its end is written in the frame the child ends, before the parent
+  // (resumed a frame later) goes on.
+  engine::Sequence AwaitTraced() {
+    co_await engine::TraceAs("Parent");
+    co_await Traced(false);
+    GetEngine().GetTrace().Write("parent-resumed");
   }
   // Starts a sequence of another host, as the story director does with the runner's nodes.
   engine::Sequence StartOn(Host* other) {
@@ -207,6 +227,76 @@ TEST(Sequence, FirstOfResumesWhenTheFirstOfSeveralEnds) {
   w->resumedAt = -1;
   w->StartSequence(w->AwaitFirstOf(slow, quick));
   EXPECT_GE(w->resumedAt, 0);
+}
+
+// "event name" of every trace line after the scene's load, in order.
+std::vector<std::string> Marks(testing_support::TestEngine& t) {
+  std::vector<std::string> out;
+  for (const std::string& l : t.GetEngine().GetTrace().Lines()) {
+    auto field = [&](const std::string& key) {
+      auto at = l.find("\"" + key + "\":\"");
+      if (at == std::string::npos) return std::string();
+      at += key.size() + 4;
+      return l.substr(at, l.find('"', at) - at);
+    };
+    if (field("event") != "scene-load") out.push_back(field("event") + " " + field("name"));
+  }
+  return out;
+}
+
+TEST(SequenceTrace, MarksItsStartAtOnceAndItsEndInTheStepItReturns) {
+  testing_support::TestEngine t;
+  t.NewScene();
+  auto* h = t.Make<Host>("h");
+  h->StartSequence(h->Traced(false));
+  EXPECT_EQ(Marks(t), std::vector<std::string>{"sequence-start Traced"});
+  t.Step(3);
+  EXPECT_EQ(Marks(t).size(), 1u) << "no end while it waits";
+
+  // The end comes in the same frame as the last step, before the next frame's events.
+  h->flag = true;
+  t.Step();
+  EXPECT_EQ(h->step, 2);
+  EXPECT_EQ(Marks(t), (std::vector<std::string>{"sequence-start Traced", "sequence-end Traced"}));
+}
+
+TEST(SequenceTrace, ASequenceStoppedOrFailedHasNoEndMark) {
+  struct Case {
+    const char* how;
+    bool fail;
+  };
+  for (const Case c : {Case{"stopped", false}, Case{"failed", true}}) {
+    SCOPED_TRACE(c.how);
+    testing_support::TestEngine t;
+    t.NewScene();
+    auto* h = t.Make<Host>("h");
+    testing_support::LogCapture log;
+    auto s = h->StartSequence(h->Traced(c.fail));
+    if (c.fail) {
+      h->flag = true;
+    } else {
+      h->StopSequence(s);
+    }
+    t.Step(2);
+    EXPECT_EQ(Marks(t), std::vector<std::string>{"sequence-start Traced"});
+    // The log names the sequence by its traced name.
+    EXPECT_EQ(log.Contains("sequence Traced stopped: it broke"), c.fail);
+  }
+}
+
+TEST(SequenceTrace, AChildsMarksComeInsideItsParentsInTheirOwnFrames) {
+  testing_support::TestEngine t;
+  t.NewScene();
+  auto* h = t.Make<Host>("h");
+  h->StartSequence(h->AwaitTraced());
+  h->flag = true;
+  t.Step();
+  EXPECT_EQ(Marks(t), (std::vector<std::string>{"sequence-start Parent", "sequence-start Traced",
+                                                "sequence-end Traced"}));
+  t.Step();
+  EXPECT_EQ(Marks(t), (std::vector<std::string>{"sequence-start Parent", "sequence-start Traced",
+                                                "sequence-end Traced", "parent-resumed ",
+                                                "sequence-end Parent"}));
 }
 
 TEST(Sequence, EachSceneKeepsItsOwnClock) {

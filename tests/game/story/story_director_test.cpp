@@ -6,6 +6,7 @@
 // the rest is the director's alone.
 
 #include <initializer_list>
+#include <stdexcept>
 #include <vector>
 
 #include "tests/game/story/story_fixture.h"
@@ -99,11 +100,11 @@ TEST_F(StoryTest, HidesThePromptAndItsPanelAtOnceOnItsFirstFrame) {
 TEST_F(StoryTest, SaysOnceWhichSceneReferencesAreMissing) {
   Build();
   story->swings3 = nullptr;
-  story->subs = nullptr;
+  story->shade = nullptr;
   testing_support::LogCapture log;
   te.Step();
   ASSERT_TRUE(log.Contains("StoryLogic on World/Story is missing"));
-  EXPECT_TRUE(log.Contains("subs, "));
+  EXPECT_TRUE(log.Contains("shade, "));
   EXPECT_TRUE(log.Contains("swings3"));
   EXPECT_FALSE(log.Contains("swings21"));
   EXPECT_FALSE(log.Contains("the scene's"));
@@ -113,12 +114,31 @@ TEST(StoryDirectorSetUp, NamesTheCollaboratorsTheSceneLacks) {
   testing_support::TestEngine te;
   te.NewScene();
   te.Make<game::MenuLogic>("Menu")->enabled = false;
-  te.Make<game::StoryLogic>("Story");
+  auto* story = te.Make<game::StoryLogic>("Story");
+  story->subs = te.Make<engine::TextLabel>("Subs");
+  story->subsBackground = te.Make<engine::Image>("Panel");
   testing_support::LogCapture log;
   te.Step();
   EXPECT_TRUE(log.Contains("the scene's Dialogue"));
   EXPECT_TRUE(log.Contains("the scene's ShoesUI"));
   EXPECT_FALSE(log.Contains("the scene's MenuLogic"));
+}
+
+// A scene built without the prompt stops at the director's first frame with what to give it,
+// instead of failing at the first prompt.
+TEST(StoryDirectorSetUp, WithoutItsPromptLabelSaysWhatToGiveIt) {
+  struct Broken : std::runtime_error {
+    using std::runtime_error::runtime_error;
+  };
+  const engine::AssertHandler previous = engine::SetAssertHandler(
+      [](const char* condition, const char*, int) { throw Broken(condition); });
+  testing_support::TestEngine te;
+  te.NewScene();
+  te.Make<game::StoryLogic>("Story")->subsBackground = te.Make<engine::Image>("Panel");
+  testing_support::LogCapture log;
+  te.Step();
+  engine::SetAssertHandler(previous);
+  EXPECT_TRUE(log.Contains("give StoryLogic its prompt label (subs)"));
 }
 
 // --- BeginTheScript ---
@@ -285,6 +305,32 @@ TEST_F(StoryTest, OnceNode110HasBegunTheEndOfNode92AsksNoMore) {
   EXPECT_TRUE(StartedScenes().empty());
   // The runner still waits for this flag at every branch end: it must not stall here.
   EXPECT_TRUE(story->postActionComplete);
+}
+
+// Whatever a beat's scene is, it sets the flag of the half it stands in, or the runner would
+// wait for the other flag for ever.
+TEST(StoryDirectorBeats, EveryScenePlayedFromItsBeatSetsThatHalfsFlag) {
+  using Beat = game::StoryLogic::Beat;
+  using Half = game::StoryLogic::BeatHalf;
+  for (const Beat& beat : game::StoryLogic::Beats()) {
+    for (const Half Beat::*half : {&Beat::beforeLines, &Beat::afterLines}) {
+      if (!((beat.*half).scene)) continue;
+      const bool before = half == &Beat::beforeLines;
+      SCOPED_TRACE("node " + std::to_string(beat.node) + (before ? " begins" : " ends"));
+      StoryWorld w;
+      w.BuildAndStart();
+      if (before)
+        w.story->CheckForStoryInteractions1(beat.node);
+      else
+        w.story->CheckForStoryInteractions2(beat.node);
+      bool& flag = before ? w.story->actionComplete : w.story->postActionComplete;
+      bool& other = before ? w.story->postActionComplete : w.story->actionComplete;
+      EXPECT_EQ(w.StartedScenes().size(), 1u);
+      EXPECT_TRUE(w.PlayUntil([&] { return flag || other; }));
+      EXPECT_TRUE(flag);
+      EXPECT_FALSE(other);
+    }
+  }
 }
 
 // --- the handshake with the runner ---
