@@ -86,15 +86,16 @@ void Ridavid::Update() {
   if (storyLogic->closeToRidavid) storyLogic->hugCloseToRidavid = gap() < acceptableDistance;
 
   // He moves only while his rig plays its walk: faster while she is too close behind.
-  if (camera == 1 && skeletonControl->ridavidType == 0 && skeletonControl->IsRidavidWalking()) {
+  if (camera == 1 && skeletonControl->ridavidType == RigVariant::Normal &&
+      skeletonControl->IsRidavidWalking()) {
     const float v = gap() < currentDistance ? speed : slowerSpeed;
     Object().Translate({v * dt, 0, 0});
   }
 
   const bool shouldWalk =
-      !blockWalking &&
-      ((gap() < currentDistance && skeletonControl->ridavidType == 0 && camera == 1) ||
-       (camera == 2 && hero->isWalking));
+      !blockWalking && ((gap() < currentDistance &&
+                         skeletonControl->ridavidType == RigVariant::Normal && camera == 1) ||
+                        (camera == 2 && hero->isWalking));
   if (shouldWalk) {
     // A start that was stopped from outside no longer holds the slot.
     const bool starting = currentSequence && IsSequenceRunning(currentSequence);
@@ -153,7 +154,7 @@ engine::Sequence Ridavid::StopHelper() {
 engine::Sequence Ridavid::StopWalking() {
   co_await engine::Seconds(kTurnDelay);
   co_await engine::Until([this] { return !walking; });
-  if (turned || skeletonControl->ridavidType != 0 || hero->isWalking ||
+  if (turned || skeletonControl->ridavidType != RigVariant::Normal || hero->isWalking ||
       !(vizerStopTimer > kWaitedLongEnough))
     co_return;
   co_await engine::Until([this] { return !skeletonControl->IsRidavidWalking(); });

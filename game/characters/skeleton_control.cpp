@@ -118,7 +118,7 @@ void SkeletonControl::Start() {
 
 // --- variants ---
 
-void SkeletonControl::ChangeVizerType(int i) {
+void SkeletonControl::ChangeVizerType(RigVariant i) {
   // She must not walk on in a rig that cannot walk.
   if (vizer && vizer->Parent())
     if (auto* v = vizer->Parent()->GetComponent<Vizer>()) v->StopWalking();
@@ -127,50 +127,48 @@ void SkeletonControl::ChangeVizerType(int i) {
     vizer = rig;
   };
   switch (i) {
-    case 0:
+    case RigVariant::Normal:
       becomeCurrent(vizerNormalObject);
       SwitchOff({vizerSwingsObject, vizerHoldHandsObject, vizerHugObject, vizerHoldHandsObject2});
       break;
-    case 1:
+    case RigVariant::HoldHands:
       becomeCurrent(vizerHoldHandsObject);
       SwitchOff({vizerSwingsObject, vizerNormalObject, vizerHugObject, vizerHoldHandsObject2});
       break;
-    case 2:
+    case RigVariant::Swings:
       SetOn(vizerSwingsObject, true);
       Place(vizerSwingsObject, {17.1f, 7.2f, -0.82f});
       vizer = vizerSwingsObject;
       SwitchOff({vizerHoldHandsObject, vizerHoldHandsObject2, vizerNormalObject, vizerHugObject});
       break;
-    case 3:
+    case RigVariant::Hug:
       becomeCurrent(vizerHugObject);
       SwitchOff(
           {vizerSwingsObject, vizerNormalObject, vizerHoldHandsObject, vizerHoldHandsObject2});
       break;
-    case 4:
+    case RigVariant::HoldHandsHome:
       becomeCurrent(vizerHoldHandsObject2);
       SwitchOff({vizerSwingsObject, vizerNormalObject, vizerHugObject});
-      break;
-    default:
       break;
   }
   vizerType = i;
 }
 
-void SkeletonControl::ChangeRidavidType(int i) {
+void SkeletonControl::ChangeRidavidType(RigVariant i) {
   switch (i) {
-    case 0:
+    case RigVariant::Normal:
       SetOn(ridavidNormalObject, true);
       ridavid = ridavidNormalObject;
       SwitchOff({ridavidSwingsObject, ridavidHoldHandsObject, ridavidHoldHandsObject2,
                  ridavidHugObject1, ridavidHugObject2});
       break;
-    case 1:
+    case RigVariant::HoldHands:
       SetOn(ridavidHoldHandsObject, true);
       ridavid = ridavidHoldHandsObject;
       SwitchOff({ridavidNormalObject, ridavidSwingsObject, ridavidHugObject1, ridavidHugObject2,
                  ridavidHoldHandsObject2});
       break;
-    case 2:
+    case RigVariant::Swings:
       SetOn(ridavidSwingsObject, true);
       if (ridavidSwingsObject) Place(ridavidSwingsObject->Parent(), {66.12f, 3.3f, 0});
       Place(ridavidSwingsObject, {-11.3f, 7.2f, 7.7f});
@@ -178,19 +176,17 @@ void SkeletonControl::ChangeRidavidType(int i) {
       SwitchOff({ridavidNormalObject, ridavidHoldHandsObject, ridavidHoldHandsObject2,
                  ridavidHugObject1, ridavidHugObject2});
       break;
-    case 3:
+    case RigVariant::Hug:
       SetOn(ridavidHugObject1, true);
       SetOn(ridavidHugObject2, true);
       ridavid = ridavidHugObject1;
       SwitchOff({ridavidNormalObject, ridavidHoldHandsObject, ridavidHoldHandsObject2,
                  ridavidSwingsObject});
       break;
-    case 4:
+    case RigVariant::HoldHandsHome:
       SetOn(ridavidHoldHandsObject2, true);
       ridavid = ridavidHoldHandsObject2;
       SwitchOff({ridavidNormalObject, ridavidSwingsObject, ridavidHugObject1, ridavidHugObject2});
-      break;
-    default:
       break;
   }
   ridavidType = i;
@@ -202,7 +198,7 @@ bool SkeletonControl::IsRidavidWalking() { return Plays(ridavid, kWalk); }
 
 // Standing restarts the idle animation every time; walking never restarts a walk.
 void SkeletonControl::VizerWalk(bool b) {
-  if (vizerType != 0) return;
+  if (vizerType != RigVariant::Normal) return;
   if (!b) {
     Play(vizer, kIdle, true);
   } else if (!Plays(vizer, kWalk)) {
@@ -211,7 +207,7 @@ void SkeletonControl::VizerWalk(bool b) {
 }
 
 void SkeletonControl::RidavidWalk(bool b) {
-  if (ridavidType != 0) return;
+  if (ridavidType != RigVariant::Normal) return;
   if (!b) {
     Play(ridavid, kIdle, true);
   } else if (!Plays(ridavid, kWalk)) {
@@ -222,9 +218,9 @@ void SkeletonControl::RidavidWalk(bool b) {
 // --- holding hands ---
 
 void SkeletonControl::HoldHandsAnimation() {
-  if (vizerType != 1 && vizerType != 4) return;
+  if (vizerType != RigVariant::HoldHands && vizerType != RigVariant::HoldHandsHome) return;
   Play(vizer, kScripted, false);
-  if (vizerType == 4) {
+  if (vizerType == RigVariant::HoldHandsHome) {
     // Ridavid holds his pose (FinalHoldHands) until her hand reaches his.
     StartSequence(RidavidHandsWaiter());
   } else {
@@ -242,7 +238,7 @@ void SkeletonControl::HandsResume() { SetTimeScale(ridavid, 1); }
 void SkeletonControl::FinalHoldHands() { Freeze(ridavid, kScripted, kHandsPose); }
 
 void SkeletonControl::ResetHoldHands() {
-  if (vizerType != 1) return;
+  if (vizerType != RigVariant::HoldHands) return;
   for (SceneObject* rig : {vizer, ridavid}) {
     if (auto* r = Rig(rig)) {
       r->State().SetEmptyAnimation(0, 0);
@@ -253,7 +249,7 @@ void SkeletonControl::ResetHoldHands() {
 
 void SkeletonControl::RidavidPreHoldHands() {
   // Storing the variant first stops Ridavid's own walking at once.
-  ridavidType = 1;
+  ridavidType = RigVariant::HoldHands;
   Ridavid* r = Find<Ridavid>();
   if (r && !r->turned) {
     Play(ridavid, kIdle, true);
@@ -263,7 +259,7 @@ void SkeletonControl::RidavidPreHoldHands() {
 }
 
 void SkeletonControl::RidavidPreHoldHands2() {
-  ridavidType = 1;
+  ridavidType = RigVariant::HoldHands;
   Ridavid* r = Find<Ridavid>();
   if (r && !r->turned) {
     Play(ridavid, kIdle, true);
@@ -276,7 +272,7 @@ void SkeletonControl::RidavidPreHoldHands2() {
 void SkeletonControl::RidavidPostHoldHands() {
   // Called back on the normal rig, which RidavidPreHoldHands turned.
   Mirror(ridavid, -1);
-  ridavidType = 0;
+  ridavidType = RigVariant::Normal;
   if (Ridavid* r = Find<Ridavid>()) r->turned = false;
   ShiftWorld(ridavidHoldHandsObject, kHoldHandsShift);
 }
@@ -296,7 +292,7 @@ void SkeletonControl::SnowballPrepared() {
 }
 
 void SkeletonControl::ThrowSnowball() {
-  if (vizerType != 0) return;
+  if (vizerType != RigVariant::Normal) return;
   Play(vizer, kThrow, false);
   SetTimeScale(vizer, 1);
   StartSequence(ActualSnowball());
@@ -335,7 +331,7 @@ void SkeletonControl::RidavidTurn2() {
 // --- swings ---
 
 void SkeletonControl::Swing(bool b) {
-  if (vizerType != 2) return;
+  if (vizerType != RigVariant::Swings) return;
   if (!b) {
     StartSequence(StopSwinging());
     return;

@@ -73,7 +73,7 @@ void Vizer::Update() {
     isWalking = false;
   }
   // Only the normal rig walks along the path; the others are posed in place.
-  if (!skeletonControl || skeletonControl->vizerType != 0 || !camera1) return;
+  if (!skeletonControl || skeletonControl->vizerType != RigVariant::Normal || !camera1) return;
   Object().Translate({currentSpeed * walkingSpeedX * Time().DeltaTime(), 0, 0});
 }
 

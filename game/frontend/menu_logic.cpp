@@ -4,7 +4,7 @@
 #include "engine/dialogue_graph/dialogue_system.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/ui.h"
-#include "game/frontend/overlay_common.h"
+#include "game/frontend/fades.h"
 #include "game/frontend/panels.h"
 #include "game/frontend/ui_controller.h"
 #include "game/story/story_logic.h"

@@ -6,7 +6,6 @@
 #include "engine/core/actions.h"
 #include "engine/core/engine.h"
 #include "engine/text/text_label.h"
-#include "game/frontend/overlay_common.h"
 
 namespace game {
 

@@ -23,8 +23,6 @@ constexpr float kSwingEarliest = 1.0f;
 constexpr float kSwingDiesDown = 5.0f;
 // The swipe indicator's alpha while a swipe would be ignored.
 constexpr float kDimAlpha = 0.4f;
-// SkeletonControl's variant number of Vizer's swings rig.
-constexpr int kSwingsRig = 2;
 
 }  // namespace
 
@@ -41,7 +39,8 @@ void MouseUI::Fields(engine::FieldVisitor& f) {
   engine::RequireReferences(f, *this, {"circle"});
 }
 
-engine::Texture* MouseUI::PictureFor(int i) const {
+engine::Texture* MouseUI::PictureFor(Gesture kind) const {
+  const int i = static_cast<int>(kind);
   const std::vector<engine::Texture*>* own = nullptr;
   switch (Actions().LastDevice()) {
     case engine::Device::Keyboard:
@@ -62,7 +61,7 @@ engine::Texture* MouseUI::PictureFor(int i) const {
 
 void MouseUI::ShowPicture() {
   shownDevice_ = static_cast<int>(Actions().LastDevice());
-  if (auto* image = Object().GetComponent<engine::Image>()) image->sprite = PictureFor(shownKind_);
+  if (auto* image = Object().GetComponent<engine::Image>()) image->sprite = PictureFor(*shown_);
 }
 
 void MouseUI::Start() {
@@ -82,7 +81,7 @@ void MouseUI::Update() {
   UIController* ui = uiController;
   if (!ui) return;
   // The picture follows the player to another device.
-  if (shownKind_ >= 0 && shownDevice_ != static_cast<int>(Actions().LastDevice())) ShowPicture();
+  if (shown_ && shownDevice_ != static_cast<int>(Actions().LastDevice())) ShowPicture();
   const engine::InputActions& act = Actions();
   const float dt = Time().DeltaTime();
   const bool primary = act.Hold();
@@ -134,13 +133,13 @@ void MouseUI::Update() {
       Raise(ui->mouseSwangLeft, "mouseSwangLeft");
       if (vizer) vizer->VizerSound(vizer->swings1);
       ui->swingsTutorial += 1;
-      ui->MouseEnable(3);
+      ui->MouseEnable(Gesture::SwipeRight);
     } else {
       Raise(ui->mouseSwangRight, "mouseSwangRight");
       // Only on the swings does a right swipe hand over to a left one; the snowball throw
       // asks for a single right swipe.
-      if (skeletonControl && skeletonControl->vizerType == kSwingsRig) {
-        ui->MouseEnable(2);
+      if (skeletonControl && skeletonControl->vizerType == RigVariant::Swings) {
+        ui->MouseEnable(Gesture::SwipeLeft);
         if (vizer) vizer->VizerSound(vizer->swings2);
       }
     }
@@ -149,11 +148,12 @@ void MouseUI::Update() {
   }
   if (swingsTimer >= kSwingDiesDown) {
     if (skeletonControl) skeletonControl->Swing(false);
-    ui->MouseEnable(2);
+    ui->MouseEnable(Gesture::SwipeLeft);
   }
 }
 
-void MouseUI::SetMouseImage(int i) {
+void MouseUI::SetMouseImage(Gesture kind) {
+  const int i = static_cast<int>(kind);
   if (i < 0 || i >= static_cast<int>(mouseInteractionImage.size())) {
     engine::Log("MouseUI: no gesture picture " + std::to_string(i) +
                 " (mouseInteractionImage holds " + std::to_string(mouseInteractionImage.size()) +
@@ -163,7 +163,7 @@ void MouseUI::SetMouseImage(int i) {
   engine::Texture* picture = mouseInteractionImage[i];
   engine::Log("gesture picture " + std::to_string(i) + ": " +
               (picture ? picture->Path() : std::string("none")));
-  shownKind_ = i;
+  shown_ = kind;
   ShowPicture();
 }
 

@@ -48,7 +48,7 @@ struct Options {
   bool onMainMenu = true;
   bool canPressEsc = false;
   // Vizer's rig (2 is the swings rig).
-  int vizerType = 0;
+  game::RigVariant vizerType = game::RigVariant::Normal;
 };
 
 template <class C>
