@@ -17,6 +17,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/render/texture.h"
+#include "engine/skeleton/skeleton.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/ui.h"
 #include "game/audio_camera/music_player.h"
@@ -213,6 +214,10 @@ class OverlayWorld {
       *clip = NewClip(0.5f);
     rigs = quiet(scene.AddComponent<game::SkeletonControl>(obj("Rigs", nullptr)));
     rigs->vizerType = o.vizerType;
+    // The rig the swipes swing, as the rig control's first frame (switched off here) would
+    // make it current.
+    rigs->vizer = obj("VizerRig", vizerObj);
+    scene.AddComponent<engine::SkeletonAnimation>(rigs->vizer);
     SceneObject* musicObj = obj("Music", nullptr);
     music = quiet(scene.AddComponent<game::MusicPlayer>(musicObj));
     music->audioSource = scene.AddComponent<engine::AudioSource>(obj("Main", musicObj));
