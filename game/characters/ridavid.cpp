@@ -1,6 +1,7 @@
 #include "game/characters/ridavid.h"
 
 #include "engine/animation/animator.h"
+#include "engine/core/required_fields.h"
 #include "engine/skeleton/skeleton.h"
 #include "game/characters/footprint.h"
 #include "game/characters/skeleton_control.h"
@@ -46,8 +47,12 @@ void Ridavid::Fields(engine::FieldVisitor& f) {
   f("stepL", stepL);
   f("stepR", stepR);
   f("particles", particles);
+  engine::RequireReferences(f, *this, {"ridavidAnimator", "particles"});
 }
 
+// The scene switches Ridavid on only when Vizer gets off the bench, so this first frame comes
+// late: the camera switch, a respawn or a snowball may reach him before it, and those
+// operations do without what is not found yet.
 void Ridavid::Start() {
   hero = Find<Vizer>();
   skeletonControl = Find<SkeletonControl>();
@@ -140,7 +145,7 @@ engine::Sequence Ridavid::StartWalking() {
     co_return;
   }
   co_await engine::Seconds(kPictureDelay);
-  if (ridavidAnimator) ridavidAnimator->SetBool("isWalking", true);
+  ridavidAnimator->SetBool("isWalking", true);
   currentSequence = {};
 }
 
@@ -174,7 +179,7 @@ engine::Sequence Ridavid::StopWalking() {
 
 engine::Sequence Ridavid::StopWalkingFront() {
   co_await engine::Seconds(kPictureStopDelay);
-  if (ridavidAnimator) ridavidAnimator->SetBool("isWalking", false);
+  ridavidAnimator->SetBool("isWalking", false);
 }
 
 // --- moves ---
@@ -207,7 +212,7 @@ void Ridavid::OnTriggerEnter2D(engine::SceneObject& other) {
     if (skeletonControl && skeletonControl->snowball == &other) skeletonControl->snowball = nullptr;
     if (skeletonControl) skeletonControl->HitBySnowball();
     if (hero) hero->VizerSound(hero->snowball_hit_sound);
-    if (particles) particles->SetActive(true);
+    particles->SetActive(true);
   }
   if (other.tag == "Pavement") pavement = true;
 }

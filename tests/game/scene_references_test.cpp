@@ -22,6 +22,9 @@ const char* const kParts = R"(
     components:
       - {type: Image}
   - name: Group
+  - name: Sound
+    components:
+      - {type: AudioSource}
   - name: Steps
     components:
       - {type: RawImage}
@@ -106,6 +109,10 @@ TEST(SceneReferences, AComponentWithoutAReferenceItNeedsFailsToLoadNamingObjectA
       {"SkeletonControl", "SkeletonControl", RigFields(), "vizerSwingsObject"},
       {"SkeletonControl", "SkeletonControl", RigFields(), "snowball"},
       {"Camera1", "MyCamera", {{"hero", "Walker"}}, "hero"},
+      {"Music", "MusicPlayer", Fields({"audioSource", "audioSource2", "audioSource3"}, "Sound"),
+       "audioSource2"},
+      {"History", "LineHistory", {{"panel", "Group"}, {"list", "Label"}}, "list"},
+      {"Ridavid", "Ridavid", {{"ridavidAnimator", "Walker"}, {"particles", "Group"}}, "particles"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type + " without " + c.left);
@@ -133,6 +140,9 @@ TEST(SceneReferences, TheSameScenesWithEveryNeededReferenceLoad) {
       {"PromoOverlays", "UIController3", PromoOverlayFields()},
       {"SkeletonControl", "SkeletonControl", RigFields()},
       {"Camera1", "MyCamera", {{"hero", "Walker"}}},
+      {"Music", "MusicPlayer", Fields({"audioSource", "audioSource2", "audioSource3"}, "Sound")},
+      {"History", "LineHistory", {{"panel", "Group"}, {"list", "Label"}}},
+      {"Ridavid", "Ridavid", {{"ridavidAnimator", "Walker"}, {"particles", "Group"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);

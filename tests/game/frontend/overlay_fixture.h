@@ -15,6 +15,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/animation/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/render/texture.h"
 #include "engine/skeleton/skeleton.h"
@@ -210,6 +211,7 @@ class OverlayWorld {
     SceneObject* vizerObj = obj("Vizer", nullptr);
     vizer = quiet(scene.AddComponent<game::Vizer>(vizerObj));
     vizer->audioSourceFootsteps = scene.AddComponent<engine::AudioSource>(vizerObj);
+    vizer->vizerAnimator = scene.AddComponent<engine::Animator>(vizerObj);
     for (auto* clip : {&vizer->swings1, &vizer->swings2, &vizer->leftStep, &vizer->rightStep})
       *clip = NewClip(0.5f);
     rigs = quiet(scene.AddComponent<game::SkeletonControl>(obj("Rigs", nullptr)));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/input.h"
 #include "engine/core/scene.h"
@@ -79,6 +80,7 @@ class ShoesWorld {
     vizer = scene.AddComponent<game::Vizer>(vizerObj);
     vizer->enabled = false;
     vizer->audioSourceFootsteps = scene.AddComponent<engine::AudioSource>(vizerObj);
+    vizer->vizerAnimator = scene.AddComponent<engine::Animator>(vizerObj);
     for (auto* clip : {&vizer->leftStep, &vizer->rightStep}) {
       clips_.push_back(std::make_unique<engine::AudioClip>(engine::AudioClip::Silence(0.3f)));
       *clip = clips_.back().get();
