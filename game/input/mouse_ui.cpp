@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/required_fields.h"
 #include "engine/render/texture.h"
@@ -61,13 +62,18 @@ engine::Texture* MouseUI::PictureFor(Gesture kind) const {
 
 void MouseUI::ShowPicture() {
   shownDevice_ = static_cast<int>(Actions().LastDevice());
-  if (auto* image = Object().GetComponent<engine::Image>()) image->sprite = PictureFor(*shown_);
+  Object().GetComponent<engine::Image>()->sprite = PictureFor(*shown_);
 }
 
 void MouseUI::Start() {
   uiController = Find<UIController>();
   skeletonControl = Find<SkeletonControl>();
   vizer = Find<Vizer>();
+  ENGINE_ASSERT(Object().GetComponent<engine::Image>() &&
+                "put MouseUI on the Image that shows the gesture's picture");
+  ENGINE_ASSERT((!uiController || (skeletonControl && vizer)) &&
+                "a scene with the UIController needs Vizer and her SkeletonControl: the swipes "
+                "swing her");
 }
 
 // A result flag goes up; the trace notes the moment it does.
@@ -79,6 +85,8 @@ void MouseUI::Raise(bool& flag, const char* name) {
 
 void MouseUI::Update() {
   UIController* ui = uiController;
+  // The promotional scene has no UIController (its own controller is UIController3, which
+  // nothing reports to): there the indicator only shows its picture.
   if (!ui) return;
   // The picture follows the player to another device.
   if (shown_ && shownDevice_ != static_cast<int>(Actions().LastDevice())) ShowPicture();
@@ -89,7 +97,7 @@ void MouseUI::Update() {
 
   // 1. The circle.
   if (ui->mouseCircleEvent || ui->bothMouseButtonsHoldEvent) {
-    float fill = circle ? circle->FillAmount() : 0;
+    float fill = circle->FillAmount();
     if (fill >= 1.0f) {
       if (ui->mouseCircleEvent) Raise(ui->mouseCircleFull, "mouseCircleFull");
       if (ui->bothMouseButtonsHoldEvent) Raise(ui->bothMouseButtonsHold, "bothMouseButtonsHold");
@@ -100,13 +108,11 @@ void MouseUI::Update() {
     if (fill < holdFreeFill_) holdFreeLatched_ = false;
     if (held && GetEngine().Config().holdFree) holdFreeLatched_ = true;
     held = held || holdFreeLatched_;
-    if (circle) {
-      if (held && fill < 1.0f)
-        circle->SetFillAmount(fill + fillingRate * dt);
-      else if (!held && fill > 0)
-        circle->SetFillAmount(fill - kDrainRate * dt);
-    }
-    holdFreeFill_ = circle ? circle->FillAmount() : 0;
+    if (held && fill < 1.0f)
+      circle->SetFillAmount(fill + fillingRate * dt);
+    else if (!held && fill > 0)
+      circle->SetFillAmount(fill - kDrainRate * dt);
+    holdFreeFill_ = circle->FillAmount();
   } else if (ui->bothMouseButtonsEvent) {
     if (bothButtons) Raise(ui->bothMouseButtons, "bothMouseButtons");
   }
@@ -116,8 +122,7 @@ void MouseUI::Update() {
     if (swingsTimer >= 0) swingsTimer += dt;
     bool bright =
         swingsTimer == -1 || (swingsTimer >= kSwingEarliest && swingsTimer <= kSwingDiesDown);
-    if (auto* picture = Object().GetComponent<engine::Image>())
-      picture->CrossFadeAlpha(bright ? 1.0f : kDimAlpha, 0);
+    Object().GetComponent<engine::Image>()->CrossFadeAlpha(bright ? 1.0f : kDimAlpha, 0);
   }
 
   // 3. The swipe, one direction per frame.
@@ -128,26 +133,26 @@ void MouseUI::Update() {
     bool accepted =
         swingsTimer == -1 || (swingsTimer > kSwingEarliest && swingsTimer < kSwingDiesDown);
     if (!accepted) return;
-    if (skeletonControl) skeletonControl->Swing(true);
+    skeletonControl->Swing(true);
     if (left) {
       Raise(ui->mouseSwangLeft, "mouseSwangLeft");
-      if (vizer) vizer->VizerSound(vizer->swings1);
+      vizer->VizerSound(vizer->swings1);
       ui->swingsTutorial += 1;
       ui->MouseEnable(Gesture::SwipeRight);
     } else {
       Raise(ui->mouseSwangRight, "mouseSwangRight");
       // Only on the swings does a right swipe hand over to a left one; the snowball throw
       // asks for a single right swipe.
-      if (skeletonControl && skeletonControl->vizerType == RigVariant::Swings) {
+      if (skeletonControl->vizerType == RigVariant::Swings) {
         ui->MouseEnable(Gesture::SwipeLeft);
-        if (vizer) vizer->VizerSound(vizer->swings2);
+        vizer->VizerSound(vizer->swings2);
       }
     }
     swingsTimer = 0;
     return;
   }
   if (swingsTimer >= kSwingDiesDown) {
-    if (skeletonControl) skeletonControl->Swing(false);
+    skeletonControl->Swing(false);
     ui->MouseEnable(Gesture::SwipeLeft);
   }
 }

@@ -491,8 +491,9 @@ class OddWidthPlatform : public engine::Platform {
 TEST(ShoesUISetUp, AnOddScreenWidthIsHalvedInWholePixels) {
   engine::Engine e(std::make_unique<OddWidthPlatform>());
   e.SetScene(std::make_unique<engine::Scene>(&e, "odd"));
-  auto* shoes =
-      e.CurrentScene()->AddComponent<game::ShoesUI>(e.CurrentScene()->CreateObject("Shoes"));
+  engine::SceneObject* o = e.CurrentScene()->CreateObject("Shoes");
+  e.CurrentScene()->AddComponent<engine::RawImage>(o);  // the indicator it sits on
+  auto* shoes = e.CurrentScene()->AddComponent<game::ShoesUI>(o);
   e.Frame(kDt);
   EXPECT_FLOAT_EQ(shoes->screenMiddle, 640);
 }
