@@ -47,7 +47,7 @@ void Ridavid::Fields(engine::FieldVisitor& f) {
   f("stepL", stepL);
   f("stepR", stepR);
   f("particles", particles);
-  engine::RequireReferences(f, *this, {"ridavidAnimator", "particles"});
+  engine::RequireReferences(f, *this, {"ridavidAnimator", "particles", "stepL", "stepR"});
 }
 
 // The scene switches Ridavid on only when Vizer gets off the bench, so this first frame comes

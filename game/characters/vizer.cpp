@@ -48,7 +48,7 @@ void Vizer::Fields(engine::FieldVisitor& f) {
   f("swingsOff", swingsOff);
   f("stepL", stepL);
   f("stepR", stepR);
-  engine::RequireReferences(f, *this, {"vizerAnimator", "audioSourceFootsteps"});
+  engine::RequireReferences(f, *this, {"vizerAnimator", "audioSourceFootsteps", "stepL", "stepR"});
 }
 
 // The collaborators found here are the game scene's; a scene built for one part of the game

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/ui.h"
@@ -60,20 +61,24 @@ void OverlayController::Fields(engine::FieldVisitor& f) {
 }
 
 void OverlayController::Start() {
+  ENGINE_ASSERT(shoes && mouse &&
+                "give the overlay controller its step input and gesture indicator");
   ShoesDisable();
   MouseDisable();
   menuLogic = Find<MenuLogic>();
+  ENGINE_ASSERT(menuLogic &&
+                "put a MenuLogic beside the overlay controller: its debug flag "
+                "decides the opening, and the ending closes its escape menu");
   Fade(logo, 0, 0);
   Fade(logoText, 0, 0);
-  bool debug = menuLogic && menuLogic->inDebug;
-  if (!debug && !onMainMenu) {
+  if (!menuLogic->inDebug && !onMainMenu) {
     StartSequence(IntroLogo().Named("IntroLogo"));
     onMainMenu = true;
   }
 }
 
 void OverlayController::Update() {
-  if (menuLogic && menuLogic->inDebug && Input().GetKeyDown(engine::Key::Alpha0))
+  if (menuLogic->inDebug && Input().GetKeyDown(engine::Key::Alpha0))
     StartSequence(ShowLogo().Named("ShowLogo"));
 }
 
@@ -165,7 +170,7 @@ void OverlayController::TraceSequenceStart(const char* name) {
 void OverlayController::ShowCredits() { StartSequence(ShowLogo().Named("ShowLogo")); }
 
 void OverlayController::BeginEnding() {
-  if (menuLogic) menuLogic->canPressEsc = false;
+  menuLogic->canPressEsc = false;
   FadeAll({logo, qeb, qebcredits, finalLogo, marnteam, basedOn, creditstext, quit, cast, dunlark2,
            startOver2},
           0, 0);
@@ -183,7 +188,7 @@ void OverlayController::BeginEnding() {
 // and the second half puts everything away.
 void OverlayController::CreditsFadeOut() {
   if (!onMainMenu) {
-    if (menuLogic) menuLogic->StartOver();
+    menuLogic->StartOver();
     return;
   }
   SetInteractable(startOver2, false);

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
+#include "engine/core/assert.h"
 #include "engine/core/required_fields.h"
 #include "engine/render/camera.h"
 #include "engine/text/text_label.h"
@@ -131,8 +132,9 @@ engine::Sequence UIController::ShowLogo() {
 
   // 5. The credits, with the first part of the music again if it had faded out.
   SetShown(logo, false);
-  if (auto* music = Find<MusicPlayer>();
-      music && music->audioSource && music->audioSource->Volume() == 0) {
+  auto* music = Find<MusicPlayer>();
+  ENGINE_ASSERT(music && "put the MusicPlayer in the scene: the credits may start its music again");
+  if (music->audioSource->Volume() == 0) {
     engine::AudioSource* source = music->audioSource;
     source->Stop();
     source->clip = music->part1;

@@ -37,7 +37,8 @@ const char* const kParts = R"(
     components:
       - {type: Animator}
       - {type: AudioSource}
-      - {type: Vizer, vizerAnimator: Walker, audioSourceFootsteps: Walker}
+      - {type: Vizer, vizerAnimator: Walker, audioSourceFootsteps: Walker, stepL: Group,
+         stepR: Group}
 )";
 
 // A scene of kParts and, on object `object` (line 2), one component of `type` with every
@@ -95,6 +96,10 @@ std::map<std::string, std::string> RigFields() {
                 "Group");
 }
 
+std::map<std::string, std::string> RidavidFields() {
+  return Merge({{{"ridavidAnimator", "Walker"}}, Fields({"particles", "stepL", "stepR"}, "Group")});
+}
+
 TEST(SceneReferences, AComponentWithoutAReferenceItNeedsFailsToLoadNamingObjectAndField) {
   struct Case {
     std::string object, type;
@@ -112,7 +117,9 @@ TEST(SceneReferences, AComponentWithoutAReferenceItNeedsFailsToLoadNamingObjectA
       {"Music", "MusicPlayer", Fields({"audioSource", "audioSource2", "audioSource3"}, "Sound"),
        "audioSource2"},
       {"History", "LineHistory", {{"panel", "Group"}, {"list", "Label"}}, "list"},
-      {"Ridavid", "Ridavid", {{"ridavidAnimator", "Walker"}, {"particles", "Group"}}, "particles"},
+      {"Ridavid", "Ridavid", RidavidFields(), "particles"},
+      {"Ridavid", "Ridavid", RidavidFields(), "stepR"},
+      {"Clock", "Clock", {{"audioSource", "Sound"}}, "audioSource"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type + " without " + c.left);
@@ -142,7 +149,8 @@ TEST(SceneReferences, TheSameScenesWithEveryNeededReferenceLoad) {
       {"Camera1", "MyCamera", {{"hero", "Walker"}}},
       {"Music", "MusicPlayer", Fields({"audioSource", "audioSource2", "audioSource3"}, "Sound")},
       {"History", "LineHistory", {{"panel", "Group"}, {"list", "Label"}}},
-      {"Ridavid", "Ridavid", {{"ridavidAnimator", "Walker"}, {"particles", "Group"}}},
+      {"Ridavid", "Ridavid", RidavidFields()},
+      {"Clock", "Clock", {{"audioSource", "Sound"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);

@@ -312,8 +312,12 @@ TEST(MyCameraScene, StoredFieldsLoadWithTheGrainStateAsItsNumber) {
       - type: Vizer
         vizerAnimator: Vizer
         audioSourceFootsteps: Vizer
+        stepL: Print
+        stepR: Print
       - type: Animator
       - type: AudioSource
+  - name: Print
+    active: false
   - name: Camera1
     position: [0, 0, -10]
     components:
