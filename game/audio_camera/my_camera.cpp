@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/assert.h"
-#include "engine/core/log.h"
 #include "engine/core/required_fields.h"
 #include "engine/render/camera.h"
 #include "engine/render/film_grain.h"
@@ -22,7 +21,9 @@ constexpr float kGrainGrowth = 0.2f;
 
 // The scene's main camera is the one this follower sits on.
 engine::Camera* MainCamera(const engine::SceneObject& o) {
-  return o.GetComponent<engine::Camera>();
+  engine::Camera* cam = o.GetComponent<engine::Camera>();
+  ENGINE_ASSERT(cam && "put MyCamera on the Camera it moves and zooms");
+  return cam;
 }
 
 // The trace names a framing by the flag that chose it.
@@ -57,14 +58,12 @@ void MyCamera::Start() {
   ENGINE_ASSERT(hero && "give MyCamera its hero, the Vizer it follows");
   engine::Camera* cam = MainCamera(Object());
   engine::Vec2 screen = GetEngine().ScreenSize();
-  float size = cam ? cam->orthographicSize : 0;
+  float size = cam->orthographicSize;
   vertExtentOriginal = size;
   horzExtentOriginal = screen.y > 0 ? size * screen.x / screen.y : 0;
   vertExtent = vertExtentOriginal;
   horzExtent = horzExtentOriginal;
   grainEffect = Object().GetComponent<engine::FilmGrain>();
-  if (!cam)
-    engine::Log("MyCamera on " + Object().Path() + " has no Camera beside it; nothing zooms");
 }
 
 MyCamera::Framing MyCamera::CurrentFraming() const {
@@ -116,22 +115,20 @@ void MyCamera::Update() {
   float tx, ty, factor;
   switch (framing) {
     case Framing::ByTheDoor:
-      if (cam && cam->orthographicSize > 2.9f) cam->orthographicSize -= 0.02f * dt;
+      if (cam->orthographicSize > 2.9f) cam->orthographicSize -= 0.02f * dt;
       tx = std::clamp(h.x + 0.7f, -1.26f, 149.8f);
       ty = 6.34f;
       factor = 0.035f * dt;
       break;
     case Framing::HoldingHands:
-      if (cam && cam->orthographicSize > 2.1f) cam->orthographicSize -= 0.018f * dt;
+      if (cam->orthographicSize > 2.1f) cam->orthographicSize -= 0.018f * dt;
       tx = std::clamp(h.x + 0.7f, -1.26f, 149.8f);
       ty = 6.23f;
       factor = 0.035f * dt;
       break;
     case Framing::Hug:
       // A fraction above 1 (a very long frame) would carry the size past 1.5, even below 0.
-      if (cam)
-        cam->orthographicSize +=
-            (1.5f - cam->orthographicSize) * std::clamp(0.05f * dt, 0.0f, 1.0f);
+      cam->orthographicSize += (1.5f - cam->orthographicSize) * std::clamp(0.05f * dt, 0.0f, 1.0f);
       tx = std::clamp(h.x + 2.0f, -1.5f, 150.2f);
       ty = 5.7f;
       factor = 0.055f * dt;

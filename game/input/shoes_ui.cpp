@@ -48,7 +48,7 @@ void IgnoreHits(engine::Graphic* g) {
 }  // namespace
 
 void ShoesUI::Start() {
-  vizer = Find<Vizer>();
+  vizer = Find<Vizer>();  // none in the promotional scene: its steps move nobody
   currentTexture = Indicator(Object())->texture;
   for (engine::Graphic* g : std::initializer_list<engine::Graphic*>{
            leftPanel, leftShoe, rightPanel, rightShoe, leftMitten, rightMitten})
