@@ -504,7 +504,7 @@ class Player : public AutoplayPlayer {
 
   static constexpr double kStallSeconds = 90;
   // SkeletonControl's variant number of Vizer's hug rig.
-  static constexpr int kHugRig = 3;
+  static constexpr game::RigVariant kHugRig = game::RigVariant::Hug;
   struct PendingKey {
     Key key;
     double at;

@@ -11,6 +11,7 @@
 
 #include <concepts>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -74,6 +75,14 @@ class FieldVisitor {
   void operator()(const char* n, std::vector<std::string>& v) { Value(n, v); }
   void operator()(const char* n, SceneObject*& r) { Object(n, r); }
   void operator()(const char* n, std::vector<SceneObject*>& r) { Objects(n, r); }
+  // A mode kept in the scene as its number: an enum with fixed values.
+  template <class E>
+  requires std::is_enum_v<E>
+  void operator()(const char* n, E& v) {
+    int i = static_cast<int>(v);
+    Value(n, i);
+    v = static_cast<E>(i);
+  }
 
   template <ComponentType T>
   void operator()(const char* n, T*& r) {

@@ -1,7 +1,9 @@
 #include "game/audio_camera/music_player.h"
 
 #include "engine/audio/audio.h"
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
+#include "engine/core/required_fields.h"
 #include "game/frontend/ui_controller.h"
 
 namespace game {
@@ -23,6 +25,7 @@ void MusicPlayer::Fields(engine::FieldVisitor& f) {
   f("part6", part6);
   f("part7", part7);
   f("sting", sting);
+  engine::RequireReferences(f, *this, {"audioSource", "audioSource2", "audioSource3"});
 }
 
 namespace {
@@ -36,26 +39,14 @@ std::string PartName(const MusicPlayer& m, const engine::AudioClip* a) {
 }
 }  // namespace
 
-// A scene without one of the three sources gets one clear line and silence, not a crash.
-bool MusicPlayer::HasSources() const { return audioSource && audioSource2 && audioSource3; }
-
 void MusicPlayer::Start() {
-  if (!HasSources()) {
-    std::string missing;
-    const std::pair<const void*, const char*> sources[] = {{audioSource, "audioSource"},
-                                                           {audioSource2, "audioSource2"},
-                                                           {audioSource3, "audioSource3"}};
-    for (const auto& [ref, name] : sources)
-      if (!ref) missing += (missing.empty() ? "" : ", ") + std::string(name);
-    engine::Log("MusicPlayer on " + Object().Path() + " is missing " + missing +
-                "; the music stays silent");
-  }
+  ENGINE_ASSERT(audioSource && audioSource2 && audioSource3 &&
+                "give MusicPlayer its three audio sources: the parts, the sting and the last part");
   StartSequence(PartPlay(part1));
   uIController = Find<UIController>();
 }
 
 engine::Sequence MusicPlayer::PartPlay(engine::AudioClip* a) {
-  if (!HasSources()) co_return;
   bool isPart7 = a != nullptr && a == part7;
   if (audioSource->clip != nullptr && !isPart7) {
     // Take over at the seam: the running part must be within 0.05 s of the end of its pass.
@@ -83,7 +74,6 @@ engine::Sequence MusicPlayer::PartPlay(engine::AudioClip* a) {
 }
 
 void MusicPlayer::FadeOutOn() {
-  if (!HasSources()) return;
   fadeOut = true;
   audioSource2->clip = sting;
   audioSource2->loop = true;
@@ -91,12 +81,8 @@ void MusicPlayer::FadeOutOn() {
   GetEngine().GetTrace().Write("music", {{"part", "sting"}});
 }
 
-void MusicPlayer::FirstVolumeDown() {
-  if (audioSource) audioSource->SetVolume(0.45f);
-}
-void MusicPlayer::VolumeDown() {
-  if (audioSource) audioSource->SetVolume(0.25f);
-}
+void MusicPlayer::FirstVolumeDown() { audioSource->SetVolume(0.45f); }
+void MusicPlayer::VolumeDown() { audioSource->SetVolume(0.25f); }
 
 void MusicPlayer::SwingsVolumeDown() {
   if (audioSource->Volume() > 0.28f)
@@ -126,7 +112,6 @@ void MusicPlayer::FadeOutFinal() {
 }
 
 void MusicPlayer::Update() {
-  if (!HasSources()) return;
   if (fadeOutSwings) SwingsVolumeDown();
   if (fadeOut) FadeOutandIn();
   if (fadeOut3) FadeOut3();

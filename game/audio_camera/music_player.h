@@ -50,7 +50,6 @@ class MusicPlayer : public engine::Component {
  private:
   void FadeOut3();
   void FadeOutFinal();
-  bool HasSources() const;
 };
 
 }  // namespace game

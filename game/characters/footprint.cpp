@@ -11,6 +11,7 @@ constexpr float kFootprintScale = 19;
 
 engine::SceneObject* LeaveFootprint(engine::Scene& scene, engine::SceneObject& walker,
                                     const engine::SceneObject* templ, float x, float height) {
+  // The walkers' scene fields are required; a scene built in code without them takes no prints.
   if (!templ) return nullptr;
   engine::SceneObject* print = scene.Instantiate(*templ, &walker);
   print->localPosition = {x, height, 0};

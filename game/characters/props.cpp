@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
+#include "engine/core/required_fields.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/characters/vizer.h"
 
@@ -10,6 +11,8 @@ namespace game {
 
 void SideObject::Start() { vizer = Find<Vizer>(); }
 
+// The scene's trigger areas name the side object by its number; one Vizer does not have
+// does nothing.
 void SideObject::SideObjectOn(int so) {
   if (so < 0 || !vizer) return;
   if (so >= static_cast<int>(vizer->sideAnimators.size()) || !vizer->sideAnimators[so]) return;
@@ -23,6 +26,7 @@ void Step::Start() {
   c = {0, 0, 0, 1};
 }
 
+// A footprint is a sprite that fades; an object without one has nothing to fade and stays.
 void Step::Update() {
   if (!spriteRenderer) return;
   float k = 0.3f * Time().DeltaTime();
@@ -34,14 +38,11 @@ void Step::Update() {
 void Clock::Fields(engine::FieldVisitor& f) {
   f("audioSource", audioSource);
   f("tick", tick);
+  engine::RequireReferences(f, *this, {"audioSource"});
 }
 
-void Clock::Start() {
-  if (audioSource) audioSource->clip = tick;
-}
+void Clock::Start() { audioSource->clip = tick; }
 
-void Clock::Tick() {
-  if (audioSource) audioSource->Play();
-}
+void Clock::Tick() { audioSource->Play(); }
 
 }  // namespace game

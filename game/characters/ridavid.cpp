@@ -1,6 +1,7 @@
 #include "game/characters/ridavid.h"
 
 #include "engine/animation/animator.h"
+#include "engine/core/required_fields.h"
 #include "engine/skeleton/skeleton.h"
 #include "game/characters/footprint.h"
 #include "game/characters/skeleton_control.h"
@@ -46,8 +47,12 @@ void Ridavid::Fields(engine::FieldVisitor& f) {
   f("stepL", stepL);
   f("stepR", stepR);
   f("particles", particles);
+  engine::RequireReferences(f, *this, {"ridavidAnimator", "particles", "stepL", "stepR"});
 }
 
+// The scene switches Ridavid on only when Vizer gets off the bench, so this first frame comes
+// late: the camera switch, a respawn or a snowball may reach him before it, and those
+// operations do without what is not found yet.
 void Ridavid::Start() {
   hero = Find<Vizer>();
   skeletonControl = Find<SkeletonControl>();
@@ -86,15 +91,16 @@ void Ridavid::Update() {
   if (storyLogic->closeToRidavid) storyLogic->hugCloseToRidavid = gap() < acceptableDistance;
 
   // He moves only while his rig plays its walk: faster while she is too close behind.
-  if (camera == 1 && skeletonControl->ridavidType == 0 && skeletonControl->IsRidavidWalking()) {
+  if (camera == 1 && skeletonControl->ridavidType == RigVariant::Normal &&
+      skeletonControl->IsRidavidWalking()) {
     const float v = gap() < currentDistance ? speed : slowerSpeed;
     Object().Translate({v * dt, 0, 0});
   }
 
   const bool shouldWalk =
-      !blockWalking &&
-      ((gap() < currentDistance && skeletonControl->ridavidType == 0 && camera == 1) ||
-       (camera == 2 && hero->isWalking));
+      !blockWalking && ((gap() < currentDistance &&
+                         skeletonControl->ridavidType == RigVariant::Normal && camera == 1) ||
+                        (camera == 2 && hero->isWalking));
   if (shouldWalk) {
     // A start that was stopped from outside no longer holds the slot.
     const bool starting = currentSequence && IsSequenceRunning(currentSequence);
@@ -139,7 +145,7 @@ engine::Sequence Ridavid::StartWalking() {
     co_return;
   }
   co_await engine::Seconds(kPictureDelay);
-  if (ridavidAnimator) ridavidAnimator->SetBool("isWalking", true);
+  ridavidAnimator->SetBool("isWalking", true);
   currentSequence = {};
 }
 
@@ -153,7 +159,7 @@ engine::Sequence Ridavid::StopHelper() {
 engine::Sequence Ridavid::StopWalking() {
   co_await engine::Seconds(kTurnDelay);
   co_await engine::Until([this] { return !walking; });
-  if (turned || skeletonControl->ridavidType != 0 || hero->isWalking ||
+  if (turned || skeletonControl->ridavidType != RigVariant::Normal || hero->isWalking ||
       !(vizerStopTimer > kWaitedLongEnough))
     co_return;
   co_await engine::Until([this] { return !skeletonControl->IsRidavidWalking(); });
@@ -173,7 +179,7 @@ engine::Sequence Ridavid::StopWalking() {
 
 engine::Sequence Ridavid::StopWalkingFront() {
   co_await engine::Seconds(kPictureStopDelay);
-  if (ridavidAnimator) ridavidAnimator->SetBool("isWalking", false);
+  ridavidAnimator->SetBool("isWalking", false);
 }
 
 // --- moves ---
@@ -206,7 +212,7 @@ void Ridavid::OnTriggerEnter2D(engine::SceneObject& other) {
     if (skeletonControl && skeletonControl->snowball == &other) skeletonControl->snowball = nullptr;
     if (skeletonControl) skeletonControl->HitBySnowball();
     if (hero) hero->VizerSound(hero->snowball_hit_sound);
-    if (particles) particles->SetActive(true);
+    particles->SetActive(true);
   }
   if (other.tag == "Pavement") pavement = true;
 }

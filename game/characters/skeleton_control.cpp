@@ -3,7 +3,9 @@
 #include <initializer_list>
 #include <string>
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
+#include "engine/core/required_fields.h"
 #include "engine/physics/physics.h"
 #include "engine/skeleton/skeleton.h"
 #include "game/characters/ridavid.h"
@@ -40,49 +42,43 @@ constexpr float kThrowForce = 400;
 constexpr float kStopSwingTimeScale = 0.45f;
 constexpr double kBackSwingLength = 1.0;
 
+// Every rig object carries its skeletal animation; the rig fields are required, so a rig
+// is missing only from a scene built in code.
 SkeletonAnimation* Rig(SceneObject* o) {
-  return o ? o->GetComponent<SkeletonAnimation>() : nullptr;
+  ENGINE_ASSERT(o &&
+                "give SkeletonControl all its rigs; Vizer's and Ridavid's current rig is "
+                "set on its first frame");
+  SkeletonAnimation* r = o->GetComponent<SkeletonAnimation>();
+  ENGINE_ASSERT(r && "put a SkeletonAnimation on every rig object SkeletonControl names");
+  return r;
 }
 
 void Play(SceneObject* rig, const char* name, bool loop) {
-  if (auto* r = Rig(rig)) r->State().SetAnimation(0, name, loop);
+  Rig(rig)->State().SetAnimation(0, name, loop);
 }
 
-void SetTimeScale(SceneObject* rig, float s) {
-  if (auto* r = Rig(rig)) r->timeScale = s;
-}
+void SetTimeScale(SceneObject* rig, float s) { Rig(rig)->timeScale = s; }
 
-bool Plays(SceneObject* rig, const char* name) {
-  auto* r = Rig(rig);
-  return r && r->CurrentAnimationName() == name;
-}
+bool Plays(SceneObject* rig, const char* name) { return Rig(rig)->CurrentAnimationName() == name; }
 
-void SetOn(SceneObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
+void SetOn(SceneObject* o, bool on) { o->SetActive(on); }
 
 void SwitchOff(std::initializer_list<SceneObject*> rigs) {
   for (SceneObject* o : rigs) SetOn(o, false);
 }
 
-void Place(SceneObject* o, engine::Vec3 p) {
-  if (o) o->localPosition = p;
-}
+void Place(SceneObject* o, engine::Vec3 p) { o->localPosition = p; }
 
-void ShiftWorld(SceneObject* o, float dx) {
-  if (o) o->TranslateWorld({dx, 0, 0});
-}
+void ShiftWorld(SceneObject* o, float dx) { o->TranslateWorld({dx, 0, 0}); }
 
 // Mirrors a rig in place: direction +1 turns it to face back, -1 faces it forward again.
 void Mirror(SceneObject* rig, float direction) {
-  if (!rig) return;
   rig->localPosition.x += direction * kTurnShift;
   rig->localScale.x = -rig->localScale.x;
 }
 
 void Freeze(SceneObject* rig, const char* name, float at) {
-  auto* r = Rig(rig);
-  if (!r) return;
+  SkeletonAnimation* r = Rig(rig);
   r->State().SetAnimation(0, name, false);
   r->AdvanceState(at);
   r->timeScale = 0;
@@ -109,6 +105,7 @@ void SkeletonControl::Fields(engine::FieldVisitor& f) {
   f("ridavidSwingsObject", ridavidSwingsObject);
   f("ridavidHoldHandsObject2", ridavidHoldHandsObject2);
   f("snowball", snowball);
+  engine::RequireReferences(f, *this);
 }
 
 void SkeletonControl::Start() {
@@ -118,79 +115,76 @@ void SkeletonControl::Start() {
 
 // --- variants ---
 
-void SkeletonControl::ChangeVizerType(int i) {
+void SkeletonControl::ChangeVizerType(RigVariant i) {
   // She must not walk on in a rig that cannot walk.
-  if (vizer && vizer->Parent())
-    if (auto* v = vizer->Parent()->GetComponent<Vizer>()) v->StopWalking();
+  Vizer* v = vizer && vizer->Parent() ? vizer->Parent()->GetComponent<Vizer>() : nullptr;
+  ENGINE_ASSERT(v && "make Vizer's rigs children of the object that carries Vizer");
+  v->StopWalking();
   auto becomeCurrent = [this](SceneObject* rig) {
     SetOn(rig, true);
     vizer = rig;
   };
   switch (i) {
-    case 0:
+    case RigVariant::Normal:
       becomeCurrent(vizerNormalObject);
       SwitchOff({vizerSwingsObject, vizerHoldHandsObject, vizerHugObject, vizerHoldHandsObject2});
       break;
-    case 1:
+    case RigVariant::HoldHands:
       becomeCurrent(vizerHoldHandsObject);
       SwitchOff({vizerSwingsObject, vizerNormalObject, vizerHugObject, vizerHoldHandsObject2});
       break;
-    case 2:
+    case RigVariant::Swings:
       SetOn(vizerSwingsObject, true);
       Place(vizerSwingsObject, {17.1f, 7.2f, -0.82f});
       vizer = vizerSwingsObject;
       SwitchOff({vizerHoldHandsObject, vizerHoldHandsObject2, vizerNormalObject, vizerHugObject});
       break;
-    case 3:
+    case RigVariant::Hug:
       becomeCurrent(vizerHugObject);
       SwitchOff(
           {vizerSwingsObject, vizerNormalObject, vizerHoldHandsObject, vizerHoldHandsObject2});
       break;
-    case 4:
+    case RigVariant::HoldHandsHome:
       becomeCurrent(vizerHoldHandsObject2);
       SwitchOff({vizerSwingsObject, vizerNormalObject, vizerHugObject});
-      break;
-    default:
       break;
   }
   vizerType = i;
 }
 
-void SkeletonControl::ChangeRidavidType(int i) {
+void SkeletonControl::ChangeRidavidType(RigVariant i) {
   switch (i) {
-    case 0:
+    case RigVariant::Normal:
       SetOn(ridavidNormalObject, true);
       ridavid = ridavidNormalObject;
       SwitchOff({ridavidSwingsObject, ridavidHoldHandsObject, ridavidHoldHandsObject2,
                  ridavidHugObject1, ridavidHugObject2});
       break;
-    case 1:
+    case RigVariant::HoldHands:
       SetOn(ridavidHoldHandsObject, true);
       ridavid = ridavidHoldHandsObject;
       SwitchOff({ridavidNormalObject, ridavidSwingsObject, ridavidHugObject1, ridavidHugObject2,
                  ridavidHoldHandsObject2});
       break;
-    case 2:
+    case RigVariant::Swings:
       SetOn(ridavidSwingsObject, true);
-      if (ridavidSwingsObject) Place(ridavidSwingsObject->Parent(), {66.12f, 3.3f, 0});
+      Place(ridavidSwingsObject->Parent(), {66.12f, 3.3f, 0});
       Place(ridavidSwingsObject, {-11.3f, 7.2f, 7.7f});
       ridavid = ridavidSwingsObject;
       SwitchOff({ridavidNormalObject, ridavidHoldHandsObject, ridavidHoldHandsObject2,
                  ridavidHugObject1, ridavidHugObject2});
       break;
-    case 3:
+    case RigVariant::Hug:
       SetOn(ridavidHugObject1, true);
       SetOn(ridavidHugObject2, true);
       ridavid = ridavidHugObject1;
       SwitchOff({ridavidNormalObject, ridavidHoldHandsObject, ridavidHoldHandsObject2,
                  ridavidSwingsObject});
       break;
-    case 4:
+    case RigVariant::HoldHandsHome:
       SetOn(ridavidHoldHandsObject2, true);
       ridavid = ridavidHoldHandsObject2;
       SwitchOff({ridavidNormalObject, ridavidSwingsObject, ridavidHugObject1, ridavidHugObject2});
-      break;
-    default:
       break;
   }
   ridavidType = i;
@@ -202,7 +196,7 @@ bool SkeletonControl::IsRidavidWalking() { return Plays(ridavid, kWalk); }
 
 // Standing restarts the idle animation every time; walking never restarts a walk.
 void SkeletonControl::VizerWalk(bool b) {
-  if (vizerType != 0) return;
+  if (vizerType != RigVariant::Normal) return;
   if (!b) {
     Play(vizer, kIdle, true);
   } else if (!Plays(vizer, kWalk)) {
@@ -211,7 +205,7 @@ void SkeletonControl::VizerWalk(bool b) {
 }
 
 void SkeletonControl::RidavidWalk(bool b) {
-  if (ridavidType != 0) return;
+  if (ridavidType != RigVariant::Normal) return;
   if (!b) {
     Play(ridavid, kIdle, true);
   } else if (!Plays(ridavid, kWalk)) {
@@ -222,9 +216,9 @@ void SkeletonControl::RidavidWalk(bool b) {
 // --- holding hands ---
 
 void SkeletonControl::HoldHandsAnimation() {
-  if (vizerType != 1 && vizerType != 4) return;
+  if (vizerType != RigVariant::HoldHands && vizerType != RigVariant::HoldHandsHome) return;
   Play(vizer, kScripted, false);
-  if (vizerType == 4) {
+  if (vizerType == RigVariant::HoldHandsHome) {
     // Ridavid holds his pose (FinalHoldHands) until her hand reaches his.
     StartSequence(RidavidHandsWaiter());
   } else {
@@ -242,18 +236,17 @@ void SkeletonControl::HandsResume() { SetTimeScale(ridavid, 1); }
 void SkeletonControl::FinalHoldHands() { Freeze(ridavid, kScripted, kHandsPose); }
 
 void SkeletonControl::ResetHoldHands() {
-  if (vizerType != 1) return;
+  if (vizerType != RigVariant::HoldHands) return;
   for (SceneObject* rig : {vizer, ridavid}) {
-    if (auto* r = Rig(rig)) {
-      r->State().SetEmptyAnimation(0, 0);
-      r->SetToSetupPose();
-    }
+    SkeletonAnimation* r = Rig(rig);
+    r->State().SetEmptyAnimation(0, 0);
+    r->SetToSetupPose();
   }
 }
 
 void SkeletonControl::RidavidPreHoldHands() {
   // Storing the variant first stops Ridavid's own walking at once.
-  ridavidType = 1;
+  ridavidType = RigVariant::HoldHands;
   Ridavid* r = Find<Ridavid>();
   if (r && !r->turned) {
     Play(ridavid, kIdle, true);
@@ -263,7 +256,7 @@ void SkeletonControl::RidavidPreHoldHands() {
 }
 
 void SkeletonControl::RidavidPreHoldHands2() {
-  ridavidType = 1;
+  ridavidType = RigVariant::HoldHands;
   Ridavid* r = Find<Ridavid>();
   if (r && !r->turned) {
     Play(ridavid, kIdle, true);
@@ -276,7 +269,7 @@ void SkeletonControl::RidavidPreHoldHands2() {
 void SkeletonControl::RidavidPostHoldHands() {
   // Called back on the normal rig, which RidavidPreHoldHands turned.
   Mirror(ridavid, -1);
-  ridavidType = 0;
+  ridavidType = RigVariant::Normal;
   if (Ridavid* r = Find<Ridavid>()) r->turned = false;
   ShiftWorld(ridavidHoldHandsObject, kHoldHandsShift);
 }
@@ -296,7 +289,7 @@ void SkeletonControl::SnowballPrepared() {
 }
 
 void SkeletonControl::ThrowSnowball() {
-  if (vizerType != 0) return;
+  if (vizerType != RigVariant::Normal) return;
   Play(vizer, kThrow, false);
   SetTimeScale(vizer, 1);
   StartSequence(ActualSnowball());
@@ -305,10 +298,12 @@ void SkeletonControl::ThrowSnowball() {
 // The ball leaves her hand half-way through the throw.
 engine::Sequence SkeletonControl::ActualSnowball() {
   co_await engine::Seconds(kThrowRelease);
-  if (!snowball) co_return;
+  if (!snowball) co_return;  // it hit Ridavid once already, and is gone
   snowball->SetActive(true);
   if (auto* body = snowball->GetComponent<engine::Rigidbody2D>())
     body->AddForce(Object().Right() * kThrowForce);
+  else
+    engine::Log("the snowball " + snowball->Path() + " has no Rigidbody2D; it is not thrown");
 }
 
 void SkeletonControl::SwitchVizerNormal() {
@@ -335,13 +330,12 @@ void SkeletonControl::RidavidTurn2() {
 // --- swings ---
 
 void SkeletonControl::Swing(bool b) {
-  if (vizerType != 2) return;
+  if (vizerType != RigVariant::Swings) return;
   if (!b) {
     StartSequence(StopSwinging());
     return;
   }
   SkeletonAnimation* r = Rig(vizer);
-  if (!r) return;
   r->loop = true;
   if (r->CurrentAnimationName() != kSwingHigher) {
     r->timeScale = 1;
@@ -352,8 +346,7 @@ void SkeletonControl::Swing(bool b) {
 // Lets the swing finish its stroke, swings back slowly and comes to rest.
 engine::Sequence SkeletonControl::StopSwinging() {
   co_await engine::Until([this] {
-    SkeletonAnimation* r = Rig(vizer);
-    const engine::TrackEntry* e = r ? r->State().GetCurrent(0) : nullptr;
+    const engine::TrackEntry* e = Rig(vizer)->State().GetCurrent(0);
     return e && e->IsComplete();
   });
   SetTimeScale(vizer, kStopSwingTimeScale);
@@ -370,8 +363,8 @@ void SkeletonControl::Hug() {
 }
 
 void SkeletonControl::MoveAfterSwings() {
-  if (vizerSwingsObject) Place(vizerSwingsObject->Parent(), {64.6f, 3.3f, -0.23f});
-  if (ridavidSwingsObject) Place(ridavidSwingsObject->Parent(), {66.3f, 3.3f, 0});
+  Place(vizerSwingsObject->Parent(), {64.6f, 3.3f, -0.23f});
+  Place(ridavidSwingsObject->Parent(), {66.3f, 3.3f, 0});
 }
 
 }  // namespace game

@@ -1,17 +1,27 @@
 #pragma once
-// Owns the looks of both characters: which of each one's rigs are on (the variant numbers
-// 0 to 4), which is current, and the special animations of the scenes.
+// Owns the looks of both characters: which of each one's rigs are on (the variants), which
+// is current, and the special animations of the scenes.
 
 #include "engine/core/component.h"
 
 namespace game {
 
+// Which of a character's rigs are on. The numbers are fixed: the scene stores the start
+// variants (vizerType, ridavidType) as them. A number that names no variant changes no rig.
+enum class RigVariant : int {
+  Normal = 0,         // walking and standing
+  HoldHands = 1,      // holding hands in the cold
+  Swings = 2,         // on the swings
+  Hug = 3,            // the hug at the door
+  HoldHandsHome = 4,  // holding hands on the walk home
+};
+
 class SkeletonControl : public engine::Component {
  public:
   // Found by type: the scene holds one.
   static constexpr bool kSingleInstance = true;
-  int vizerType = 0;
-  int ridavidType = 0;
+  RigVariant vizerType = RigVariant::Normal;
+  RigVariant ridavidType = RigVariant::Normal;
   engine::SceneObject* vizer = nullptr;    // Vizer's current rig
   engine::SceneObject* ridavid = nullptr;  // Ridavid's current rig
   engine::SceneObject* vizerNormalObject = nullptr;
@@ -33,8 +43,9 @@ class SkeletonControl : public engine::Component {
   void Start() override;
 
   bool IsRidavidWalking();
-  void ChangeVizerType(int i);
-  void ChangeRidavidType(int i);
+  // Stops Vizer, then switches her rigs; the variant is stored whatever it is.
+  void ChangeVizerType(RigVariant i);
+  void ChangeRidavidType(RigVariant i);
   void VizerWalk(bool b);
   void RidavidWalk(bool b);
   void HoldHandsAnimation();

@@ -48,9 +48,12 @@ void Vizer::Fields(engine::FieldVisitor& f) {
   f("swingsOff", swingsOff);
   f("stepL", stepL);
   f("stepR", stepR);
-  engine::RequireReferences(f, *this, {"vizerAnimator", "audioSourceFootsteps"});
+  engine::RequireReferences(f, *this, {"vizerAnimator", "audioSourceFootsteps", "stepL", "stepR"});
 }
 
+// The collaborators found here are the game scene's; a scene built for one part of the game
+// may leave some out, and Vizer then does without them (no rig control: she keeps her
+// picture; no dialogue: she counts as on the fixed camera; no Ridavid: nobody waits).
 void Vizer::Start() {
   shoesUI = Find<ShoesUI>();
   snow = Find<engine::ParticleSystem>();
@@ -73,7 +76,7 @@ void Vizer::Update() {
     isWalking = false;
   }
   // Only the normal rig walks along the path; the others are posed in place.
-  if (!skeletonControl || skeletonControl->vizerType != 0 || !camera1) return;
+  if (!skeletonControl || skeletonControl->vizerType != RigVariant::Normal || !camera1) return;
   Object().Translate({currentSpeed * walkingSpeedX * Time().DeltaTime(), 0, 0});
 }
 
@@ -86,7 +89,7 @@ void Vizer::StartWalking(int f) {
   if (skeletonControl) skeletonControl->VizerWalk(true);
   if (!camera1) {
     isWalking = true;
-    if (vizerAnimator) vizerAnimator->SetBool("isWalking", true);
+    vizerAnimator->SetBool("isWalking", true);
     StartSequence(TreeMovement(true));
   }
   if (ridavid) {
@@ -98,12 +101,12 @@ void Vizer::StartWalking(int f) {
   const bool left = f == 0;
   engine::AudioClip* clip =
       pavement ? (left ? leftStepC : rightStepC) : (left ? leftStep : rightStep);
-  if (audioSourceFootsteps) audioSourceFootsteps->clip = clip;
+  audioSourceFootsteps->clip = clip;
   // Pavement takes no prints.
   if (!pavement)
     LeaveFootprint(GetScene(), Object(), left ? stepL : stepR, kFootprintX,
                    left ? kLeftFootHeight : kRightFootHeight);
-  if (audioSourceFootsteps) audioSourceFootsteps->Play();
+  audioSourceFootsteps->Play();
 }
 
 void Vizer::StopWalking() {
@@ -111,7 +114,7 @@ void Vizer::StopWalking() {
   if (skeletonControl) skeletonControl->VizerWalk(false);
   if (!camera1) {
     isWalking = false;
-    if (vizerAnimator) vizerAnimator->SetBool("isWalking", false);
+    vizerAnimator->SetBool("isWalking", false);
     StartSequence(TreeMovement(false));
   }
   // On camera 1 the next per-frame step notices the stop.
@@ -124,7 +127,7 @@ void Vizer::GiveSpeed() {
 
 void Vizer::ScreenSwitchWalking() {
   isWalking = true;
-  if (vizerAnimator) vizerAnimator->SetBool("isWalking", true);
+  vizerAnimator->SetBool("isWalking", true);
   StartSequence(TreeMovement(true));
 }
 
@@ -139,14 +142,13 @@ void Vizer::ActivateSideObject(int i) {
 }
 
 void Vizer::VizerSound(engine::AudioClip* a) {
-  if (!audioSourceFootsteps) return;
   audioSourceFootsteps->clip = a;
   audioSourceFootsteps->Play();
 }
 
 void Vizer::SwitchToPavement() {
   pavement = true;
-  if (audioSourceFootsteps) audioSourceFootsteps->SetVolume(kPavementVolume);
+  audioSourceFootsteps->SetVolume(kPavementVolume);
 }
 
 // Several of these may run at once (one per start or stop); none is cut short, and each
@@ -163,8 +165,7 @@ engine::Sequence Vizer::TreeMovement(bool t) {
   }
   // The scenery stops only once her walking picture has come to rest. "Walking" stays on:
   // a speed of 0 holds the scenery, and the next start only needs to give it speed again.
-  co_await engine::Until(
-      [this] { return !vizerAnimator || vizerAnimator->CurrentStateName(0) == "Idle"; });
+  co_await engine::Until([this] { return vizerAnimator->CurrentStateName(0) == "Idle"; });
   co_await engine::Seconds(kSceneryStopDelay);
   for (engine::Animator* a : sideAnimators)
     if (a && a->Object().ActiveSelf()) a->speed = 0;

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/actions.h"
+#include "engine/core/assert.h"
 #include "engine/core/engine.h"
+#include "engine/core/required_fields.h"
 #include "engine/text/text_label.h"
 #include "game/frontend/menu_logic.h"
 #include "game/frontend/options_menu.h"
@@ -20,25 +22,24 @@ void LineHistory::Fields(engine::FieldVisitor& f) {
   f("panel", panel);
   f("list", list);
   f("linesShown", linesShown);
+  engine::RequireReferences(f, *this, {"panel", "list"});
 }
 
-void LineHistory::Start() {
-  if (panel) panel->SetActive(false);
-}
+void LineHistory::Start() { panel->SetActive(false); }
 
-bool LineHistory::IsOpen() const { return panel && panel->ActiveSelf(); }
+bool LineHistory::IsOpen() const { return panel->ActiveSelf(); }
 
 void LineHistory::Add(const std::string& speaker, const std::string& text) {
   if (text.empty()) return;
   entries.push_back({speaker, text});
-  if (IsOpen() && list) list->text = ListText();
+  if (IsOpen()) list->text = ListText();
 }
 
 void LineHistory::Open() {
-  if (!panel || IsOpen()) return;
+  if (IsOpen()) return;
   scrollBack = 0;
   panel->SetActive(true);
-  if (list) list->text = ListText();
+  list->text = ListText();
   GetEngine().GetTrace().Write("history", {{"open", true}});
 }
 
@@ -59,7 +60,7 @@ void LineHistory::Toggle() {
 void LineHistory::Scroll(int lines) {
   const int most = std::max(0, static_cast<int>(entries.size()) - 1);
   scrollBack = std::clamp(scrollBack + lines, 0, most);
-  if (list) list->text = ListText();
+  list->text = ListText();
 }
 
 std::string LineHistory::ListText() const {
@@ -93,7 +94,8 @@ void LineHistory::Update() {
   }
   // Only during the story: the main menu's and the credits' wheel are theirs.
   const auto* ui = Find<UIController>();
-  if (!ui || ui->onMainMenu || ui->creditsMove) return;
+  ENGINE_ASSERT(ui && "put the history in the scene that holds the UIController");
+  if (ui->onMainMenu || ui->creditsMove) return;
   if (const auto* options = Find<OptionsMenu>(); options && options->IsOpen()) return;
   if (key || wheel > kWheelStep) Open();
 }

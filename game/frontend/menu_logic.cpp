@@ -1,10 +1,11 @@
 #include "game/frontend/menu_logic.h"
 
 #include "engine/core/actions.h"
+#include "engine/core/required_fields.h"
 #include "engine/dialogue_graph/dialogue_system.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/ui.h"
-#include "game/frontend/overlay_common.h"
+#include "game/frontend/fades.h"
 #include "game/frontend/panels.h"
 #include "game/frontend/ui_controller.h"
 #include "game/story/story_logic.h"
@@ -44,6 +45,9 @@ engine::Sequence EscapeMenuClosed(MenuLogic* menu) {
 
 }  // namespace
 
+// The promotional scene's menu has no escape menu, no cog, no social button and no story
+// to begin (no StoryLogic, and UIController3 instead of UIController): those references may
+// be empty, and the operations leave out what the scene does not hold.
 void MenuLogic::Fields(engine::FieldVisitor& f) {
   f("exitMenu", exitMenu);
   f("beginButton", beginButton);
@@ -59,10 +63,11 @@ void MenuLogic::Fields(engine::FieldVisitor& f) {
   f("inDebug", inDebug);
   f("menuExtras", menuExtras);
   f("escExtras", escExtras);
+  engine::RequireReferences(f, *this, {"version", "beginButton", "logo"});
 }
 
 void MenuLogic::Start() {
-  if (version) version->text = kVersion;
+  version->text = kVersion;
   // Space and the number row are the debug shortcuts' in debug mode, the player's otherwise.
   GetEngine().Actions().SetDebugKeys(inDebug);
   if (!GetEngine().CanQuit()) {

@@ -5,8 +5,8 @@
 
 #include "engine/core/actions.h"
 #include "engine/core/engine.h"
+#include "engine/core/required_fields.h"
 #include "engine/text/text_label.h"
-#include "game/frontend/overlay_common.h"
 
 namespace game {
 
@@ -44,9 +44,7 @@ const char* Name(engine::TextSpeed s) {
   }
 }
 
-void Say(engine::TextLabel* row, const std::string& text) {
-  if (row) row->text = text;
-}
+void Say(engine::TextLabel* row, const std::string& text) { row->text = text; }
 
 }  // namespace
 
@@ -60,17 +58,18 @@ void OptionsMenu::Fields(engine::FieldVisitor& f) {
   f("textSpeedRow", textSpeedRow);
   f("holdFreeRow", holdFreeRow);
   f("fullscreenRow", fullscreenRow);
+  engine::RequireReferences(f, *this);
 }
 
 void OptionsMenu::Start() {
-  if (panel) panel->SetActive(false);
+  panel->SetActive(false);
   ShowValues();
 }
 
-bool OptionsMenu::IsOpen() const { return panel && panel->ActiveSelf(); }
+bool OptionsMenu::IsOpen() const { return panel->ActiveSelf(); }
 
 void OptionsMenu::Open() {
-  if (!panel || IsOpen()) return;
+  if (IsOpen()) return;
   panel->SetActive(true);
   ShowValues();
   GetEngine().GetTrace().Write("options", {{"open", true}});

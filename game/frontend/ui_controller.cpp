@@ -4,13 +4,14 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
+#include "engine/core/assert.h"
 #include "engine/core/required_fields.h"
 #include "engine/render/camera.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/ui.h"
 #include "game/audio_camera/music_player.h"
+#include "game/frontend/fades.h"
 #include "game/frontend/menu_logic.h"
-#include "game/frontend/overlay_common.h"
 #include "game/input/mouse_ui.h"
 #include "game/input/shoes_ui.h"
 
@@ -25,9 +26,8 @@ using frontend::SetShown;
 namespace {
 
 constexpr int kTargetFrameRate = 60;
-// The credits roll, in the local y of the credits object: it starts at the bottom and
-// drifts up to the top; the player may push it between the two.
-constexpr float kCreditsBottom = -173;
+// The top of the credits roll, in the local y of the credits object: the roll drifts up
+// from the bottom to here; the player may push it between the two.
 constexpr float kCreditsTop = 1900;
 // World units per second of drift, and per push of the wheel or a touch.
 constexpr float kCreditsDrift = 0.2f;
@@ -39,42 +39,22 @@ constexpr float kCreditsMusicVolume = 0.25f;
 }  // namespace
 
 void UIController::Fields(engine::FieldVisitor& f) {
-  f("shoes", shoes);
-  f("mouse", mouse);
-  f("logo", logo);
-  f("introLogo", introLogo);
+  OverlayController::Fields(f);
   f("audioDisclaimerImage", audioDisclaimerImage);
-  f("shade", shade);
-  f("finalTitle", finalTitle);
-  f("credits", credits);
-  f("finalLogo", finalLogo);
-  f("logoText", logoText);
-  f("startOver", startOver);
-  f("qeb", qeb);
-  f("qebcredits", qebcredits);
-  f("marnteam", marnteam);
-  f("creditstext", creditstext);
-  f("basedOn", basedOn);
-  f("cast", cast);
-  f("quit0", quit0);
-  f("quit", quit);
-  f("qebpresents", qebpresents);
-  f("dunlark", dunlark);
-  f("dunlark2", dunlark2);
-  f("specialThanks1", specialThanks1);
-  f("specialThanks2", specialThanks2);
-  f("startOver2", startOver2);
   f("thankYou", thankYou);
   f("version", version);
   f("audioDisclaimer", audioDisclaimer);
-  f("stepTutorialComplete", stepTutorialComplete);
-  f("onMainMenu", onMainMenu);
-  engine::RequireReferences(f, *this, {"shoes", "mouse", "credits"});
+  // Everything the opening and the ending show; the labels no code uses may stay empty.
+  engine::RequireReferences(
+      f, *this,
+      {"shoes",      "mouse",      "logo",           "introLogo",      "audioDisclaimerImage",
+       "shade",      "finalTitle", "credits",        "finalLogo",      "qeb",
+       "qebcredits", "marnteam",   "creditstext",    "basedOn",        "cast",
+       "quit",       "dunlark2",   "specialThanks1", "specialThanks2", "startOver2",
+       "thankYou",   "version",    "audioDisclaimer"});
 }
 
 void UIController::Awake() { GetEngine().Time().targetFrameRate = kTargetFrameRate; }
-
-void UIController::Start() { frontend::FirstFrame(*this); }
 
 // Moves the credits along their own up axis by d world units, never past the ends of the
 // roll: one push is many local units on a small canvas scale, and would otherwise carry the
@@ -94,7 +74,7 @@ float UIController::CanvasPerWindowPixel() const {
 
 void UIController::Update() {
   const engine::InputActions& act = Actions();
-  if (creditsMove && credits) {
+  if (creditsMove) {
     const float dt = Time().DeltaTime();
     auto y = [this] { return credits->localPosition.y; };
     const float wheel = act.Scroll();
@@ -112,8 +92,7 @@ void UIController::Update() {
         MoveCredits(kCreditsPush);
     }
   }
-  if (menuLogic && menuLogic->inDebug && Input().GetKeyDown(engine::Key::Alpha0))
-    StartSequence(ShowLogo().Named("ShowLogo"));
+  OverlayController::Update();
   if (openingSkippable_ && !openingSkipped_) {
     const engine::InputState& in = Input();
     bool press = act.Confirm() || act.Escape() || in.GetMouseButtonDown(engine::kPrimaryButton);
@@ -126,22 +105,11 @@ void UIController::Update() {
   }
 }
 
-void UIController::ShoesEnable() { frontend::ShoesEnable(*this, widgets_); }
-void UIController::ShoesDisable() { frontend::ShoesDisable(*this, widgets_); }
-void UIController::MouseEnable(int i) { frontend::MouseEnable(*this, widgets_, i); }
-void UIController::MouseDisable() { frontend::MouseDisable(*this, widgets_); }
-
-void UIController::SetMouseFillingRate(float f) {
-  if (mouse) mouse->fillingRate = f;
-}
-
-void UIController::ShowCredits() { StartSequence(ShowLogo().Named("ShowLogo")); }
-
 engine::Sequence UIController::ShowLogo() {
-  frontend::TraceSequenceStart(*this, "ShowLogo");
+  TraceSequenceStart("ShowLogo");
 
   // 1. The final title over the shade.
-  frontend::BeginEnding(*this);
+  BeginEnding();
   SetShown(finalTitle, true);
   Fade(finalLogo, 1, 3);
   FadeAll({specialThanks1, specialThanks2, thankYou}, 0, 0);
@@ -164,8 +132,9 @@ engine::Sequence UIController::ShowLogo() {
 
   // 5. The credits, with the first part of the music again if it had faded out.
   SetShown(logo, false);
-  if (auto* music = Find<MusicPlayer>();
-      music && music->audioSource && music->audioSource->Volume() == 0) {
+  auto* music = Find<MusicPlayer>();
+  ENGINE_ASSERT(music && "put the MusicPlayer in the scene: the credits may start its music again");
+  if (music->audioSource->Volume() == 0) {
     engine::AudioSource* source = music->audioSource;
     source->Stop();
     source->clip = music->part1;
@@ -192,17 +161,13 @@ engine::Sequence UIController::ShowLogo() {
   creditsMove = true;
 }
 
-void UIController::CreditsFadeOut() { frontend::CreditsFadeOut(*this, thankYou); }
-
-void UIController::Twitter() { frontend::OpenSocialPage(*this); }
-
 engine::Until UIController::OpeningWait(double seconds) {
   const double end = Time().Now() + seconds;
   return engine::Until([this, end] { return openingSkipped_ || Time().Now() >= end; });
 }
 
 engine::Sequence UIController::IntroLogo() {
-  frontend::TraceSequenceStart(*this, "IntroLogo");
+  TraceSequenceStart("IntroLogo");
   engine::Image* shadeImage = ImageOf(shade);
   openingSkipped_ = false;
   openingSkippable_ = true;
@@ -249,7 +214,5 @@ engine::Sequence UIController::IntroLogo() {
   SetShown(audioDisclaimer, false);
   GetEngine().SetPointerVisible(true);
 }
-
-engine::Sequence UIController::CreditsFadeOut2() { return frontend::CreditsFadeOut2(this); }
 
 }  // namespace game

@@ -1,12 +1,9 @@
 #include "game/frontend/ui_controller3.h"
 
-#include "engine/core/actions.h"
+#include "engine/core/required_fields.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/ui.h"
-#include "game/frontend/menu_logic.h"
-#include "game/frontend/overlay_common.h"
-#include "game/input/mouse_ui.h"
-#include "game/input/shoes_ui.h"
+#include "game/frontend/fades.h"
 
 namespace game {
 
@@ -16,64 +13,29 @@ using frontend::ImageOf;
 using frontend::SetShown;
 
 void UIController3::Fields(engine::FieldVisitor& f) {
-  f("shoes", shoes);
-  f("mouse", mouse);
-  f("logo", logo);
-  f("introLogo", introLogo);
-  f("shade", shade);
-  f("finalTitle", finalTitle);
-  f("credits", credits);
-  f("finalLogo", finalLogo);
-  f("logoText", logoText);
-  f("startOver", startOver);
-  f("qeb", qeb);
-  f("qebcredits", qebcredits);
-  f("marnteam", marnteam);
-  f("creditstext", creditstext);
-  f("basedOn", basedOn);
-  f("cast", cast);
-  f("quit0", quit0);
-  f("quit", quit);
-  f("qebpresents", qebpresents);
-  f("dunlark", dunlark);
-  f("dunlark2", dunlark2);
-  f("specialThanks1", specialThanks1);
-  f("specialThanks2", specialThanks2);
-  f("startOver2", startOver2);
+  OverlayController::Fields(f);
   f("promoComing", promoComing);
   f("promoTwitter", promoTwitter);
   f("promoSteam", promoSteam);
   f("promoItchio", promoItchio);
   f("promoAndroid", promoAndroid);
   f("promoStores", promoStores);
-  f("stepTutorialComplete", stepTutorialComplete);
-  f("onMainMenu", onMainMenu);
+  // The promotional scene has no credits roll to show, so its labels may stay empty; the
+  // opening and the promotional screen may not.
+  engine::RequireReferences(
+      f, *this,
+      {"shoes", "mouse", "logo", "introLogo", "shade", "finalTitle", "credits", "finalLogo",
+       "promoComing", "promoTwitter", "promoSteam", "promoItchio", "promoAndroid", "promoStores"});
 }
 
-void UIController3::Start() { frontend::FirstFrame(*this); }
-
-// The credits never roll here (creditsMove stays false); only the debug key is left.
-void UIController3::Update() {
-  if (menuLogic && menuLogic->inDebug && Input().GetKeyDown(engine::Key::Alpha0))
-    StartSequence(ShowLogo().Named("ShowLogo"));
-}
-
-void UIController3::ShoesEnable() { frontend::ShoesEnable(*this, widgets_); }
-void UIController3::ShoesDisable() { frontend::ShoesDisable(*this, widgets_); }
-void UIController3::MouseEnable(int i) { frontend::MouseEnable(*this, widgets_, i); }
-void UIController3::MouseDisable() { frontend::MouseDisable(*this, widgets_); }
-
-void UIController3::SetMouseFillingRate(float f) {
-  if (mouse) mouse->fillingRate = f;
-}
-
-void UIController3::ShowCredits() { StartSequence(ShowLogo().Named("ShowLogo")); }
+// The credits never roll here (creditsMove stays false); only the debug key of
+// OverlayController::Update is left.
 
 engine::Sequence UIController3::ShowLogo() {
-  frontend::TraceSequenceStart(*this, "ShowLogo");
+  TraceSequenceStart("ShowLogo");
 
   // 1. The shade.
-  frontend::BeginEnding(*this);
+  BeginEnding();
   co_await engine::Seconds(5);
 
   // 2. The final title; the promotional screen waits, invisible.
@@ -93,12 +55,8 @@ engine::Sequence UIController3::ShowLogo() {
   FadeAll({promoComing, promoTwitter, promoSteam, promoItchio, promoAndroid}, 1, 3);
 }
 
-void UIController3::CreditsFadeOut() { frontend::CreditsFadeOut(*this, nullptr); }
-
-void UIController3::Twitter() { frontend::OpenSocialPage(*this); }
-
 engine::Sequence UIController3::IntroLogo() {
-  frontend::TraceSequenceStart(*this, "IntroLogo");
+  TraceSequenceStart("IntroLogo");
   engine::Image* shadeImage = ImageOf(shade);
 
   // 1.
@@ -120,7 +78,5 @@ engine::Sequence UIController3::IntroLogo() {
   Fade(shadeImage, 1, 0);
   GetEngine().SetPointerVisible(true);
 }
-
-engine::Sequence UIController3::CreditsFadeOut2() { return frontend::CreditsFadeOut2(this); }
 
 }  // namespace game

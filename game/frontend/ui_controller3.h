@@ -1,90 +1,27 @@
 #pragma once
-// The overlay controller of the promotional scene: the same widget operations, a shorter
-// opening, and an ending on the promotional screen instead of the credits roll.
+// The promotional scene's overlay controller: the same switchboard and operations
+// (OverlayController), a shorter opening without the sound notice, and an ending on the
+// promotional screen instead of the credits roll. Nothing looks it up by type.
 
-#include "engine/core/component.h"
-#include "game/frontend/widget_trace.h"
-
-namespace engine {
-class TextLabel;
-class Image;
-}  // namespace engine
+#include "game/frontend/overlay_controller.h"
 
 namespace game {
 
-class ShoesUI;
-class MouseUI;
-class MenuLogic;
-
-class UIController3 : public engine::Component {
+class UIController3 : public OverlayController {
  public:
   // Found by type: the scene holds one.
   static constexpr bool kSingleInstance = true;
-  ShoesUI* shoes = nullptr;
-  MouseUI* mouse = nullptr;
-  engine::Image* logo = nullptr;
-  engine::Image* introLogo = nullptr;
-  engine::SceneObject* shade = nullptr;
-  engine::SceneObject* finalTitle = nullptr;
-  engine::SceneObject* credits = nullptr;
-  engine::TextLabel* finalLogo = nullptr;
-  engine::TextLabel* logoText = nullptr;
-  engine::TextLabel* startOver = nullptr;
-  engine::TextLabel* qeb = nullptr;
-  engine::TextLabel* qebcredits = nullptr;
-  engine::TextLabel* marnteam = nullptr;
-  engine::TextLabel* creditstext = nullptr;
-  engine::TextLabel* basedOn = nullptr;
-  engine::TextLabel* cast = nullptr;
-  engine::TextLabel* quit0 = nullptr;
-  engine::TextLabel* quit = nullptr;
-  engine::TextLabel* qebpresents = nullptr;
-  engine::TextLabel* dunlark = nullptr;
-  engine::TextLabel* dunlark2 = nullptr;
-  engine::TextLabel* specialThanks1 = nullptr;
-  engine::TextLabel* specialThanks2 = nullptr;
-  engine::TextLabel* startOver2 = nullptr;
-  engine::TextLabel* promoComing = nullptr;
-  engine::TextLabel* promoTwitter = nullptr;
-  engine::Image* promoSteam = nullptr;
+  engine::TextLabel* promoComing = nullptr;   // the announcement
+  engine::TextLabel* promoTwitter = nullptr;  // the note pointing to the social page
+  engine::Image* promoSteam = nullptr;        // the store badges
   engine::Image* promoItchio = nullptr;
   engine::Image* promoAndroid = nullptr;
-  engine::SceneObject* promoStores = nullptr;
-  bool stepTutorialComplete = false;
-  int stepsMade = 0;
-  bool mouseCircleEvent = false;
-  bool mouseCircleFull = false;
-  bool mouseSwingLeftEvent = false;
-  bool mouseSwangLeft = false;
-  bool mouseSwingRightEvent = false;
-  bool mouseSwangRight = false;
-  bool bothMouseButtonsEvent = false;
-  bool bothMouseButtons = false;
-  bool bothMouseButtonsHoldEvent = false;
-  bool bothMouseButtonsHold = false;
-  int swingsTutorial = 0;
-  bool creditsMove = false;
-  bool onMainMenu = false;
-  MenuLogic* menuLogic = nullptr;
+  engine::SceneObject* promoStores = nullptr;  // the group that holds the badges
 
   void Fields(engine::FieldVisitor& f) override;
-  void Start() override;
-  void Update() override;
 
-  void ShoesEnable();
-  void ShoesDisable();
-  void MouseEnable(int i);
-  void MouseDisable();
-  void SetMouseFillingRate(float f);
-  void ShowCredits();
-  engine::Sequence ShowLogo();
-  void CreditsFadeOut();
-  void Twitter();
-  engine::Sequence IntroLogo();
-  engine::Sequence CreditsFadeOut2();
-
- private:
-  WidgetTrace widgets_;
+  engine::Sequence ShowLogo() override;
+  engine::Sequence IntroLogo() override;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/assert.h"
 #include "engine/ui/ui.h"
 
 namespace game {
@@ -20,13 +21,15 @@ bool DeviceHint::Shown() const {
 }
 
 void DeviceHint::Start() {
-  if (auto* g = Object().GetComponent<engine::Graphic>()) alpha_ = g->color.a;
+  auto* g = Object().GetComponent<engine::Graphic>();
+  ENGINE_ASSERT(g && "put DeviceHint on the picture or label it shows and hides");
+  alpha_ = g->color.a;
   Update();
 }
 
+// `follows` is optional: a hint that follows no other graphic is shown at full strength.
 void DeviceHint::Update() {
   auto* g = Object().GetComponent<engine::Graphic>();
-  if (!g) return;
   g->color.a = Shown() ? alpha_ : 0;
   g->CrossFadeAlpha(follows ? follows->FadeFactor() : 1, 0);
 }

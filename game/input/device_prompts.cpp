@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/load_error.h"
+#include "engine/core/required_fields.h"
 #include "engine/core/scene.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/ui.h"
@@ -95,6 +96,8 @@ void DevicePrompts::Fields(engine::FieldVisitor& f) {
   f("label", label);
   f("pictures", pictures);
   f("panel", panel);
+  // The panel behind the label and the pictures that follow the device are optional.
+  engine::RequireReferences(f, *this, {"label"});
 }
 
 void DevicePrompts::SetPanelScale(float w) {
@@ -134,14 +137,14 @@ void DevicePrompts::Apply() {
   shownFor_ = Shown(Actions().LastDevice());
   const PromptEntry* e = Find(current_);
   std::string text = e ? e->For(shownFor_) : current_;
-  if (label && label->text != text) {
+  if (label->text != text) {
     label->text = text;
     GetEngine().GetTrace().Write("prompt-shown",
                                  {{"device", engine::DeviceName(shownFor_)}, {"text", text}});
   }
   if (panel) {
     float ratio = 1;
-    if (label && e && text != e->touch) {
+    if (e && text != e->touch) {
       float own = label->PreferredSize(text, 1e5f, 1e5f).x;
       float written = label->PreferredSize(e->touch, 1e5f, 1e5f).x;
       if (written > 0 && own > written) ratio = own / written;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/required_fields.h"
 #include "engine/render/texture.h"
@@ -23,8 +24,6 @@ constexpr float kSwingEarliest = 1.0f;
 constexpr float kSwingDiesDown = 5.0f;
 // The swipe indicator's alpha while a swipe would be ignored.
 constexpr float kDimAlpha = 0.4f;
-// SkeletonControl's variant number of Vizer's swings rig.
-constexpr int kSwingsRig = 2;
 
 }  // namespace
 
@@ -41,7 +40,8 @@ void MouseUI::Fields(engine::FieldVisitor& f) {
   engine::RequireReferences(f, *this, {"circle"});
 }
 
-engine::Texture* MouseUI::PictureFor(int i) const {
+engine::Texture* MouseUI::PictureFor(Gesture kind) const {
+  const int i = static_cast<int>(kind);
   const std::vector<engine::Texture*>* own = nullptr;
   switch (Actions().LastDevice()) {
     case engine::Device::Keyboard:
@@ -62,13 +62,18 @@ engine::Texture* MouseUI::PictureFor(int i) const {
 
 void MouseUI::ShowPicture() {
   shownDevice_ = static_cast<int>(Actions().LastDevice());
-  if (auto* image = Object().GetComponent<engine::Image>()) image->sprite = PictureFor(shownKind_);
+  Object().GetComponent<engine::Image>()->sprite = PictureFor(*shown_);
 }
 
 void MouseUI::Start() {
   uiController = Find<UIController>();
   skeletonControl = Find<SkeletonControl>();
   vizer = Find<Vizer>();
+  ENGINE_ASSERT(Object().GetComponent<engine::Image>() &&
+                "put MouseUI on the Image that shows the gesture's picture");
+  ENGINE_ASSERT((!uiController || (skeletonControl && vizer)) &&
+                "a scene with the UIController needs Vizer and her SkeletonControl: the swipes "
+                "swing her");
 }
 
 // A result flag goes up; the trace notes the moment it does.
@@ -80,9 +85,11 @@ void MouseUI::Raise(bool& flag, const char* name) {
 
 void MouseUI::Update() {
   UIController* ui = uiController;
+  // The promotional scene has no UIController (its own controller is UIController3, which
+  // nothing reports to): there the indicator only shows its picture.
   if (!ui) return;
   // The picture follows the player to another device.
-  if (shownKind_ >= 0 && shownDevice_ != static_cast<int>(Actions().LastDevice())) ShowPicture();
+  if (shown_ && shownDevice_ != static_cast<int>(Actions().LastDevice())) ShowPicture();
   const engine::InputActions& act = Actions();
   const float dt = Time().DeltaTime();
   const bool primary = act.Hold();
@@ -90,7 +97,7 @@ void MouseUI::Update() {
 
   // 1. The circle.
   if (ui->mouseCircleEvent || ui->bothMouseButtonsHoldEvent) {
-    float fill = circle ? circle->FillAmount() : 0;
+    float fill = circle->FillAmount();
     if (fill >= 1.0f) {
       if (ui->mouseCircleEvent) Raise(ui->mouseCircleFull, "mouseCircleFull");
       if (ui->bothMouseButtonsHoldEvent) Raise(ui->bothMouseButtonsHold, "bothMouseButtonsHold");
@@ -101,13 +108,11 @@ void MouseUI::Update() {
     if (fill < holdFreeFill_) holdFreeLatched_ = false;
     if (held && GetEngine().Config().holdFree) holdFreeLatched_ = true;
     held = held || holdFreeLatched_;
-    if (circle) {
-      if (held && fill < 1.0f)
-        circle->SetFillAmount(fill + fillingRate * dt);
-      else if (!held && fill > 0)
-        circle->SetFillAmount(fill - kDrainRate * dt);
-    }
-    holdFreeFill_ = circle ? circle->FillAmount() : 0;
+    if (held && fill < 1.0f)
+      circle->SetFillAmount(fill + fillingRate * dt);
+    else if (!held && fill > 0)
+      circle->SetFillAmount(fill - kDrainRate * dt);
+    holdFreeFill_ = circle->FillAmount();
   } else if (ui->bothMouseButtonsEvent) {
     if (bothButtons) Raise(ui->bothMouseButtons, "bothMouseButtons");
   }
@@ -117,8 +122,7 @@ void MouseUI::Update() {
     if (swingsTimer >= 0) swingsTimer += dt;
     bool bright =
         swingsTimer == -1 || (swingsTimer >= kSwingEarliest && swingsTimer <= kSwingDiesDown);
-    if (auto* picture = Object().GetComponent<engine::Image>())
-      picture->CrossFadeAlpha(bright ? 1.0f : kDimAlpha, 0);
+    Object().GetComponent<engine::Image>()->CrossFadeAlpha(bright ? 1.0f : kDimAlpha, 0);
   }
 
   // 3. The swipe, one direction per frame.
@@ -129,31 +133,32 @@ void MouseUI::Update() {
     bool accepted =
         swingsTimer == -1 || (swingsTimer > kSwingEarliest && swingsTimer < kSwingDiesDown);
     if (!accepted) return;
-    if (skeletonControl) skeletonControl->Swing(true);
+    skeletonControl->Swing(true);
     if (left) {
       Raise(ui->mouseSwangLeft, "mouseSwangLeft");
-      if (vizer) vizer->VizerSound(vizer->swings1);
+      vizer->VizerSound(vizer->swings1);
       ui->swingsTutorial += 1;
-      ui->MouseEnable(3);
+      ui->MouseEnable(Gesture::SwipeRight);
     } else {
       Raise(ui->mouseSwangRight, "mouseSwangRight");
       // Only on the swings does a right swipe hand over to a left one; the snowball throw
       // asks for a single right swipe.
-      if (skeletonControl && skeletonControl->vizerType == kSwingsRig) {
-        ui->MouseEnable(2);
-        if (vizer) vizer->VizerSound(vizer->swings2);
+      if (skeletonControl->vizerType == RigVariant::Swings) {
+        ui->MouseEnable(Gesture::SwipeLeft);
+        vizer->VizerSound(vizer->swings2);
       }
     }
     swingsTimer = 0;
     return;
   }
   if (swingsTimer >= kSwingDiesDown) {
-    if (skeletonControl) skeletonControl->Swing(false);
-    ui->MouseEnable(2);
+    skeletonControl->Swing(false);
+    ui->MouseEnable(Gesture::SwipeLeft);
   }
 }
 
-void MouseUI::SetMouseImage(int i) {
+void MouseUI::SetMouseImage(Gesture kind) {
+  const int i = static_cast<int>(kind);
   if (i < 0 || i >= static_cast<int>(mouseInteractionImage.size())) {
     engine::Log("MouseUI: no gesture picture " + std::to_string(i) +
                 " (mouseInteractionImage holds " + std::to_string(mouseInteractionImage.size()) +
@@ -163,7 +168,7 @@ void MouseUI::SetMouseImage(int i) {
   engine::Texture* picture = mouseInteractionImage[i];
   engine::Log("gesture picture " + std::to_string(i) + ": " +
               (picture ? picture->Path() : std::string("none")));
-  shownKind_ = i;
+  shown_ = kind;
   ShowPicture();
 }
 

@@ -3,9 +3,11 @@
 // holding both, and swipes left and right. It reports through the overlay controller's
 // result flags and drives Vizer's swinging.
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "game/input/gesture.h"
 
 namespace engine {
 class Texture;
@@ -43,7 +45,8 @@ class MouseUI : public engine::Component {
   void Start() override;
   void Update() override;
 
-  void SetMouseImage(int i);
+  // Shows the picture of gesture `kind` (logged); a number that names no picture shows none.
+  void SetMouseImage(Gesture kind);
 
   // Hold-free mode: a press has started the circle, which fills by itself; it counts as
   // held until the hold is asked anew.
@@ -54,10 +57,10 @@ class MouseUI : public engine::Component {
   // Hold-free mode: a press has started the circle, which now fills on its own.
   bool holdFreeLatched_ = false;
   float holdFreeFill_ = 0;  // the fill this component left last frame
-  engine::Texture* PictureFor(int i) const;
+  engine::Texture* PictureFor(Gesture kind) const;
   void ShowPicture();
 
-  int shownKind_ = -1;
+  std::optional<Gesture> shown_;  // the gesture whose picture is up
   int shownDevice_ = -1;
 };
 

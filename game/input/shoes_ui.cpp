@@ -1,5 +1,6 @@
 #include "game/input/shoes_ui.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/ui/ui.h"
 #include "game/characters/vizer.h"
@@ -32,8 +33,12 @@ void ShoesUI::Fields(engine::FieldVisitor& f) {
 
 namespace {
 engine::RawImage* Indicator(const engine::SceneObject& o) {
-  return o.GetComponent<engine::RawImage>();
+  engine::RawImage* indicator = o.GetComponent<engine::RawImage>();
+  ENGINE_ASSERT(indicator && "put ShoesUI on the RawImage of the shoe indicator");
+  return indicator;
 }
+// The promotional scene's step input has no panels, no big shoes or mittens, and no Vizer
+// to walk: what it leaves out is left out here.
 void Fade(engine::Graphic* g, float a, float d) {
   if (g) g->CrossFadeAlpha(a, d);
 }
@@ -43,8 +48,8 @@ void IgnoreHits(engine::Graphic* g) {
 }  // namespace
 
 void ShoesUI::Start() {
-  vizer = Find<Vizer>();
-  if (auto* ind = Indicator(Object())) currentTexture = ind->texture;
+  vizer = Find<Vizer>();  // none in the promotional scene: its steps move nobody
+  currentTexture = Indicator(Object())->texture;
   for (engine::Graphic* g : std::initializer_list<engine::Graphic*>{
            leftPanel, leftShoe, rightPanel, rightShoe, leftMitten, rightMitten})
     Fade(g, 0, 0);
@@ -146,7 +151,7 @@ void ShoesUI::SetShoePicture(int i) {
     default:
       return;
   }
-  if (indicator) indicator->texture = picture;
+  indicator->texture = picture;
   // The big shoes follow the step only where the scene gives the panel a visible colour.
   if (!leftPanel || leftPanel->color.a == 0) return;
   auto set = [](engine::RawImage* img, engine::Texture* t) {
@@ -177,7 +182,7 @@ void ShoesUI::BlockSteps(bool t) {
 
 void ShoesUI::AutomaticWalk(bool t) {
   automaticWalk = t;
-  if (auto* ind = Indicator(Object())) ind->color.a = t ? 0 : 1;
+  Indicator(Object())->color.a = t ? 0 : 1;
 }
 
 void ShoesUI::FadePanels(bool t) {

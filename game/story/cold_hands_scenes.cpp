@@ -34,9 +34,9 @@ engine::Sequence StoryLogic::ChillyHands1() {
   ridavid->acceptableDistance = 0.85f;
   FadeBoth(0, 1);
   hugCloseToRidavid = false;
-  skeletonControl->ChangeRidavidType(1);
+  skeletonControl->ChangeRidavidType(RigVariant::HoldHands);
   skeletonControl->VizerWalk(false);
-  skeletonControl->ChangeVizerType(1);
+  skeletonControl->ChangeVizerType(RigVariant::HoldHands);
   skeletonControl->HoldHandsAnimation();
   uiController->ShoesDisable();
   postActionComplete = true;
@@ -52,7 +52,7 @@ engine::Sequence StoryLogic::ChillyHands2() {
   shoesUI->FadeMittensPanels(true);
   FadeBoth(1, 1);
   // Mode 4 fills at 0.5 a second: two seconds of holding.
-  uiController->MouseEnable(4);
+  uiController->MouseEnable(Gesture::HoldBoth);
   co_await Until([this] { return uiController->bothMouseButtonsHold; });
 
   uiController->MouseDisable();
@@ -67,8 +67,8 @@ engine::Sequence StoryLogic::ChillyHands2() {
 engine::Sequence StoryLogic::ChillyHands3() {
   co_await TraceAs("ChillyHands3");
   skeletonControl->ResetHoldHands();
-  skeletonControl->ChangeVizerType(0);
-  skeletonControl->ChangeRidavidType(0);
+  skeletonControl->ChangeVizerType(RigVariant::Normal);
+  skeletonControl->ChangeRidavidType(RigVariant::Normal);
   ridavidHoldHands = false;
   skeletonControl->RidavidPostHoldHands();
   uiController->ShoesEnable();

@@ -25,7 +25,7 @@ engine::Sequence StoryLogic::OffBench() {
 
   SetPromptText("Touch the screen and hold when you're ready");
   FadeBoth(1, 1);
-  uiController->MouseEnable(0);
+  uiController->MouseEnable(Gesture::Hold);
   uiController->mouse->fillingRate = 1.05f;
   co_await Until([this] { return uiController->mouseCircleFull; });
 
@@ -90,7 +90,7 @@ engine::Sequence StoryLogic::ThrowASnowball() {
   FadeBoth(1, 1);
   co_await Seconds(1);
 
-  uiController->MouseEnable(0);
+  uiController->MouseEnable(Gesture::Hold);
   uiController->mouse->fillingRate = 0.55f;
   skeletonControl->PreSnowball();
   // The making sound waits for the snow to gather, not for the hold to begin.
@@ -106,7 +106,7 @@ engine::Sequence StoryLogic::ThrowASnowball() {
   SetPromptText("Throw a snowball by swiping right");
   SetPanelScale(0.82f);
   FadeBoth(1, 1);
-  uiController->MouseEnable(3);
+  uiController->MouseEnable(Gesture::SwipeRight);
   skeletonControl->SnowballPrepared();
   co_await Until([this] { return uiController->mouseSwangRight; });
 

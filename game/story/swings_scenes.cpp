@@ -46,7 +46,7 @@ engine::Sequence StoryLogic::Swings() {
   FadeBoth(0, 0);
   swings3->SetActive(true);
   dialogue->SwitchCamera(2);
-  uiController->MouseEnable(0);
+  uiController->MouseEnable(Gesture::Hold);
   SetPromptText("Touch the screen and hold to get on the swings");
   FadeBoth(1, 1);
   swings1->SetActive(false);
@@ -60,10 +60,10 @@ engine::Sequence StoryLogic::Swings() {
   PlayVizerClip(&Vizer::swingsOn);
   uiController->MouseDisable();
   FadeBoth(0, 0);
-  skeletonControl->ChangeVizerType(2);
-  skeletonControl->ChangeRidavidType(2);
+  skeletonControl->ChangeVizerType(RigVariant::Swings);
+  skeletonControl->ChangeRidavidType(RigVariant::Swings);
   dialogue->SwitchCamera(1);
-  uiController->MouseEnable(2);
+  uiController->MouseEnable(Gesture::SwipeLeft);
   FadeBoth(1, 1);
   SetPromptText("Swipe left and right to swing");
   SetPanelScale(0.71f);
@@ -90,12 +90,12 @@ engine::Sequence StoryLogic::GetOffSwings() {
   co_await TraceAs("GetOffSwings");
 
   dialogue->SwitchCamera(2);
-  skeletonControl->ChangeVizerType(0);
-  skeletonControl->ChangeRidavidType(0);
+  skeletonControl->ChangeVizerType(RigVariant::Normal);
+  skeletonControl->ChangeRidavidType(RigVariant::Normal);
   skeletonControl->MoveAfterSwings();
   ridavid->StopWalkingImmediately();
   skeletonControl->VizerWalk(false);
-  uiController->MouseEnable(0);
+  uiController->MouseEnable(Gesture::Hold);
   uiController->mouse->fillingRate = 1.8f;
   SetPromptText("Touch the screen and hold to get off the swings");
   SetPanelScale(1.06f);

@@ -67,10 +67,10 @@ engine::Sequence StoryLogic::StopByTheDoor() {
   ridavid->acceptableDistance = 1.25f;
   co_await Until([this] { return hugCloseToRidavid; });
 
-  skeletonControl->ChangeRidavidType(4);
+  skeletonControl->ChangeRidavidType(RigVariant::HoldHandsHome);
   skeletonControl->FinalHoldHands();
   musicPlayer->fadeOutFinal = true;
-  skeletonControl->ChangeVizerType(4);
+  skeletonControl->ChangeVizerType(RigVariant::HoldHandsHome);
   uiController->ShoesDisable();
   // No node's script may be open here; the flag then waits for node 118's sequence.
   postActionComplete = true;
@@ -87,7 +87,7 @@ engine::Sequence StoryLogic::HoldHands() {
   FadeBoth(1, 1);
   shoesUI->FadeMittensPanels(true);
   FadeHoldInputImage(0, 0);
-  uiController->MouseEnable(1);
+  uiController->MouseEnable(Gesture::BothButtons);
   co_await Until([this] { return uiController->bothMouseButtons; });
 
   uiController->MouseDisable();
@@ -114,7 +114,7 @@ engine::Sequence StoryLogic::FromHeadToToe() {
   SetPanelScale(0.52f);
   FadeBoth(1, 1);
   FadeHoldInputImage(1, 0);
-  uiController->MouseEnable(4);
+  uiController->MouseEnable(Gesture::HoldBoth);
   // 12.5 seconds to fill: the circle only measures how long the hug has been held.
   uiController->mouse->fillingRate = 0.08f;
   shoesUI->FadeMittensPanels(true);
@@ -125,8 +125,8 @@ engine::Sequence StoryLogic::FromHeadToToe() {
   co_await Until([this] { return BothButtonsHeld() && CircleFill() > 0.07f; });
 
   musicPlayer->FadeOutOn();
-  skeletonControl->ChangeVizerType(3);
-  skeletonControl->ChangeRidavidType(3);
+  skeletonControl->ChangeVizerType(RigVariant::Hug);
+  skeletonControl->ChangeRidavidType(RigVariant::Hug);
   skeletonControl->Hug();
   // Every prompt speaks in the one style of the prompt panel; this one only says less.
   SetPromptText("Don't let go");

@@ -468,23 +468,5 @@ TEST(MusicScene, TheFadeFlagsCanBeStoredInTheScene) {
   EXPECT_EQ(p->audioSource, te.GetScene().Find<AudioSource>());
 }
 
-TEST(MusicScene, AMissingSourceIsReportedAndTheMusicStaysSilent) {
-  testing_support::LogCapture log;
-  testing_support::TestEngine te({"AudioSystem"}, kDt);
-  te.NewScene();
-  auto* main = te.Make<AudioSource>("MainMusic");
-  auto* p = te.Make<MusicPlayer>("Music");
-  auto clip = AudioClip::Silence(1.0f, kRate);
-  p->audioSource = main;
-  p->part1 = &clip;
-  p->fadeOutSwings = true;
-  te.Step(3);
-  p->FadeOutOn();
-  p->FirstVolumeDown();
-  te.Step();
-  EXPECT_TRUE(log.Contains("MusicPlayer on Music is missing audioSource2, audioSource3"));
-  EXPECT_FALSE(main->IsPlaying());
-}
-
 }  // namespace
 }  // namespace audio_camera_test

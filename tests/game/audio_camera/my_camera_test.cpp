@@ -257,14 +257,14 @@ TEST(MyCameraGrain, GrowsWhileOnAndReadsZeroEveryFrameOnceOff) {
   w.grain->enabled = false;
   w.follower->TurnGrainOn(true);
   EXPECT_TRUE(w.grain->enabled);
-  EXPECT_EQ(w.follower->grainOn, 1);
+  EXPECT_EQ(w.follower->grainOn, game::MyCamera::Grain::Growing);
   w.te.Step(64);
   EXPECT_NEAR(w.grain->grainSize, 0.2f, 1e-5);
   w.te.Step(64 * 9);
   EXPECT_NEAR(w.grain->grainSize, 2.0f, 1e-4);  // no upper bound
 
   w.follower->TurnGrainOn(false);
-  EXPECT_EQ(w.follower->grainOn, 0);
+  EXPECT_EQ(w.follower->grainOn, game::MyCamera::Grain::Off);
   EXPECT_FALSE(w.grain->enabled);
   for (int i = 0; i < 10; ++i) {
     // Whatever switches it back on between frames, the follower holds it off.
@@ -291,7 +291,7 @@ TEST(MyCameraGrain, EachGrainStateActsOnTheEffectEveryFrame) {
     for (bool enabled : {false, true}) {
       SCOPED_TRACE("grainOn " + std::to_string(c.grainOn) + (enabled ? ", on" : ", off"));
       CameraWorld w;
-      w.follower->grainOn = c.grainOn;
+      w.follower->grainOn = static_cast<game::MyCamera::Grain>(c.grainOn);
       w.grain->grainSize = 0.4f;
       w.grain->enabled = enabled;
       w.te.Step(64);
@@ -303,7 +303,7 @@ TEST(MyCameraGrain, EachGrainStateActsOnTheEffectEveryFrame) {
 
 // --- scene data ---
 
-TEST(MyCameraScene, StoredFieldsLoadAndAMissingHeroIsReported) {
+TEST(MyCameraScene, StoredFieldsLoadWithTheGrainStateAsItsNumber) {
   testing_support::TestEngine te({}, kDt);
   te.LoadYaml(R"(objects:
   - name: Vizer
@@ -312,8 +312,12 @@ TEST(MyCameraScene, StoredFieldsLoadAndAMissingHeroIsReported) {
       - type: Vizer
         vizerAnimator: Vizer
         audioSourceFootsteps: Vizer
+        stepL: Print
+        stepR: Print
       - type: Animator
       - type: AudioSource
+  - name: Print
+    active: false
   - name: Camera1
     position: [0, 0, -10]
     components:
@@ -333,18 +337,10 @@ TEST(MyCameraScene, StoredFieldsLoadAndAMissingHeroIsReported) {
   EXPECT_FLOAT_EQ(f->horzExtent, 8);
   EXPECT_TRUE(f->finalScene2);
   EXPECT_FALSE(f->finalScene1);
-  EXPECT_EQ(f->grainOn, 0);
+  EXPECT_EQ(f->grainOn, game::MyCamera::Grain::Off);
   te.Step();  // no grain effect on this camera: the state has nothing to act on
   EXPECT_EQ(f->grainEffect, nullptr);
   EXPECT_FLOAT_EQ(f->vertExtent, 4);
-
-  testing_support::LogCapture log;
-  CameraWorld w;
-  w.follower->hero = nullptr;
-  w.te.Step(3);
-  w.follower->FixMainCamera();
-  EXPECT_EQ(w.At(), (Vec3{0, 0, kCameraZ}));
-  EXPECT_TRUE(log.Contains("MyCamera on Camera1 has no hero"));
 }
 
 }  // namespace

@@ -221,14 +221,14 @@ TEST_F(RidavidTurnTest, HeDoesNotTurnUnlessSheHasKeptHimWaiting) {
   struct Case {
     const char* name;
     bool turned;
-    int ridavidType;
+    game::RigVariant ridavidType;
     bool vizerWalking;
     float timer1;
   } cases[] = {
-      {"already facing her", true, 0, false, 3},
-      {"another variant", false, 1, false, 3},
-      {"she walks", false, 0, true, 3},
-      {"first timer not past 2.5", false, 0, false, 2.5f},
+      {"already facing her", true, game::RigVariant::Normal, false, 3},
+      {"another variant", false, game::RigVariant::HoldHands, false, 3},
+      {"she walks", false, game::RigVariant::Normal, true, 3},
+      {"first timer not past 2.5", false, game::RigVariant::Normal, false, 2.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -408,7 +408,7 @@ TEST_F(RidavidTest, EveryHouseContactStartsTheDoorSceneOnRidavid) {
   const size_t before = w.Scene().Sequences().Count();
   w.ridavid->OnTriggerEnter2D(*house);
   EXPECT_FALSE(w.ridavid->walking);
-  EXPECT_EQ(w.rigs->ridavidType, 1);
+  EXPECT_EQ(w.rigs->ridavidType, game::RigVariant::HoldHands);
   EXPECT_FLOAT_EQ(w.ridavid->acceptableDistance, 1.25f);
   w.ridavid->OnTriggerEnter2D(*house);
   int starts = 0;

@@ -10,6 +10,7 @@
 namespace characters_test {
 namespace {
 
+using game::RigVariant;
 using game::SkeletonControl;
 using RigField = SceneObject* SkeletonControl::*;
 
@@ -35,8 +36,8 @@ class SkeletonControlTest : public ::testing::Test {
 TEST_F(SkeletonControlTest, FirstFrameMakesTheNormalRigsCurrent) {
   EXPECT_EQ(w.rigs->vizer, w.rigs->vizerNormalObject);
   EXPECT_EQ(w.rigs->ridavid, w.rigs->ridavidNormalObject);
-  EXPECT_EQ(w.rigs->vizerType, 0);
-  EXPECT_EQ(w.rigs->ridavidType, 0);
+  EXPECT_EQ(w.rigs->vizerType, RigVariant::Normal);
+  EXPECT_EQ(w.rigs->ridavidType, RigVariant::Normal);
 }
 
 // Every rig starts switched on, so the table shows what each variant switches off and what
@@ -44,42 +45,58 @@ TEST_F(SkeletonControlTest, FirstFrameMakesTheNormalRigsCurrent) {
 TEST_F(SkeletonControlTest, VariantsSwitchTheirRigs) {
   struct Case {
     bool vizer;  // ChangeVizerType, else ChangeRidavidType
-    int i;
+    RigVariant i;
     const char* current;  // nullptr: the current rig stays as it was
     std::set<std::string> off;
   } cases[] = {
-      {true, 0, "VizerNormal", {"VizerSwings", "VizerHoldHands", "VizerHug", "VizerHoldHands2"}},
-      {true, 1, "VizerHoldHands", {"VizerSwings", "VizerNormal", "VizerHug", "VizerHoldHands2"}},
-      {true, 2, "VizerSwings", {"VizerHoldHands", "VizerHoldHands2", "VizerNormal", "VizerHug"}},
-      {true, 3, "VizerHug", {"VizerSwings", "VizerNormal", "VizerHoldHands", "VizerHoldHands2"}},
-      {true, 4, "VizerHoldHands2", {"VizerSwings", "VizerNormal", "VizerHug"}},
-      {true, 7, nullptr, {}},
-      {true, -1, nullptr, {}},
+      {true,
+       RigVariant::Normal,
+       "VizerNormal",
+       {"VizerSwings", "VizerHoldHands", "VizerHug", "VizerHoldHands2"}},
+      {true,
+       RigVariant::HoldHands,
+       "VizerHoldHands",
+       {"VizerSwings", "VizerNormal", "VizerHug", "VizerHoldHands2"}},
+      {true,
+       RigVariant::Swings,
+       "VizerSwings",
+       {"VizerHoldHands", "VizerHoldHands2", "VizerNormal", "VizerHug"}},
+      {true,
+       RigVariant::Hug,
+       "VizerHug",
+       {"VizerSwings", "VizerNormal", "VizerHoldHands", "VizerHoldHands2"}},
+      {true,
+       RigVariant::HoldHandsHome,
+       "VizerHoldHands2",
+       {"VizerSwings", "VizerNormal", "VizerHug"}},
+      {true, static_cast<RigVariant>(7), nullptr, {}},
+      {true, static_cast<RigVariant>(-1), nullptr, {}},
       {false,
-       0,
+       RigVariant::Normal,
        "RidavidNormal",
        {"RidavidSwings", "RidavidHoldHands", "RidavidHoldHands2", "RidavidHug1", "RidavidHug2"}},
       {false,
-       1,
+       RigVariant::HoldHands,
        "RidavidHoldHands",
        {"RidavidNormal", "RidavidSwings", "RidavidHug1", "RidavidHug2", "RidavidHoldHands2"}},
       {false,
-       2,
+       RigVariant::Swings,
        "RidavidSwings",
        {"RidavidNormal", "RidavidHoldHands", "RidavidHoldHands2", "RidavidHug1", "RidavidHug2"}},
       {false,
-       3,
+       RigVariant::Hug,
        "RidavidHug1",
        {"RidavidNormal", "RidavidHoldHands", "RidavidHoldHands2", "RidavidSwings"}},
       {false,
-       4,
+       RigVariant::HoldHandsHome,
        "RidavidHoldHands2",
        {"RidavidNormal", "RidavidSwings", "RidavidHug1", "RidavidHug2"}},
-      {false, 5, nullptr, {}},
-      {false, -3, nullptr, {}},
+      {false, static_cast<RigVariant>(5), nullptr, {}},
+      {false, static_cast<RigVariant>(-3), nullptr, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE((c.vizer ? "ChangeVizerType(" : "ChangeRidavidType(") + std::to_string(c.i) + ")");
+    SCOPED_TRACE((c.vizer ? "ChangeVizerType(" : "ChangeRidavidType(") +
+                 std::to_string(static_cast<int>(c.i)) + ")");
     SkeletonControl& r = *w.rigs;
     SceneObject* SkeletonControl::*current =
         c.vizer ? &SkeletonControl::vizer : &SkeletonControl::ridavid;
@@ -105,19 +122,19 @@ TEST_F(SkeletonControlTest, VariantsSwitchTheirRigs) {
 }
 
 TEST_F(SkeletonControlTest, TheSwingsVariantPlacesVizersSwingsRig) {
-  w.rigs->ChangeVizerType(2);
+  w.rigs->ChangeVizerType(RigVariant::Swings);
   EXPECT_EQ(w.rigs->vizerSwingsObject->localPosition, (engine::Vec3{17.1f, 7.2f, -0.82f}));
 }
 
 TEST_F(SkeletonControlTest, TheSwingsVariantPlacesRidavidAndHisSwingsRig) {
-  w.rigs->ChangeRidavidType(2);
+  w.rigs->ChangeRidavidType(RigVariant::Swings);
   EXPECT_EQ(w.ridavidObj->localPosition, (engine::Vec3{66.12f, 3.3f, 0}));
   EXPECT_EQ(w.rigs->ridavidSwingsObject->localPosition, (engine::Vec3{-11.3f, 7.2f, 7.7f}));
 }
 
 TEST_F(SkeletonControlTest, WalkHomeHoldingHandsShowsOnlyTheSecondHoldHandsRigs) {
-  w.rigs->ChangeRidavidType(4);
-  w.rigs->ChangeVizerType(4);
+  w.rigs->ChangeRidavidType(RigVariant::HoldHandsHome);
+  w.rigs->ChangeVizerType(RigVariant::HoldHandsHome);
   EXPECT_EQ(RigsOn(), (std::set<std::string>{"VizerHoldHands2", "RidavidHoldHands2"}));
   EXPECT_EQ(w.rigs->vizer, w.rigs->vizerHoldHandsObject2);
   EXPECT_EQ(w.rigs->ridavid, w.rigs->ridavidHoldHandsObject2);
@@ -126,8 +143,8 @@ TEST_F(SkeletonControlTest, WalkHomeHoldingHandsShowsOnlyTheSecondHoldHandsRigs)
 TEST_F(SkeletonControlTest, AnUnknownVariantStopsVizerAndLeavesHerWithoutWalkOrThrow) {
   w.dialogue->currentCamera = 1;
   w.vizer->StartWalking(0);
-  w.rigs->ChangeVizerType(7);
-  EXPECT_EQ(w.rigs->vizerType, 7);
+  w.rigs->ChangeVizerType(static_cast<RigVariant>(7));
+  EXPECT_EQ(w.rigs->vizerType, static_cast<RigVariant>(7));
   EXPECT_EQ(w.vizer->currentSpeed, 0);
   // The stop came while she still wore variant 0.
   EXPECT_EQ(w.Playing(w.rigs->vizerNormalObject), "Idle");
@@ -148,7 +165,7 @@ TEST_F(SkeletonControlTest, WalkTwiceKeepsTheWalkAndStandTwiceRestartsIdle) {
   struct Case {
     const char* name;
     void (SkeletonControl::*walk)(bool);
-    int SkeletonControl::*type;
+    RigVariant SkeletonControl::*type;
     RigField rig;
   } cases[] = {
       {"Vizer", &SkeletonControl::VizerWalk, &SkeletonControl::vizerType, &SkeletonControl::vizer},
@@ -177,10 +194,10 @@ TEST_F(SkeletonControlTest, WalkTwiceKeepsTheWalkAndStandTwiceRestartsIdle) {
     (r.*c.walk)(false);
     EXPECT_EQ(w.TrackTime(rig), 0) << "idle starts again";
 
-    r.*c.type = 1;
+    r.*c.type = RigVariant::HoldHands;
     (r.*c.walk)(true);
     EXPECT_EQ(w.Playing(rig), "Idle");
-    r.*c.type = 0;
+    r.*c.type = RigVariant::Normal;
   }
 }
 
@@ -198,17 +215,18 @@ TEST_F(SkeletonControlTest, RidavidWalksExactlyWhileHisRigPlaysWalk) {
 
 TEST_F(SkeletonControlTest, HoldHandsAnimationByVariant) {
   struct Case {
-    int variant;
+    RigVariant variant;
     const char* vizerPlays;
     const char* ridavidPlays;
   } cases[] = {
-      {0, "Idle", "Idle"},
-      {1, "animation", "animation"},
-      {4, "animation", "Idle"},  // his rig holds its pose until the waiter resumes it
-      {3, "Idle", "Idle"},
+      {RigVariant::Normal, "Idle", "Idle"},
+      {RigVariant::HoldHands, "animation", "animation"},
+      {RigVariant::HoldHandsHome, "animation",
+       "Idle"},  // his rig holds its pose until the waiter resumes it
+      {RigVariant::Hug, "Idle", "Idle"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("variant " + std::to_string(c.variant));
+    SCOPED_TRACE("variant " + std::to_string(static_cast<int>(c.variant)));
     CharacterWorld v;
     v.QuietRidavid();
     v.te.Step();
@@ -229,7 +247,7 @@ TEST_F(SkeletonControlTest, HoldHandsAnimationByVariant) {
 }
 
 TEST_F(SkeletonControlTest, FinalHoldHandsHoldsTheSevenTenthsPoseUntilHerHandArrives) {
-  w.rigs->ChangeRidavidType(4);
+  w.rigs->ChangeRidavidType(RigVariant::HoldHandsHome);
   w.rigs->FinalHoldHands();
   SceneObject* his = w.rigs->ridavid;
   EXPECT_EQ(w.Playing(his), "animation");
@@ -239,7 +257,7 @@ TEST_F(SkeletonControlTest, FinalHoldHandsHoldsTheSevenTenthsPoseUntilHerHandArr
   EXPECT_NEAR(w.TrackTime(his), 0.7f, 1e-5);
   EXPECT_NEAR(w.ArmAngle(his), 7, 1e-3) << "the pose 0.7 s into the animation";
 
-  w.rigs->ChangeVizerType(4);
+  w.rigs->ChangeVizerType(RigVariant::HoldHandsHome);
   w.rigs->HoldHandsAnimation();
   SceneObject* hers = w.rigs->vizer;
   EXPECT_EQ(w.Playing(hers), "animation");
@@ -254,8 +272,9 @@ TEST_F(SkeletonControlTest, FinalHoldHandsHoldsTheSevenTenthsPoseUntilHerHandArr
 }
 
 TEST_F(SkeletonControlTest, ResetHoldHandsClearsBothRigsOnlyInTheColdHandsVariant) {
-  for (int variant : {0, 4, 1}) {
-    SCOPED_TRACE("variant " + std::to_string(variant));
+  for (RigVariant variant :
+       {RigVariant::Normal, RigVariant::HoldHandsHome, RigVariant::HoldHands}) {
+    SCOPED_TRACE("variant " + std::to_string(static_cast<int>(variant)));
     w.rigs->ChangeRidavidType(variant);
     w.rigs->ChangeVizerType(variant);
     for (SceneObject* rig : {w.rigs->vizer, w.rigs->ridavid})
@@ -264,7 +283,7 @@ TEST_F(SkeletonControlTest, ResetHoldHandsClearsBothRigsOnlyInTheColdHandsVarian
     w.rigs->ResetHoldHands();
     w.te.Step();
     for (SceneObject* rig : {w.rigs->vizer, w.rigs->ridavid}) {
-      if (variant == 1) {
+      if (variant == RigVariant::HoldHands) {
         EXPECT_EQ(w.Track(rig), nullptr);
         EXPECT_EQ(w.ArmAngle(rig), 0) << "set-up pose";
       } else {
@@ -384,7 +403,7 @@ TEST_F(SkeletonControlTest, PreHoldHandsTurnsRidavidOnlyWhenHeFacesForward) {
     for (SceneObject* o : v.AllRigs()) before.push_back(o->WorldPosition().x);
 
     (r.*c.prepare)();
-    EXPECT_EQ(r.ridavidType, 1);
+    EXPECT_EQ(r.ridavidType, RigVariant::HoldHands);
     EXPECT_EQ(r.ridavid, normal) << "no rig changes";
     EXPECT_TRUE(v.ridavid->turned);
     EXPECT_EQ(v.Playing(normal), c.turned ? "Walk" : "Idle");
@@ -405,10 +424,10 @@ TEST_F(SkeletonControlTest, PostHoldHandsTurnsTheNormalRigBack) {
   SkeletonControl& r = *w.rigs;
   const float handsX = r.ridavidHoldHandsObject->WorldPosition().x;
   r.RidavidPreHoldHands();
-  r.ChangeRidavidType(1);
-  r.ChangeRidavidType(0);
+  r.ChangeRidavidType(RigVariant::HoldHands);
+  r.ChangeRidavidType(RigVariant::Normal);
   r.RidavidPostHoldHands();
-  EXPECT_EQ(r.ridavidType, 0);
+  EXPECT_EQ(r.ridavidType, RigVariant::Normal);
   EXPECT_FALSE(w.ridavid->turned);
   EXPECT_EQ(r.ridavidNormalObject->localPosition.x, 0);
   EXPECT_EQ(r.ridavidNormalObject->localScale.x, 1);
@@ -418,7 +437,7 @@ TEST_F(SkeletonControlTest, PostHoldHandsTurnsTheNormalRigBack) {
 TEST_F(SkeletonControlTest, SwingOnlyOnTheSwings) {
   w.rigs->Swing(true);
   EXPECT_EQ(w.Playing(w.rigs->vizer), "Idle");
-  w.rigs->ChangeVizerType(2);
+  w.rigs->ChangeVizerType(RigVariant::Swings);
   SceneObject* rig = w.rigs->vizer;
   w.Anim(rig)->loop = false;
   w.Anim(rig)->timeScale = 0.45f;
@@ -441,7 +460,7 @@ TEST_F(SkeletonControlTest, SwingOnlyOnTheSwings) {
 
 TEST_F(SkeletonControlTest, SwingFalseFinishesTheStrokeThenSwingsBackSlowly) {
   testing_support::LogCapture log;
-  w.rigs->ChangeVizerType(2);
+  w.rigs->ChangeVizerType(RigVariant::Swings);
   SceneObject* rig = w.rigs->vizer;
   w.rigs->Swing(true);
   w.te.Step();
@@ -465,8 +484,8 @@ TEST_F(SkeletonControlTest, SwingFalseFinishesTheStrokeThenSwingsBackSlowly) {
 }
 
 TEST_F(SkeletonControlTest, HugPlaysOnBothRigsAndTheSecondHugRig) {
-  w.rigs->ChangeVizerType(3);
-  w.rigs->ChangeRidavidType(3);
+  w.rigs->ChangeVizerType(RigVariant::Hug);
+  w.rigs->ChangeRidavidType(RigVariant::Hug);
   w.rigs->Hug();
   for (SceneObject* rig :
        {w.rigs->vizerHugObject, w.rigs->ridavidHugObject1, w.rigs->ridavidHugObject2}) {
@@ -476,10 +495,10 @@ TEST_F(SkeletonControlTest, HugPlaysOnBothRigsAndTheSecondHugRig) {
 }
 
 TEST_F(SkeletonControlTest, MoveAfterSwingsPlacesBothCharacters) {
-  w.rigs->ChangeVizerType(2);
-  w.rigs->ChangeRidavidType(2);
-  w.rigs->ChangeVizerType(0);
-  w.rigs->ChangeRidavidType(0);
+  w.rigs->ChangeVizerType(RigVariant::Swings);
+  w.rigs->ChangeRidavidType(RigVariant::Swings);
+  w.rigs->ChangeVizerType(RigVariant::Normal);
+  w.rigs->ChangeRidavidType(RigVariant::Normal);
   w.rigs->MoveAfterSwings();
   EXPECT_EQ(w.vizerObj->localPosition, (engine::Vec3{64.6f, 3.3f, -0.23f}));
   EXPECT_EQ(w.ridavidObj->localPosition, (engine::Vec3{66.3f, 3.3f, 0}));

@@ -187,11 +187,11 @@ TEST_F(VizerTest, TwoQuickStepsOnCameraTwoStartTwoScenerySequences) {
 TEST_F(VizerTest, WithAnyRigButTheNormalOneSheDoesNotMove) {
   Camera(1);
   w.vizer->StartWalking(0);
-  w.rigs->vizerType = 2;
+  w.rigs->vizerType = game::RigVariant::Swings;
   w.te.Run(1.0);
   EXPECT_EQ(w.vizerObj->WorldPosition().x, kVizerX);
   EXPECT_TRUE(w.vizer->isWalking);
-  w.rigs->vizerType = 0;
+  w.rigs->vizerType = game::RigVariant::Normal;
   w.te.Run(0.5);
   EXPECT_GT(w.vizerObj->WorldPosition().x, kVizerX + 0.1f);
 }

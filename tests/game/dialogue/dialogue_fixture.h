@@ -95,7 +95,6 @@ class DialogueFixture : public ::testing::Test {
     auto* cam1Obj = Obj("Camera1");
     cam1Obj->localPosition = {0, 0, -10};
     camera1 = Add<engine::Camera>(cam1Obj);
-    myCamera = Add<game::MyCamera>(cam1Obj);
     auto* cam2Obj = Obj("Camera2");
     cam2Obj->localPosition = {0, 0, -10};
     camera2 = Add<engine::Camera>(cam2Obj);
@@ -174,6 +173,8 @@ class DialogueFixture : public ::testing::Test {
         side->SetActive(false);
         vizer->sideAnimators[k] = Add<engine::Animator>(side);
       }
+      // The follower cannot be without the Vizer it follows.
+      myCamera = Add<game::MyCamera>(cam1Obj);
       myCamera->hero = vizer;
       auto* ridavidObj = Obj("Ridavid");
       ridavidObj->localPosition = {6, 1, 0};

@@ -15,8 +15,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/animation/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/render/texture.h"
+#include "engine/skeleton/skeleton.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/ui.h"
 #include "game/audio_camera/music_player.h"
@@ -48,7 +50,7 @@ struct Options {
   bool onMainMenu = true;
   bool canPressEsc = false;
   // Vizer's rig (2 is the swings rig).
-  int vizerType = 0;
+  game::RigVariant vizerType = game::RigVariant::Normal;
 };
 
 template <class C>
@@ -209,10 +211,15 @@ class OverlayWorld {
     SceneObject* vizerObj = obj("Vizer", nullptr);
     vizer = quiet(scene.AddComponent<game::Vizer>(vizerObj));
     vizer->audioSourceFootsteps = scene.AddComponent<engine::AudioSource>(vizerObj);
+    vizer->vizerAnimator = scene.AddComponent<engine::Animator>(vizerObj);
     for (auto* clip : {&vizer->swings1, &vizer->swings2, &vizer->leftStep, &vizer->rightStep})
       *clip = NewClip(0.5f);
     rigs = quiet(scene.AddComponent<game::SkeletonControl>(obj("Rigs", nullptr)));
     rigs->vizerType = o.vizerType;
+    // The rig the swipes swing, as the rig control's first frame (switched off here) would
+    // make it current.
+    rigs->vizer = obj("VizerRig", vizerObj);
+    scene.AddComponent<engine::SkeletonAnimation>(rigs->vizer);
     SceneObject* musicObj = obj("Music", nullptr);
     music = quiet(scene.AddComponent<game::MusicPlayer>(musicObj));
     music->audioSource = scene.AddComponent<engine::AudioSource>(obj("Main", musicObj));

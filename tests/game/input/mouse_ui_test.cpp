@@ -13,6 +13,7 @@ namespace {
 using overlay_test::kDt;
 using overlay_test::Options;
 using World = overlay_test::OverlayWorld<game::UIController>;
+using game::Gesture;
 
 // What the player holds.
 enum class Hold { Nothing, Primary, Secondary, PrimaryAndSecondary, Middle, OneFinger, TwoFingers };
@@ -54,7 +55,7 @@ void Release(World& w) {
 }
 
 // A world on the main menu (no opening), with a gesture asked for.
-void Ask(World& w, int kind, Options o = {}) {
+void Ask(World& w, Gesture kind, Options o = {}) {
   w.BuildAndStart(o);
   w.ui->MouseEnable(kind);
 }
@@ -63,7 +64,7 @@ void Ask(World& w, int kind, Options o = {}) {
 
 struct FillCase {
   const char* name;
-  int kind;
+  Gesture kind;
   float rate;  // < 0: the rate MouseEnable leaves
   Hold hold;
   double seconds;  // held this long
@@ -74,18 +75,19 @@ struct FillCase {
 };
 
 const FillCase kFills[] = {
-    {"hold the primary button, rate 1", 0, -1, Hold::Primary, 0.5, 0.5f, 1 + kDt},
-    {"a touch is the primary button", 0, -1, Hold::OneFinger, 0.5, 0.5f, 1 + kDt},
-    {"rate 1.05 set by a scene", 0, 1.05f, Hold::Primary, 0.5, 0.525f, 62 * kDt},
-    {"rate 0.55 set by a scene", 0, 0.55f, Hold::Primary, 1, 0.55f, 118 * kDt},
-    {"the secondary button alone does not hold", 0, -1, Hold::Secondary, 1, 0, -1},
-    {"both buttons at the rate MouseEnable(4) leaves", 4, -1, Hold::PrimaryAndSecondary, 1, 0.5f,
-     2 + kDt},
-    {"the middle button holds both", 4, -1, Hold::Middle, 1, 0.5f, 2 + kDt},
-    {"two fingers hold both", 4, -1, Hold::TwoFingers, 1, 0.5f, 2 + kDt},
-    {"both buttons at rate 1 set by a scene", 4, 1, Hold::PrimaryAndSecondary, 0.5, 0.5f, 1 + kDt},
-    {"the primary button alone does not hold both", 4, -1, Hold::Primary, 1, 0, -1},
-    {"one finger does not hold both", 4, -1, Hold::OneFinger, 1, 0, -1},
+    {"hold the primary button, rate 1", Gesture::Hold, -1, Hold::Primary, 0.5, 0.5f, 1 + kDt},
+    {"a touch is the primary button", Gesture::Hold, -1, Hold::OneFinger, 0.5, 0.5f, 1 + kDt},
+    {"rate 1.05 set by a scene", Gesture::Hold, 1.05f, Hold::Primary, 0.5, 0.525f, 62 * kDt},
+    {"rate 0.55 set by a scene", Gesture::Hold, 0.55f, Hold::Primary, 1, 0.55f, 118 * kDt},
+    {"the secondary button alone does not hold", Gesture::Hold, -1, Hold::Secondary, 1, 0, -1},
+    {"both buttons at the rate HoldBoth leaves", Gesture::HoldBoth, -1, Hold::PrimaryAndSecondary,
+     1, 0.5f, 2 + kDt},
+    {"the middle button holds both", Gesture::HoldBoth, -1, Hold::Middle, 1, 0.5f, 2 + kDt},
+    {"two fingers hold both", Gesture::HoldBoth, -1, Hold::TwoFingers, 1, 0.5f, 2 + kDt},
+    {"both buttons at rate 1 set by a scene", Gesture::HoldBoth, 1, Hold::PrimaryAndSecondary, 0.5,
+     0.5f, 1 + kDt},
+    {"the primary button alone does not hold both", Gesture::HoldBoth, -1, Hold::Primary, 1, 0, -1},
+    {"one finger does not hold both", Gesture::HoldBoth, -1, Hold::OneFinger, 1, 0, -1},
 };
 
 TEST(MouseUICircle, FillsAtTheRateWhileHeldAndRaisesItsFlagOnceFull) {
@@ -94,8 +96,8 @@ TEST(MouseUICircle, FillsAtTheRateWhileHeldAndRaisesItsFlagOnceFull) {
     World w;
     Ask(w, c.kind);
     if (c.rate >= 0) w.mouse->fillingRate = c.rate;
-    bool& full = c.kind == 0 ? w.ui->mouseCircleFull : w.ui->bothMouseButtonsHold;
-    const char* flagName = c.kind == 0 ? "mouseCircleFull" : "bothMouseButtonsHold";
+    bool& full = c.kind == Gesture::Hold ? w.ui->mouseCircleFull : w.ui->bothMouseButtonsHold;
+    const char* flagName = c.kind == Gesture::Hold ? "mouseCircleFull" : "bothMouseButtonsHold";
     Press(w, c.hold);
     w.Advance(c.seconds);
     EXPECT_NEAR(w.mouse->circle->FillAmount(), c.fill, 1e-4);
@@ -122,7 +124,7 @@ TEST(MouseUICircle, DrainsAtHalfPerSecondWhenLetGoAndResumesFromThere) {
   for (float rate : {1.0f, 0.55f, 2.0f}) {
     SCOPED_TRACE(rate);
     World w;
-    Ask(w, 0);
+    Ask(w, Gesture::Hold);
     w.mouse->fillingRate = rate;
     Press(w, Hold::Primary);
     w.Advance(0.25);
@@ -143,7 +145,7 @@ TEST(MouseUICircle, DrainsAtHalfPerSecondWhenLetGoAndResumesFromThere) {
 
 TEST(MouseUICircle, LettingGoAfterTheFlagKeepsItUpUntilTheGestureIsReset) {
   World w;
-  Ask(w, 0);
+  Ask(w, Gesture::Hold);
   Press(w, Hold::Primary);
   w.Advance(1.25);
   ASSERT_TRUE(w.ui->mouseCircleFull);
@@ -172,7 +174,7 @@ TEST(MouseUIBothButtons, RaisedOnTheFirstFrameBothAreDown) {
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.hold));
     World w;
-    Ask(w, 1);
+    Ask(w, Gesture::BothButtons);
     w.te.Step();
     EXPECT_FALSE(w.ui->bothMouseButtons);
     Press(w, c.hold);
@@ -185,7 +187,7 @@ TEST(MouseUIBothButtons, RaisedOnTheFirstFrameBothAreDown) {
 
 TEST(MouseUIBothButtons, NotWatchedWhileTheCircleIsAskedFor) {
   World w;
-  Ask(w, 4);
+  Ask(w, Gesture::HoldBoth);
   w.ui->bothMouseButtonsEvent = true;  // both asked at once: the circle wins
   Press(w, Hold::PrimaryAndSecondary);
   w.te.Step();
@@ -225,7 +227,7 @@ TEST(MouseUISwipe, AcceptedOnlyStrictlyBetweenOneAndFiveSecondsAfterTheLastOne) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.frames);
     World w;
-    Ask(w, 2, {.vizerType = 2});
+    Ask(w, Gesture::SwipeLeft, {.vizerType = game::RigVariant::Swings});
     SwingOnce(w);
     w.te.Step(c.frames - 1);
     Key(w, engine::Key::Left);
@@ -240,7 +242,7 @@ TEST(MouseUISwipe, AcceptedOnlyStrictlyBetweenOneAndFiveSecondsAfterTheLastOne) 
 
 TEST(MouseUISwipe, TheIndicatorIsDimWhileASwipeWouldBeIgnored) {
   World w;
-  Ask(w, 2, {.vizerType = 2});
+  Ask(w, Gesture::SwipeLeft, {.vizerType = game::RigVariant::Swings});
   w.te.Step();
   EXPECT_FLOAT_EQ(w.mousePicture->FadeFactor(), 1);  // ready
   Key(w, engine::Key::Left);
@@ -259,7 +261,7 @@ TEST(MouseUISwipe, TheIndicatorIsDimWhileASwipeWouldBeIgnored) {
 
 TEST(MouseUISwipe, FiveSecondsWithoutASwipeLetTheSwingDieDown) {
   World w;
-  Ask(w, 2, {.vizerType = 2});
+  Ask(w, Gesture::SwipeLeft, {.vizerType = game::RigVariant::Swings});
   SwingOnce(w);
   w.te.Step(319);
   EXPECT_TRUE(w.ui->mouseSwingLeftEvent);
@@ -277,7 +279,7 @@ TEST(MouseUISwipe, FiveSecondsWithoutASwipeLetTheSwingDieDown) {
 
 TEST(MouseUISwipe, AcceptedSwipesAlternateOnTheSwingsWithTheirSounds) {
   World w;
-  Ask(w, 2, {.vizerType = 2});
+  Ask(w, Gesture::SwipeLeft, {.vizerType = game::RigVariant::Swings});
   engine::AudioSource* steps = w.vizer->audioSourceFootsteps;
   Key(w, engine::Key::Left);
   EXPECT_EQ(w.ui->swingsTutorial, 1);
@@ -300,10 +302,12 @@ TEST(MouseUISwipe, AcceptedSwipesAlternateOnTheSwingsWithTheirSounds) {
 }
 
 TEST(MouseUISwipe, ARightSwipeOffTheSwingsRaisesItsFlagButKeepsAskingForTheRight) {
-  for (int rig : {0, 1, 3, 4}) {
-    SCOPED_TRACE(rig);
+  using game::RigVariant;
+  for (RigVariant rig :
+       {RigVariant::Normal, RigVariant::HoldHands, RigVariant::Hug, RigVariant::HoldHandsHome}) {
+    SCOPED_TRACE(static_cast<int>(rig));
     World w;
-    Ask(w, 3, {.vizerType = rig});
+    Ask(w, Gesture::SwipeRight, {.vizerType = rig});
     Key(w, engine::Key::Right);
     EXPECT_TRUE(w.ui->mouseSwangRight);
     EXPECT_FLOAT_EQ(w.mouse->swingsTimer, 0);
@@ -316,7 +320,7 @@ TEST(MouseUISwipe, ARightSwipeOffTheSwingsRaisesItsFlagButKeepsAskingForTheRight
 
 TEST(MouseUISwipe, OnlyTheAskedDirectionIsWatched) {
   World w;
-  Ask(w, 3);
+  Ask(w, Gesture::SwipeRight);
   Key(w, engine::Key::Left);
   EXPECT_FALSE(w.ui->mouseSwangRight);
   EXPECT_FLOAT_EQ(w.mouse->swingsTimer, -1);
@@ -326,19 +330,19 @@ TEST(MouseUISwipe, OnlyTheAskedDirectionIsWatched) {
 TEST(MouseUISwipe, APointerSwipeIsTheFirstTouchMovingMoreThanHalfAPixelWhileDown) {
   struct Case {
     const char* name;
-    int kind;
+    Gesture kind;
     float dx;   // the first touch's movement in one frame
     bool held;  // the primary button is held besides the touch
     bool seen;
   } cases[] = {
-      {"left, 10 px", 2, -10, false, true},
-      {"left, 0.6 px", 2, -0.6f, false, true},
-      {"left, 0.5 px is too little", 2, -0.5f, false, false},
-      {"left, moving right", 2, 10, false, false},
-      {"right, 10 px", 3, 10, false, true},
-      {"right, 0.6 px", 3, 0.6f, false, true},
-      {"right, 0.5 px is too little", 3, 0.5f, false, false},
-      {"right, with the mouse button too", 3, 10, true, true},
+      {"left, 10 px", Gesture::SwipeLeft, -10, false, true},
+      {"left, 0.6 px", Gesture::SwipeLeft, -0.6f, false, true},
+      {"left, 0.5 px is too little", Gesture::SwipeLeft, -0.5f, false, false},
+      {"left, moving right", Gesture::SwipeLeft, 10, false, false},
+      {"right, 10 px", Gesture::SwipeRight, 10, false, true},
+      {"right, 0.6 px", Gesture::SwipeRight, 0.6f, false, true},
+      {"right, 0.5 px is too little", Gesture::SwipeRight, 0.5f, false, false},
+      {"right, with the mouse button too", Gesture::SwipeRight, 10, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -350,7 +354,7 @@ TEST(MouseUISwipe, APointerSwipeIsTheFirstTouchMovingMoreThanHalfAPixelWhileDown
     w.te.Step();
     in.TouchMove(7, {400 + c.dx, 300});
     w.te.Step();
-    bool seen = c.kind == 2 ? w.ui->swingsTutorial == 1 : w.ui->mouseSwangRight;
+    bool seen = c.kind == Gesture::SwipeLeft ? w.ui->swingsTutorial == 1 : w.ui->mouseSwangRight;
     EXPECT_EQ(seen, c.seen);
   }
 }
@@ -371,7 +375,7 @@ TEST(MouseUISwipe, AMouseDragWithTheButtonHeldSwipesAndAMoveWithoutItDoesNot) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     World w;
-    Ask(w, 3);
+    Ask(w, Gesture::SwipeRight);
     auto& in = w.te.Input();
     in.MoveMouse({300, 300});
     if (c.held) in.PressMouseButton(engine::kPrimaryButton);
@@ -385,12 +389,12 @@ TEST(MouseUISwipe, AMouseDragWithTheButtonHeldSwipesAndAMoveWithoutItDoesNot) {
 // --- picture and set-up ---
 
 TEST(MouseUIPicture, SetMouseImageShowsAndLogsTheGesturePicture) {
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < game::kGestureCount; ++i) {
     SCOPED_TRACE(i);
     World w;
     w.BuildAndStart();
     testing_support::LogCapture log;
-    w.ui->MouseEnable(i);
+    w.ui->MouseEnable(static_cast<Gesture>(i));
     EXPECT_EQ(w.mousePicture->sprite, w.gesturePictures[i]);
     EXPECT_TRUE(log.Contains(w.gesturePictures[i]->Path()));
   }
@@ -400,12 +404,12 @@ TEST(MouseUIPicture, APictureTheSceneDoesNotGiveIsReportedAndLeavesTheImage) {
   World w;
   w.BuildAndStart();
   w.mouse->mouseInteractionImage.resize(2);
-  w.ui->MouseEnable(1);
+  w.ui->MouseEnable(Gesture::BothButtons);
   testing_support::LogCapture log;
-  w.mouse->SetMouseImage(3);
+  w.mouse->SetMouseImage(Gesture::SwipeRight);
   EXPECT_EQ(w.mousePicture->sprite, w.gesturePictures[1]);
   EXPECT_TRUE(log.Contains("no gesture picture 3"));
-  w.mouse->SetMouseImage(-1);
+  w.mouse->SetMouseImage(static_cast<Gesture>(-1));
   EXPECT_EQ(w.mousePicture->sprite, w.gesturePictures[1]);
 }
 
@@ -416,7 +420,7 @@ TEST(MouseUIPicture, ThePictureShowsTheDeviceUsedLastAndFollowsASwitch) {
   engine::Texture* padA = w.NewTexture("ui/gestures/pad_a");
   w.mouse->keysInteractionImage = {keyCap};  // only the hold is drawn for keys
   w.mouse->padInteractionImage = {padA, nullptr};
-  w.ui->MouseEnable(0);
+  w.ui->MouseEnable(Gesture::Hold);
   EXPECT_EQ(w.mousePicture->sprite, w.gesturePictures[0]);  // nothing used yet: the touch picture
   auto& in = w.te.Input();
   struct Use {
@@ -440,7 +444,7 @@ TEST(MouseUIPicture, ThePictureShowsTheDeviceUsedLastAndFollowsASwitch) {
     EXPECT_EQ(w.mousePicture->sprite, u.picture);
   }
   // A gesture the keyboard's list leaves out shows the touch picture.
-  w.ui->MouseEnable(1);
+  w.ui->MouseEnable(Gesture::BothButtons);
   EXPECT_EQ(w.mousePicture->sprite, w.gesturePictures[1]);
 }
 
@@ -467,17 +471,18 @@ namespace {
 TEST(MouseUICircle, HoldFreeCompletesEveryHoldWithOnePress) {
   struct Case {
     const char* name;
-    int kind;
+    Gesture kind;
     float rate;  // < 0: the rate MouseEnable leaves
     Hold press;
     double fullAfter;  // seconds from the press until the flag is up
   } cases[] = {
-      {"get up, rate 1.05", 0, 1.05f, Hold::Primary, 62 * kDt},
-      {"a snowball, rate 1", 0, 1.0f, Hold::OneFinger, 1 + kDt},
-      {"on and off the swings, rate 0.55", 0, 0.55f, Hold::Primary, 118 * kDt},
-      {"warm the hands with both buttons", 4, -1, Hold::PrimaryAndSecondary, 2 + kDt},
-      {"the hug with two fingers", 4, -1, Hold::TwoFingers, 2 + kDt},
-      {"both holds with the middle button", 4, 1, Hold::Middle, 1 + kDt},
+      {"get up, rate 1.05", Gesture::Hold, 1.05f, Hold::Primary, 62 * kDt},
+      {"a snowball, rate 1", Gesture::Hold, 1.0f, Hold::OneFinger, 1 + kDt},
+      {"on and off the swings, rate 0.55", Gesture::Hold, 0.55f, Hold::Primary, 118 * kDt},
+      {"warm the hands with both buttons", Gesture::HoldBoth, -1, Hold::PrimaryAndSecondary,
+       2 + kDt},
+      {"the hug with two fingers", Gesture::HoldBoth, -1, Hold::TwoFingers, 2 + kDt},
+      {"both holds with the middle button", Gesture::HoldBoth, 1, Hold::Middle, 1 + kDt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -485,7 +490,7 @@ TEST(MouseUICircle, HoldFreeCompletesEveryHoldWithOnePress) {
     Ask(w, c.kind);
     w.te.GetEngine().Config().holdFree = true;
     if (c.rate >= 0) w.mouse->fillingRate = c.rate;
-    bool& full = c.kind == 0 ? w.ui->mouseCircleFull : w.ui->bothMouseButtonsHold;
+    bool& full = c.kind == Gesture::Hold ? w.ui->mouseCircleFull : w.ui->bothMouseButtonsHold;
     Press(w, c.press);
     w.te.Step();
     Release(w);
@@ -498,14 +503,14 @@ TEST(MouseUICircle, HoldFreeCompletesEveryHoldWithOnePress) {
     w.ui->MouseEnable(c.kind);
     if (c.rate >= 0) w.mouse->fillingRate = c.rate;
     w.Advance(3);
-    EXPECT_FALSE(c.kind == 0 ? w.ui->mouseCircleFull : w.ui->bothMouseButtonsHold);
+    EXPECT_FALSE(c.kind == Gesture::Hold ? w.ui->mouseCircleFull : w.ui->bothMouseButtonsHold);
     EXPECT_FLOAT_EQ(w.mouse->circle->FillAmount(), 0);
   }
 }
 
 TEST(MouseUICircle, WithoutHoldFreeAShortPressDrainsAway) {
   World w;
-  Ask(w, 0);
+  Ask(w, Gesture::Hold);
   Press(w, Hold::Primary);
   w.te.Step();
   Release(w);

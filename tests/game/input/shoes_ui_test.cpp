@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/input.h"
 #include "engine/core/scene.h"
@@ -79,6 +80,7 @@ class ShoesWorld {
     vizer = scene.AddComponent<game::Vizer>(vizerObj);
     vizer->enabled = false;
     vizer->audioSourceFootsteps = scene.AddComponent<engine::AudioSource>(vizerObj);
+    vizer->vizerAnimator = scene.AddComponent<engine::Animator>(vizerObj);
     for (auto* clip : {&vizer->leftStep, &vizer->rightStep}) {
       clips_.push_back(std::make_unique<engine::AudioClip>(engine::AudioClip::Silence(0.3f)));
       *clip = clips_.back().get();
@@ -489,8 +491,9 @@ class OddWidthPlatform : public engine::Platform {
 TEST(ShoesUISetUp, AnOddScreenWidthIsHalvedInWholePixels) {
   engine::Engine e(std::make_unique<OddWidthPlatform>());
   e.SetScene(std::make_unique<engine::Scene>(&e, "odd"));
-  auto* shoes =
-      e.CurrentScene()->AddComponent<game::ShoesUI>(e.CurrentScene()->CreateObject("Shoes"));
+  engine::SceneObject* o = e.CurrentScene()->CreateObject("Shoes");
+  e.CurrentScene()->AddComponent<engine::RawImage>(o);  // the indicator it sits on
+  auto* shoes = e.CurrentScene()->AddComponent<game::ShoesUI>(o);
   e.Frame(kDt);
   EXPECT_FLOAT_EQ(shoes->screenMiddle, 640);
 }

@@ -61,17 +61,22 @@ TYPED_TEST(OverlayCommon, FirstFrameSwitchesBothWidgetsOffAndPlaysTheOpeningOuts
 // --- the switchboard ---
 
 TYPED_TEST(OverlayCommon, MouseEnableAsksForOneGestureAndSwitchesTheStepInputOff) {
+  using game::Gesture;
   struct Case {
-    int kind;
+    Gesture kind;
+    const char* traced;  // the gesture's number in the trace
     bool circle, both, left, right, hold;
     float rate;
   } cases[] = {
-      {0, true, false, false, false, false, 1},    {1, false, true, false, false, false, 1},
-      {2, false, false, true, false, false, 1},    {3, false, false, false, true, false, 1},
-      {4, false, false, false, false, true, 0.5f}, {5, false, false, false, false, false, 1},
+      {Gesture::Hold, "0", true, false, false, false, false, 1},
+      {Gesture::BothButtons, "1", false, true, false, false, false, 1},
+      {Gesture::SwipeLeft, "2", false, false, true, false, false, 1},
+      {Gesture::SwipeRight, "3", false, false, false, true, false, 1},
+      {Gesture::HoldBoth, "4", false, false, false, false, true, 0.5f},
+      {static_cast<Gesture>(5), "5", false, false, false, false, false, 1},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.kind);
+    SCOPED_TRACE(c.traced);
     overlay_test::OverlayWorld<TypeParam> w;
     w.BuildAndStart();
     w.ui->ShoesEnable();
@@ -86,11 +91,12 @@ TYPED_TEST(OverlayCommon, MouseEnableAsksForOneGestureAndSwitchesTheStepInputOff
     EXPECT_EQ(w.ui->mouseSwingRightEvent, c.right);
     EXPECT_EQ(w.ui->bothMouseButtonsHoldEvent, c.hold);
     EXPECT_FLOAT_EQ(w.mouse->fillingRate, c.rate);
-    if (c.kind < 5) {
-      EXPECT_EQ(w.mousePicture->sprite, w.gesturePictures[c.kind]);
+    const int index = static_cast<int>(c.kind);
+    if (index < game::kGestureCount) {
+      EXPECT_EQ(w.mousePicture->sprite, w.gesturePictures[index]);
     }
     // One report for the whole call, with the state it leaves.
-    EXPECT_EQ(w.NewEvents("widget", "mouse"), std::vector<std::string>{std::to_string(c.kind)});
+    EXPECT_EQ(w.NewEvents("widget", "mouse"), std::vector<std::string>{c.traced});
     EXPECT_EQ(w.NewEvents("widget", "shoes"), std::vector<std::string>{"false"});
   }
 }
@@ -98,7 +104,7 @@ TYPED_TEST(OverlayCommon, MouseEnableAsksForOneGestureAndSwitchesTheStepInputOff
 TYPED_TEST(OverlayCommon, MouseDisableClearsEveryGestureFlagAndTheCircleButNotTheSwingCount) {
   this->BuildAndStart();
   auto* ui = this->ui;
-  ui->MouseEnable(4);
+  ui->MouseEnable(game::Gesture::HoldBoth);
   for (bool* flag :
        {&ui->mouseCircleEvent, &ui->mouseCircleFull, &ui->mouseSwingLeftEvent, &ui->mouseSwangLeft,
         &ui->mouseSwingRightEvent, &ui->mouseSwangRight, &ui->bothMouseButtonsEvent,
@@ -126,7 +132,7 @@ TYPED_TEST(OverlayCommon, MouseDisableClearsEveryGestureFlagAndTheCircleButNotTh
 TYPED_TEST(OverlayCommon, ShoesEnableHidesTheGestureIndicatorAndUnblocksTheSteps) {
   this->BuildAndStart();
   auto* ui = this->ui;
-  ui->MouseEnable(4);
+  ui->MouseEnable(game::Gesture::HoldBoth);
   ui->bothMouseButtonsHold = true;
   this->mouse->circle->SetFillAmount(1);
   this->shoes->stepFoot = 1;
@@ -155,10 +161,10 @@ TYPED_TEST(OverlayCommon, ShoesEnableHidesTheGestureIndicatorAndUnblocksTheSteps
 
 TYPED_TEST(OverlayCommon, MouseEnableDuringASwingMakesTheSwipeTimerReadyAndClearsTheResults) {
   this->BuildAndStart();
-  this->ui->MouseEnable(3);
+  this->ui->MouseEnable(game::Gesture::SwipeRight);
   this->ui->mouseSwangRight = this->ui->mouseCircleFull = true;
   this->mouse->swingsTimer = 0.4f;
-  this->ui->MouseEnable(2);
+  this->ui->MouseEnable(game::Gesture::SwipeLeft);
   EXPECT_FLOAT_EQ(this->mouse->swingsTimer, -1);
   EXPECT_FALSE(this->ui->mouseSwangRight);
   EXPECT_FALSE(this->ui->mouseCircleFull);
@@ -168,7 +174,7 @@ TYPED_TEST(OverlayCommon, MouseEnableDuringASwingMakesTheSwipeTimerReadyAndClear
 
 TYPED_TEST(OverlayCommon, SetMouseFillingRateSetsTheIndicatorsRate) {
   this->BuildAndStart();
-  this->ui->MouseEnable(0);
+  this->ui->MouseEnable(game::Gesture::Hold);
   this->ui->SetMouseFillingRate(0.3f);
   EXPECT_FLOAT_EQ(this->mouse->fillingRate, 0.3f);
 }
