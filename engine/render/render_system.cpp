@@ -665,13 +665,15 @@ std::vector<Drawable*> RenderSystem::DrawOrder(const Scene& scene, bool canvas) 
     Drawable* d;
     float z;
   };
+  // The scene keeps its drawables by type, so a frame does not cast every component.
+  const std::vector<Drawable*> drawables = scene.FindAll<Drawable>();
   std::vector<Item> items;
-  for (Component* c : scene.AllComponents()) {
-    auto* d = dynamic_cast<Drawable*>(c);
-    if (!d || !d->IsActiveAndEnabled() || d->OnCanvas() != canvas) continue;
+  items.reserve(drawables.size());
+  for (Drawable* d : drawables) {
+    if (!d->IsActiveAndEnabled() || d->OnCanvas() != canvas) continue;
     items.push_back({d, d->Object().WorldPosition().z});
   }
-  // AllComponents is in creation order, and the sort is stable.
+  // FindAll keeps creation order, and the sort is stable.
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     if (a.d->sortingOrder != b.d->sortingOrder) return a.d->sortingOrder < b.d->sortingOrder;
     return a.z > b.z;

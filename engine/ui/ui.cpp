@@ -304,9 +304,8 @@ Graphic* UiSystem::HitTest(const Scene& scene, Vec2 point) {
   // creation order; the last one drawn over the point wins.
   Graphic* best = nullptr;
   float bestZ = 0;
-  for (Component* c : scene.AllComponents()) {
-    auto* g = dynamic_cast<Graphic*>(c);
-    if (!g || !g->raycastTarget || !g->IsActiveAndEnabled() || !g->OnCanvas()) continue;
+  for (Graphic* g : scene.FindAll<Graphic>()) {
+    if (!g->raycastTarget || !g->IsActiveAndEnabled() || !g->OnCanvas()) continue;
     if (!g->Contains(point)) continue;
     float z = g->Object().WorldPosition().z;
     if (!best || g->sortingOrder > best->sortingOrder ||
