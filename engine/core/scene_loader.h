@@ -2,6 +2,7 @@
 // Scene files: plain YAML under scenes/<name>.yaml in the asset roots.
 //
 //   settings:
+//     designResolution: 1920x1080         # the picture in design pixels (Scene::DesignSize)
 //     socialPageUrl: https://example.org/ourstudio
 //   include: [1.town.yaml, 1.ui.yaml]      # more objects from files beside this one
 //   objects:
