@@ -289,9 +289,7 @@ class Player : public AutoplayPlayer {
     while (root->Parent()) root = root->Parent();
     Vec2 world{g->Object().WorldPosition().x, g->Object().WorldPosition().y};
     Vec2 canvas = root->WorldMatrix().Inverse().Apply(world);
-    Vec2 design = engine::Camera::DesignSize();
-    Vec2 pixel = engine::Letterbox::For(e.ScreenSize())
-                     .DesignToWindow({canvas.x + design.x / 2, canvas.y + design.y / 2});
+    Vec2 pixel = engine::Letterbox::For(e.ScreenSize(), e.DesignSize()).CanvasToWindow(canvas);
     if (OnScreen(e, pixel, g->Object())) PointAndPress(e, pixel, now);
   }
   void ClickObject(engine::Engine& e, engine::SceneObject& o, double now) {

@@ -242,8 +242,8 @@ class Monkey : public AutoplayPlayer {
   }
 
   bool QuitsAt(engine::Engine& e, const engine::Scene& scene, Vec2 p) const {
-    const engine::Graphic* g =
-        engine::UiSystem::HitTest(scene, engine::UiSystem::WindowToCanvas(p, e.ScreenSize()));
+    const engine::Graphic* g = engine::UiSystem::HitTest(
+        scene, engine::UiSystem::WindowToCanvas(scene, p, e.ScreenSize()));
     return Avoided(engine::UiSystem::ButtonOf(g));
   }
 
@@ -278,9 +278,7 @@ class Monkey : public AutoplayPlayer {
       float x, y, w, h;
       g->LocalRect(x, y, w, h);
       Vec2 canvas = g->SpaceMatrix().Apply({x + w / 2, y + h / 2});
-      Vec2 design = engine::Camera::DesignSize();
-      targets.push_back(engine::Letterbox::For(screen).DesignToWindow(
-          {canvas.x + design.x / 2, canvas.y + design.y / 2}));
+      targets.push_back(engine::Letterbox::For(screen, scene.DesignSize()).CanvasToWindow(canvas));
     }
     if (engine::Camera* cam = engine::Camera::Active(scene)) {
       for (engine::Collider2D* c : scene.FindAll<engine::Collider2D>()) {

@@ -101,9 +101,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gameLocate(const char* name) {
   engine::Vec2 screen = gEngine->ScreenSize();
   if (root->GetComponent<engine::Canvas>()) {
     engine::Vec2 canvas = root->WorldMatrix().Inverse().Apply(engine::Vec2{w.x, w.y});
-    engine::Vec2 design = engine::Camera::DesignSize();
-    pixel = engine::Letterbox::For(screen).DesignToWindow(
-        {canvas.x + design.x / 2, canvas.y + design.y / 2});
+    pixel = engine::Letterbox::For(screen, scene->DesignSize()).CanvasToWindow(canvas);
   } else if (engine::Camera* cam = engine::Camera::Active(*scene)) {
     pixel = cam->WorldToScreen({w.x, w.y}, screen);
   }

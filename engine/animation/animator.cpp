@@ -21,10 +21,21 @@
 
 namespace engine {
 
-const AnimatorController::State* AnimatorController::FindState(const std::string& name) const {
-  for (const auto& s : states)
-    if (s.name == name) return &s;
-  return nullptr;
+const AnimatorController::State* AnimatorController::FindState(std::string_view name) const {
+  const int i = StateIndex(name);
+  return i < 0 ? nullptr : &states[i];
+}
+
+int AnimatorController::StateIndex(std::string_view name) const {
+  for (size_t i = 0; i < states.size(); ++i)
+    if (states[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+int AnimatorController::ParameterIndex(std::string_view name) const {
+  for (size_t i = 0; i < parameters.size(); ++i)
+    if (parameters[i].name == name) return static_cast<int>(i);
+  return -1;
 }
 
 // --- the file ---
@@ -45,8 +56,12 @@ class AnimatorParser {
     CheckKeys(root, {"parameters", "states", "transitions"}, "the animator");
     if (auto params = root["parameters"]) {
       if (!params.IsMap()) Fail(params, "parameters must map names to true or false");
-      for (const auto& kv : params)
-        c->parameters[kv.first.Scalar()] = Bool(kv.second, "parameter " + kv.first.Scalar());
+      for (const auto& kv : params) {
+        const std::string name = kv.first.Scalar();
+        if (c->ParameterIndex(name) >= 0)
+          Fail(kv.first, "parameter \"" + name + "\" is declared twice");
+        c->parameters.push_back({name, Bool(kv.second, "parameter " + name)});
+      }
     }
     YAML::Node states = root["states"];
     if (!states) Fail(root, "the animator has no states");
@@ -167,9 +182,9 @@ class AnimatorParser {
   }
 
   int StateIndex(const AnimatorController& c, const YAML::Node& at, const std::string& name) const {
-    for (size_t i = 0; i < c.states.size(); ++i)
-      if (c.states[i].name == name) return static_cast<int>(i);
-    Fail(at, "transition names an unknown state \"" + name + "\"");
+    const int i = c.StateIndex(name);
+    if (i < 0) Fail(at, "transition names an unknown state \"" + name + "\"");
+    return i;
   }
 
   AnimatorController::Transition ParseTransition(const YAML::Node& t, const AnimatorController& c) {
@@ -184,7 +199,8 @@ class AnimatorParser {
     tr.to = Text(t, "to", "a transition");
     tr.toState = StateIndex(c, t["to"], tr.to);
     tr.parameter = Text(t, "parameter", "a transition");
-    if (!c.parameters.count(tr.parameter))
+    tr.parameterIndex = c.ParameterIndex(tr.parameter);
+    if (tr.parameterIndex < 0)
       Fail(t["parameter"], "transition tests an undeclared parameter \"" + tr.parameter + "\"");
     if (auto v = t["value"]) tr.value = Bool(v, "a transition's value");
     if (auto v = t["set"]) {
@@ -247,7 +263,10 @@ void Animator::Fields(FieldVisitor& f) {
 void Animator::Prepare() {
   if (prepared_ == controller) return;
   prepared_ = controller;
-  values_ = controller ? controller->parameters : std::map<std::string, bool>{};
+  values_.clear();
+  if (controller)
+    for (const auto& p : controller->parameters) values_.push_back(p.value);
+  setSince_.assign(values_.size(), 0);
   state_ = nullptr;
   if (controller) Enter(0);
 }
@@ -270,21 +289,18 @@ void Animator::Update() {
   if (!controller) return;
   // What the other components set while the scene started is where the animator starts,
   // not a change to wait for.
-  if (!updated_) setSince_.clear();
+  if (!updated_) std::fill(setSince_.begin(), setSince_.end(), 0);
   updated_ = true;
   int current = static_cast<int>(state_ - controller->states.data());
   for (const auto& tr : controller->transitions) {
     if (tr.fromState >= 0 ? tr.fromState != current : tr.toState == current) continue;
-    if (tr.onSet) {
-      if (!setSince_.count(tr.parameter)) continue;
-    } else {
-      auto it = values_.find(tr.parameter);
-      if (it == values_.end() || it->second != tr.value) continue;
-    }
+    if (tr.onSet ? !setSince_[tr.parameterIndex]
+                 : static_cast<bool>(values_[tr.parameterIndex]) != tr.value)
+      continue;
     Enter(tr.toState);
     break;
   }
-  setSince_.clear();
+  std::fill(setSince_.begin(), setSince_.end(), 0);
   Advance(Time().DeltaTime() * std::max(speed, 0.0f));
   ShowFrame();
 }
@@ -370,25 +386,41 @@ void Animator::ShowFrame() {
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
-  Prepare();
-  auto it = values_.find(name);
-  if (it == values_.end()) {
+  const int i = controller ? controller->ParameterIndex(name) : -1;
+  if (i < 0) {
     Log("animator " + (controller ? controller->path : std::string("without a controller")) +
         " on " + Object().name + " has no parameter \"" + name + "\"");
     return;
   }
-  it->second = value;
-  setSince_.insert(name);
+  SetBool(i, value);
+}
+
+void Animator::SetBool(int parameter, bool value) {
+  Prepare();
+  if (parameter < 0 || parameter >= static_cast<int>(values_.size())) {
+    Log("animator " + (controller ? controller->path : std::string("without a controller")) +
+        " on " + Object().name + " has no parameter number " + std::to_string(parameter));
+    return;
+  }
+  values_[parameter] = value;
+  setSince_[parameter] = 1;
 }
 
 bool Animator::GetBool(const std::string& name) const {
-  if (prepared_ != controller) {
-    if (!controller) return false;
-    auto it = controller->parameters.find(name);
-    return it != controller->parameters.end() && it->second;
-  }
-  auto it = values_.find(name);
-  return it != values_.end() && it->second;
+  return controller && GetBool(controller->ParameterIndex(name));
+}
+
+bool Animator::GetBool(int parameter) const {
+  if (!controller || parameter < 0 || parameter >= static_cast<int>(controller->parameters.size()))
+    return false;
+  if (prepared_ != controller) return controller->parameters[parameter].value;
+  return values_[parameter] != 0;
+}
+
+int Animator::CurrentState() const {
+  if (prepared_ == controller && state_)
+    return static_cast<int>(state_ - controller->states.data());
+  return 0;
 }
 
 const std::string& Animator::CurrentStateName(int /*layer*/) const {

@@ -34,10 +34,9 @@
 // frame's offset and uv to the next one's; a looping state glides from its last frame to
 // `loopOffset` and `loopUv` (the first frame's if left out) before it starts over.
 
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -73,16 +72,25 @@ class AnimatorController {
     bool value = true;
     bool onSet =
         false;  // holds when the parameter was set since the last frame, whatever its value
-    int fromState = -1;  // index of `from`; -1 = any
-    int toState = 0;     // index of `to`
+    int fromState = -1;      // index of `from`; -1 = any
+    int toState = 0;         // index of `to`
+    int parameterIndex = 0;  // index of `parameter` in parameters
+  };
+  struct Parameter {
+    std::string name;
+    bool value = false;  // the start value
   };
   std::string path;
   std::vector<State> states;  // the first is the entry state
   std::vector<Transition> transitions;
-  std::map<std::string, bool> parameters;  // declared with their defaults
-  bool usesOffsets = false;                // some frame moves the sprite
-  bool usesUv = false;                     // some frame shifts the picture
-  const State* FindState(const std::string& name) const;
+  std::vector<Parameter> parameters;  // in the file's order
+  bool usesOffsets = false;           // some frame moves the sprite
+  bool usesUv = false;                // some frame shifts the picture
+  const State* FindState(std::string_view name) const;
+  // Names are looked up once, where the game speaks to an animator; from there on the
+  // animator works with these indices. -1 for a name the file does not have.
+  int ParameterIndex(std::string_view name) const;
+  int StateIndex(std::string_view name) const;
 };
 
 // Reads an animator file; bad content throws LoadError naming the file, the line and what
@@ -114,8 +122,14 @@ class Animator : public Component {
   // An unknown parameter logs one line naming the controller and is ignored.
   void SetBool(const std::string& name, bool value);
   bool GetBool(const std::string& name) const;
+  // The same by the controller's parameter index (AnimatorController::ParameterIndex); an
+  // index out of range logs one line and is ignored.
+  void SetBool(int parameter, bool value);
+  bool GetBool(int parameter) const;
   // Name of the current state (the game only uses layer 0).
   const std::string& CurrentStateName(int layer = 0) const;
+  // Index of the current state in the controller's states (0 without a controller).
+  int CurrentState() const;
   // Index of the shown frame within the current state.
   int CurrentFrame() const { return frame_; }
   // The sprite's current offset and picture shift (tweened when the state says so).
@@ -129,9 +143,11 @@ class Animator : public Component {
   void ShowFrame();
   Vec2 Tweened(Vec2 AnimatorController::Frame::*value, Vec2 loopTo) const;
 
-  std::map<std::string, bool> values_;
-  std::set<std::string> setSince_;  // parameters set since the last frame's transitions
-  bool updated_ = false;            // the first frame has been stepped
+  // By parameter index: the values, and whether each was set since the last frame's
+  // transitions.
+  std::vector<char> values_;
+  std::vector<char> setSince_;
+  bool updated_ = false;  // the first frame has been stepped
   const AnimatorController::State* state_ = nullptr;
   int frame_ = 0;
   float frameTime_ = 0;

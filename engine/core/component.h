@@ -48,7 +48,7 @@ class Component {
   const InputState& Input() const;
   // The player's actions this frame; game components read these rather than raw input.
   const InputActions& Actions() const;
-  // Registered type name ("Vizer", "SpriteRenderer").
+  // Registered type name ("Camera", "SpriteRenderer").
   const std::string& TypeName() const;
   int ExecutionOrder() const;
 

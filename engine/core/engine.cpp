@@ -54,6 +54,10 @@ void Engine::SetScene(std::unique_ptr<Scene> scene) {
 #endif
 }
 
+Vec2 Engine::DesignSize() const {
+  return scene_ ? scene_->DesignSize() : Scene::kDefaultDesignSize;
+}
+
 void Engine::LoadSceneNow(const std::string& name) {
   auto scene = sceneFactory_(*this, name);
   SetScene(std::move(scene));

@@ -106,6 +106,8 @@ class Engine {
   // Takes a scene built elsewhere (tests).
   void SetScene(std::unique_ptr<Scene> scene);
   Scene* CurrentScene() const { return scene_.get(); }
+  // The current scene's design resolution (Scene::DesignSize), or the default without one.
+  Vec2 DesignSize() const;
   // Called after a scene is made current (trace, systems).
   std::function<void(Scene&)> onSceneLoaded;
 

@@ -3,8 +3,8 @@
 // Fields(FieldVisitor&). The scene loader, the validator and object copying all use that
 // one list.
 //
-//   void Vizer::Fields(FieldVisitor& f) {
-//     f("vizerAnimator", vizerAnimator);   // Animator* : a component on a named object
+//   void Walker::Fields(FieldVisitor& f) {
+//     f("animator", animator);             // Animator* : a component on a named object
 //     f("leftStep", leftStep);             // AudioClip* : an asset path
 //     f("sideAnimators", sideAnimators);   // std::vector<Animator*>
 //   }

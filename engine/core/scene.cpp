@@ -326,6 +326,8 @@ SceneObject* Scene::CopyTree(const SceneObject& src, SceneObject* parent,
     copy->object_ = o;
     copy->scene_ = this;
     copy->type_ = c->type_;
+    copy->order_ = e->order;
+    copy->typeName_ = &e->name;
     copy->creationIndex_ = nextCreation_++;
     Component* raw = copy.get();
     o->components_.push_back(std::move(copy));
@@ -341,6 +343,7 @@ SceneObject* Scene::Instantiate(const SceneObject& templ, SceneObject* parent) {
   std::unordered_map<const Component*, Component*> compMap;
   SceneObject* root = CopyTree(templ, parent, objMap, compMap);
   root->activeSelf_ = true;
+  byType_.clear();  // the copies are found by type from now on, like any added component
   orderDirty_ = true;
   for (auto& [src, dst] : compMap) {
     FieldReader reader;

@@ -72,6 +72,15 @@ class Scene {
   }
   const std::vector<Component*>& AllComponents() const { return components_; }
 
+  // --- the picture ---
+  // The design resolution: the picture's size in design pixels (the canvas's pixels), which
+  // the window letterboxes. A scene file states it as the setting
+  // `designResolution: WIDTHxHEIGHT`; a scene that states none (one built in code) has
+  // kDefaultDesignSize.
+  static constexpr Vec2 kDefaultDesignSize{1920, 1080};
+  Vec2 DesignSize() const { return designSize_; }
+  void SetDesignSize(Vec2 size) { designSize_ = size; }
+
   // --- settings (scene-level key/value data, e.g. addresses) ---
   std::map<std::string, std::string> settings;
   std::string Setting(const std::string& key, const std::string& fallback = "") const;
@@ -126,6 +135,7 @@ class Scene {
   SequenceScheduler sequences_;
   long long nextCreation_ = 0;
   bool loaded_ = false;
+  Vec2 designSize_ = kDefaultDesignSize;
 };
 
 }  // namespace engine

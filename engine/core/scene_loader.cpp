@@ -33,6 +33,35 @@ void CheckUniqueKeys(const YAML::Node& map, const std::string& file, const std::
   }
 }
 
+// "1920x1080": the picture's width and height in design pixels, whole numbers.
+Vec2 DesignResolution(const YAML::Node& value, const std::string& file) {
+  constexpr int kLargest = 16384;
+  const std::string& s = value.Scalar();
+  int size[2] = {0, 0};
+  int part = 0;
+  bool digits = false;
+  bool ok = !s.empty();
+  for (char c : s) {
+    if (c >= '0' && c <= '9' && size[part] <= kLargest) {
+      size[part] = size[part] * 10 + (c - '0');
+      digits = true;
+    } else if ((c == 'x' || c == 'X') && part == 0 && digits) {
+      part = 1;
+      digits = false;
+    } else {
+      ok = false;
+      break;
+    }
+  }
+  ok = ok && part == 1 && digits;
+  for (int v : size) ok = ok && v >= 1 && v <= kLargest;
+  if (!ok)
+    throw LoadError(file, LineOf(value),
+                    "designResolution must be WIDTHxHEIGHT in whole pixels from 1 to " +
+                        std::to_string(kLargest) + ", like 1920x1080, not '" + s + "'");
+  return {static_cast<float>(size[0]), static_cast<float>(size[1])};
+}
+
 struct PendingComponent {
   Component* component;
   YAML::Node node;
@@ -308,6 +337,8 @@ class Loader {
           throw LoadError(path, LineOf(kv.second),
                           "setting '" + kv.first.Scalar() + "' must be a single value");
         scene_->settings[kv.first.Scalar()] = kv.second.Scalar();
+        if (kv.first.Scalar() == "designResolution")
+          scene_->SetDesignSize(DesignResolution(kv.second, path));
       }
     }
     if (auto objects = root["objects"]) {

@@ -10,6 +10,8 @@ namespace engine {
 namespace {
 
 constexpr std::string_view kBlank = " \t";
+constexpr std::string_view kSpeakersForm =
+    "expected \"speakers: PLAYER OTHER ...\", the player first";
 
 std::string_view Trim(std::string_view s) {
   const size_t begin = s.find_first_not_of(kBlank);
@@ -102,6 +104,7 @@ class DialogueGraphParser {
     int nextLine = 0;
     std::optional<int> nextTarget;
     int tagLine = 0;
+    std::string speaker;        // as the node statement names it
     std::vector<Arrow> arrows;  // one per say line
   };
   struct Edge {
@@ -131,12 +134,13 @@ class DialogueGraphParser {
     if (!keyed) {
       if (word == "dialogue") return Header(rest, line);
       if (word == "node") return NodeStatement(rest, line);
-      if (contentWord) {
+      if (contentWord || word == "speakers") {
         return Error(line, Quote(word) + " needs a colon: " + Quote(std::string(word) + ": ..."));
       }
       return Error(line, "unknown statement " + Quote(word));
     }
     const std::string keyword = std::string(word) + ":";
+    if (word == "speakers") return SpeakersStatement(rest, line);
     if (!contentWord) return Error(line, "unknown statement " + Quote(keyword));
     if (open_.index < 0) return Error(line, Quote(keyword) + " outside a node");
     DialogueNode& node = graph_.nodes_[open_.index];
@@ -165,7 +169,41 @@ class DialogueGraphParser {
     graph_.headerLine_ = line;
   }
 
+  // The speakers come before the first node, so that each node statement can be checked as
+  // it is read.
+  void SpeakersStatement(std::string_view rest, int line) {
+    if (speakersLine_ > 0) {
+      return Error(line, "a second \"speakers:\" line (the first is at line " +
+                             std::to_string(speakersLine_) + ")");
+    }
+    speakersLine_ = line;
+    if (firstNodeLine_ > 0) {
+      return Error(line, "\"speakers:\" after the first node (line " +
+                             std::to_string(firstNodeLine_) +
+                             "); name the speakers right after the header");
+    }
+    const std::vector<std::string_view> words = Words(rest);
+    if (words.empty()) return Error(line, std::string(kSpeakersForm));
+    for (std::string_view w : words) {
+      if (w == "end") {
+        return Error(line, "\"end\" cannot be a speaker: \"node N end\" marks an end node");
+      }
+      if (std::find(graph_.speakers_.begin(), graph_.speakers_.end(), w) !=
+          graph_.speakers_.end()) {
+        return Error(line, "speaker " + Quote(w) + " is named twice");
+      }
+      graph_.speakers_.emplace_back(w);
+    }
+  }
+
   void NodeStatement(std::string_view rest, int line) {
+    if (firstNodeLine_ == 0) {
+      firstNodeLine_ = line;
+      if (speakersLine_ == 0) {
+        Error(line, "a node before the \"speakers:\" line; " + std::string(kSpeakersForm) +
+                        ", right after the header");
+      }
+    }
     CloseNode();
     open_.index = static_cast<int>(graph_.nodes_.size());
     open_.line = line;
@@ -177,14 +215,24 @@ class DialogueGraphParser {
     const std::optional<int> number = ParseNumber(words[0]);
     if (!number) return Error(line, "node number " + Quote(words[0]) + " is not a 32-bit integer");
     node.number = *number;
+    open_.speaker = words[1];
     if (words[1] == "end") {
       node.isEnd = true;
-    } else if (words[1] == "Vizer") {
-      node.isPlayer = true;
-    } else if (words[1] != "Ridavid") {
-      return Error(line,
-                   "unknown speaker " + Quote(words[1]) + " (expected Vizer, Ridavid or end)");
+    } else if (speakersLine_ > 0) {
+      const auto& names = graph_.speakers_;
+      const auto at = std::find(names.begin(), names.end(), words[1]);
+      if (at == names.end()) {
+        std::string expected;
+        for (const std::string& name : names) expected += name + ", ";
+        if (!expected.empty()) expected.resize(expected.size() - 2);
+        return Error(line,
+                     "unknown speaker " + Quote(words[1]) + " (expected " + expected + " or end)");
+      }
+      node.speaker = static_cast<int>(at - names.begin());
+      node.isPlayer = node.speaker == 0;
     }
+    // Without a "speakers:" line (already reported) the node is still read, so that its
+    // other faults show too.
     open_.checked = true;
     auto [first, inserted] = firstLines_.try_emplace(node.number, line);
     if (!inserted) {
@@ -337,8 +385,8 @@ class DialogueGraphParser {
 
     for (const Arrow& arrow : open_.arrows) {
       if (arrow.present) {
-        Error(arrow.line,
-              "Ridavid question " + id + " goes on by \"next:\"; its answers choose no branch");
+        Error(arrow.line, open_.speaker + " question " + id +
+                              " goes on by \"next:\"; its answers choose no branch");
       }
     }
     if (open_.nextLine > 0) {
@@ -405,6 +453,8 @@ class DialogueGraphParser {
   std::vector<LoadError>& errors_;
   DialogueGraph graph_;
   bool sawStatement_ = false;
+  int speakersLine_ = 0;
+  int firstNodeLine_ = 0;
   OpenNode open_;
   std::vector<Edge> edges_;
   std::unordered_map<int, int> firstLines_;  // node number -> line of its node statement
@@ -451,6 +501,14 @@ DialogueGraph DialogueGraph::LoadFile(const std::string& path) {
   DialogueGraph graph = LoadFile(path, errors);
   if (!errors.empty()) throw errors.front();
   return graph;
+}
+
+const std::string& DialogueGraph::SpeakerOf(const DialogueNode& node) const {
+  static const std::string kEnd = "end";
+  static const std::string kUnknown = "?";
+  if (node.isEnd) return kEnd;
+  if (node.speaker < 0 || node.speaker >= static_cast<int>(speakers_.size())) return kUnknown;
+  return speakers_[node.speaker];
 }
 
 int DialogueGraph::IndexOf(int number) const {

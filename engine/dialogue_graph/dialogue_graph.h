@@ -20,7 +20,8 @@ namespace engine {
 struct DialogueNode {
   int number = 0;
   bool isEnd = false;                     // closes a branch; holds nothing else
-  bool isPlayer = false;                  // Vizer's node; clear for Ridavid's
+  bool isPlayer = false;                  // said by the player (the first speaker named)
+  int speaker = -1;                       // index into the graph's speakers; -1 at an end
   std::vector<std::string> lines;         // one: a plain node; two or more: a question
   std::vector<std::string> extraStrings;  // a question's button labels
   std::string tag;                        // plain node: empty or decimal seconds before the line
@@ -33,8 +34,8 @@ struct DialogueNode {
 
 class DialogueGraph {
  public:
-  // A line longer than this does not fit a speech bubble (camera 1's hold about 110), and
-  // types for so long that Vizer walks past the script areas that come after it.
+  // A line longer than this does not fit a speech bubble, and types for so long that the
+  // player walks past whatever comes after it.
   static constexpr int kMostCharacters = 160;
   // Throws the first fault (in file order) as a LoadError naming fileName and the line.
   static DialogueGraph Parse(std::string_view text, const std::string& fileName);
@@ -48,6 +49,10 @@ class DialogueGraph {
   const std::string& Name() const { return name_; }
   const std::string& FileName() const { return fileName_; }
   int HeaderLine() const { return headerLine_; }
+  // Who speaks, as the "speakers:" line names them; the first is the player.
+  const std::vector<std::string>& Speakers() const { return speakers_; }
+  // The name of the node's speaker, or "end" for an end node.
+  const std::string& SpeakerOf(const DialogueNode& node) const;
 
   // Nodes keep the order of the file; index 0 is the first node written.
   int NodeCount() const { return static_cast<int>(nodes_.size()); }
@@ -79,6 +84,7 @@ class DialogueGraph {
   std::string name_;
   std::string fileName_;
   int headerLine_ = 0;
+  std::vector<std::string> speakers_;
   std::vector<DialogueNode> nodes_;
   std::vector<Links> links_;                // parallel to nodes_
   std::vector<int> branchTargets_;          // node indices, sliced by Links

@@ -6,7 +6,7 @@
 //   - name: ClockArea
 //     components:
 //       - {type: Collider2D, size: [3, 4], isTrigger: true}
-//       - {type: TriggerAction, tag: Vizer, target: Clock, component: Clock, action: Tick,
+//       - {type: TriggerAction, tag: Player, target: Clock, component: Clock, action: Tick,
 //          times: 4, every: 1}
 
 #include <string>

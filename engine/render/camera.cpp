@@ -14,6 +14,7 @@ void Camera::Fields(FieldVisitor& f) {
 
 Letterbox Letterbox::For(Vec2 window, Vec2 design) {
   Letterbox l;
+  l.design = design;
   if (window.x <= 0 || window.y <= 0) return l;
   l.scale = std::min(window.x / design.x, window.y / design.y);
   l.offset = {(window.x - design.x * l.scale) / 2, (window.y - design.y * l.scale) / 2};
@@ -21,7 +22,7 @@ Letterbox Letterbox::For(Vec2 window, Vec2 design) {
 }
 
 Vec2 Camera::ScreenToWorld(Vec2 pixel, Vec2 windowSize) const {
-  Vec2 design = DesignSize();
+  Vec2 design = GetScene().DesignSize();
   Vec2 d = Letterbox::For(windowSize, design).WindowToDesign(pixel);
   float unitsPerPixel = 2 * orthographicSize / design.y;
   Vec3 c = Object().WorldPosition();
@@ -29,7 +30,7 @@ Vec2 Camera::ScreenToWorld(Vec2 pixel, Vec2 windowSize) const {
 }
 
 Vec2 Camera::WorldToScreen(Vec2 world, Vec2 windowSize) const {
-  Vec2 design = DesignSize();
+  Vec2 design = GetScene().DesignSize();
   float pixelsPerUnit = design.y / (2 * orthographicSize);
   Vec3 c = Object().WorldPosition();
   Vec2 d{(world.x - c.x) * pixelsPerUnit + design.x / 2,

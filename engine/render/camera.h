@@ -18,10 +18,8 @@ class Camera : public Component {
 
   void Fields(FieldVisitor& f) override;
 
-  // Design resolution of the picture (the window letterboxes it).
-  static Vec2 DesignSize() { return {1920, 1080}; }
-
-  // World point under a window pixel (origin bottom-left), for a window of windowSize.
+  // World point under a window pixel (origin bottom-left), for a window of windowSize that
+  // letterboxes the scene's design resolution.
   Vec2 ScreenToWorld(Vec2 pixel, Vec2 windowSize) const;
   Vec2 WorldToScreen(Vec2 world, Vec2 windowSize) const;
   // Half the view's width in world units for an aspect (width / height).
@@ -35,10 +33,19 @@ class Camera : public Component {
 struct Letterbox {
   float scale = 1;  // window pixels per design pixel
   Vec2 offset;      // window pixels of the picture's bottom-left corner
-  static Letterbox For(Vec2 windowSize, Vec2 designSize = Camera::DesignSize());
+  Vec2 design;      // the picture's size in design pixels
+  static Letterbox For(Vec2 windowSize, Vec2 designSize);
   // Window pixel (origin bottom-left) to design pixel (origin bottom-left).
   Vec2 WindowToDesign(Vec2 p) const { return {(p.x - offset.x) / scale, (p.y - offset.y) / scale}; }
   Vec2 DesignToWindow(Vec2 p) const { return {p.x * scale + offset.x, p.y * scale + offset.y}; }
+  // The same for canvas space, whose origin is the picture's centre.
+  Vec2 WindowToCanvas(Vec2 p) const {
+    Vec2 d = WindowToDesign(p);
+    return {d.x - design.x / 2, d.y - design.y / 2};
+  }
+  Vec2 CanvasToWindow(Vec2 p) const {
+    return DesignToWindow({p.x + design.x / 2, p.y + design.y / 2});
+  }
 };
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 // creation order.
 //
 // Spaces: world drawables give points in world units. Canvas drawables give points in
-// canvas space: design pixels (the picture is 1920x1080), origin at the picture's centre,
+// canvas space: design pixels (the scene's design resolution), origin at the picture's centre,
 // y up, whatever the canvas object's own scale.
 
 #include <vector>

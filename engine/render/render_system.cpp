@@ -85,7 +85,7 @@ class SdlDrawContext final : public DrawContext {
   SDL_Renderer* Renderer() override { return renderer_; }
 
   Vec2 ToPixels(Vec2 p) const override {
-    Vec2 design = Camera::DesignSize();
+    Vec2 design = box_.design;
     Vec2 d{(p.x - centre_.x) * designPerUnit_ + design.x / 2,
            (p.y - centre_.y) * designPerUnit_ + design.y / 2};
     Vec2 w = box_.DesignToWindow(d);
@@ -387,6 +387,9 @@ struct RenderSystem::Impl {
   std::vector<bool> shotsTaken;
   long long framesDrawn = 0;
   long long coveredFrames = 0;  // frames whose world was hidden under a solid canvas graphic
+  // The scene's design height, for the scale pictures are rasterised at (which the loader's
+  // threads ask for).
+  std::atomic<float> designHeight{Scene::kDefaultDesignSize.y};
   std::vector<SDL_Vertex> scratch;
   std::set<const Drawable*> failedDrawables;
   detail::ScaledCopies copies;
@@ -629,7 +632,10 @@ RenderSystem::~RenderSystem() {
   impl_->DestroyRenderer();
 }
 
-void RenderSystem::OnSceneLoaded(Scene&) { impl_->failedDrawables.clear(); }
+void RenderSystem::OnSceneLoaded(Scene& scene) {
+  impl_->failedDrawables.clear();
+  impl_->designHeight = scene.DesignSize().y;
+}
 
 SDL_Renderer* RenderSystem::Renderer() const { return impl_->renderer; }
 Vec2 RenderSystem::OutputSize() const { return impl_->Output(); }
@@ -641,7 +647,7 @@ size_t RenderSystem::PicturesQueued() const { return impl_->rasteriser->Queued()
 float RenderSystem::SvgScale() const {
   Vec2 out = impl_->Output();
   if (out.y <= 0) return 1;
-  return std::clamp(out.y / Camera::DesignSize().y, 0.25f, 2.0f);
+  return std::clamp(out.y / impl_->designHeight.load(), 0.25f, 2.0f);
 }
 
 void RenderSystem::ResizeHeadless(int width, int height, unsigned pixelFormat) {
@@ -665,13 +671,15 @@ std::vector<Drawable*> RenderSystem::DrawOrder(const Scene& scene, bool canvas) 
     Drawable* d;
     float z;
   };
+  // The scene keeps its drawables by type, so a frame does not cast every component.
+  const std::vector<Drawable*> drawables = scene.FindAll<Drawable>();
   std::vector<Item> items;
-  for (Component* c : scene.AllComponents()) {
-    auto* d = dynamic_cast<Drawable*>(c);
-    if (!d || !d->IsActiveAndEnabled() || d->OnCanvas() != canvas) continue;
+  items.reserve(drawables.size());
+  for (Drawable* d : drawables) {
+    if (!d->IsActiveAndEnabled() || d->OnCanvas() != canvas) continue;
     items.push_back({d, d->Object().WorldPosition().z});
   }
-  // AllComponents is in creation order, and the sort is stable.
+  // FindAll keeps creation order, and the sort is stable.
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     if (a.d->sortingOrder != b.d->sortingOrder) return a.d->sortingOrder < b.d->sortingOrder;
     return a.z > b.z;
@@ -696,8 +704,9 @@ void RenderSystem::Draw(Scene& scene) {
   ++m.framesDrawn;
 
   Vec2 out = m.Output();
-  Letterbox box = Letterbox::For(out);
-  Vec2 design = Camera::DesignSize();
+  Letterbox box = Letterbox::For(out, scene.DesignSize());
+  Vec2 design = box.design;
+  m.designHeight = design.y;
   int left = static_cast<int>(std::lround(box.offset.x));
   int right = static_cast<int>(std::lround(box.offset.x + design.x * box.scale));
   int top = static_cast<int>(std::lround(out.y - box.offset.y - design.y * box.scale));

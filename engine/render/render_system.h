@@ -4,8 +4,8 @@
 // screenshots work without a display.
 //
 // A frame: clear the window black → the camera's background over the letterboxed
-// 1920x1080 picture → world drawables under the active camera → the camera's film grain
-// → canvas drawables → screenshots due this frame → present.
+// picture (the scene's design resolution) → world drawables under the active camera → the camera's
+// film grain → canvas drawables → screenshots due this frame → present.
 //
 // It also registers the Texture loader: SVGs are rasterised for the window's height.
 //
@@ -68,7 +68,7 @@ class RenderSystem : public EngineSystem {
   long long CoveredFrames() const;
   // Pictures handed to the threads that rasterise on the side and not taken up yet.
   size_t PicturesQueued() const;
-  // The scale SVGs are rasterised at now: the window's height ÷ 1080, within 0.25 … 2.
+  // The scale SVGs are rasterised at now: the window's height ÷ the design height, within 0.25 … 2.
   float SvgScale() const;
 
   // Software rendering draws textured quads from copies scaled to their size on screen

@@ -203,6 +203,26 @@ TextLayout TextLabel::Layout(const std::string& s, Vec2 box) const {
   return out;
 }
 
+bool TextLabel::LayoutIsCurrent() const {
+  const LayoutInputs& l = laidOut_;
+  return hasLayout_ && l.text == text && l.font == &FontInUse() && l.fontSize == fontSize &&
+         l.box == size && l.pivot == pivot && l.horizontalAlignment == horizontalAlignment &&
+         l.verticalAlignment == verticalAlignment && l.wordWrap == wordWrap;
+}
+
+const TextLayout& TextLabel::Layout() const {
+  // Comparing what the layout depends on costs a string compare; laying out costs a font
+  // lookup and the kerning of every pair, for each label on every frame.
+  if (!LayoutIsCurrent()) {
+    layout_ = Layout(text, size);
+    laidOut_ = {text,  &FontInUse(),        fontSize,          size,
+                pivot, horizontalAlignment, verticalAlignment, wordWrap};
+    hasLayout_ = true;
+    ++layoutsMade_;
+  }
+  return layout_;
+}
+
 Vec2 TextLabel::PreferredSize(const std::string& s, float width, float height) const {
   return Layout(s, {width, height}).size;
 }
@@ -224,7 +244,7 @@ void TextLabel::Draw(DrawContext& ctx) {
   const float unitsPerTexel = fontSize / static_cast<float>(pixels);
 
   for (auto& [key, run] : runs_) run->used = false;
-  TextLayout layout = Layout();
+  const TextLayout& layout = Layout();
   for (const auto& line : layout.lines) {
     // The visible characters of a line are its first ones: the tag hides the rest.
     std::u32string run;

@@ -79,15 +79,33 @@ class TextLabel : public Graphic {
   Vec2 PreferredSize(const std::string& s, float width, float height) const;
   // Lays out `s` in a box of boxSize, aligned as this label aligns its own text.
   TextLayout Layout(const std::string& s, Vec2 boxSize) const;
-  // The label's own text in its own box (what Draw draws).
-  TextLayout Layout() const { return Layout(text, size); }
+  // The label's own text in its own box (what Draw draws). Kept between calls: it is laid
+  // out again only when the text, the font, the size or the way it sits in its box (box,
+  // pivot, alignment, wrapping) changed since, not on every frame it is drawn.
+  const TextLayout& Layout() const;
+  // How often the label's own text has been laid out.
+  int LayoutsMade() const { return layoutsMade_; }
   // The text without tags, and how many of its characters (Unicode code points) are
   // visible (before the tag).
   static std::string StripTags(const std::string& s, int* visibleChars = nullptr);
 
  private:
   struct RunTexture;
+  // What the label's own layout depends on.
+  struct LayoutInputs {
+    std::string text;
+    const Font* font = nullptr;
+    float fontSize = 0;
+    Vec2 box, pivot;
+    std::string horizontalAlignment, verticalAlignment;
+    bool wordWrap = true;
+  };
+  bool LayoutIsCurrent() const;
   const Font& FontInUse() const;
+  mutable LayoutInputs laidOut_;
+  mutable TextLayout layout_;
+  mutable bool hasLayout_ = false;
+  mutable int layoutsMade_ = 0;
   // Drawn runs by (font file, pixel size, text); those not drawn in a frame are dropped.
   std::map<std::tuple<std::string, int, std::string>, std::unique_ptr<RunTexture>> runs_;
 };

@@ -24,7 +24,8 @@ void FocusSystem::BeforeUpdate(Scene& scene, float) {
     Vec2 p = f->FocusPosition();
     if (p.x < 0 || p.y < 0 || p.x >= screen.x || p.y >= screen.y) continue;
     // A menu panel over it (the escape menu over the answers) keeps it from the focus.
-    if (!f->Uncovered(UiSystem::HitTest(scene, UiSystem::WindowToCanvas(p, screen)))) continue;
+    if (!f->Uncovered(UiSystem::HitTest(scene, UiSystem::WindowToCanvas(scene, p, screen))))
+      continue;
     shown_.push_back(f);
   }
   // Screen order: rows from the top (pixels count up from the bottom), then from the left.

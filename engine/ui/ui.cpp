@@ -264,9 +264,7 @@ Vec2 Button::FocusPosition() const {
   Vec2 c[4];
   g->Corners(c);
   Vec2 mid{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-  Vec2 design = Camera::DesignSize();
-  return Letterbox::For(GetEngine().ScreenSize(), design)
-      .DesignToWindow({mid.x + design.x / 2, mid.y + design.y / 2});
+  return Letterbox::For(GetEngine().ScreenSize(), GetScene().DesignSize()).CanvasToWindow(mid);
 }
 
 bool Button::Uncovered(const Graphic* topHit) const { return UiSystem::ButtonOf(topHit) == this; }
@@ -293,10 +291,8 @@ void Button::Click() {
 // ---------------------------------------------------------------------------------------
 // UiSystem
 
-Vec2 UiSystem::WindowToCanvas(Vec2 pixel, Vec2 windowSize) {
-  Vec2 design = Camera::DesignSize();
-  Vec2 d = Letterbox::For(windowSize, design).WindowToDesign(pixel);
-  return {d.x - design.x / 2, d.y - design.y / 2};
+Vec2 UiSystem::WindowToCanvas(const Scene& scene, Vec2 pixel, Vec2 windowSize) {
+  return Letterbox::For(windowSize, scene.DesignSize()).WindowToCanvas(pixel);
 }
 
 Graphic* UiSystem::HitTest(const Scene& scene, Vec2 point) {
@@ -304,9 +300,8 @@ Graphic* UiSystem::HitTest(const Scene& scene, Vec2 point) {
   // creation order; the last one drawn over the point wins.
   Graphic* best = nullptr;
   float bestZ = 0;
-  for (Component* c : scene.AllComponents()) {
-    auto* g = dynamic_cast<Graphic*>(c);
-    if (!g || !g->raycastTarget || !g->IsActiveAndEnabled() || !g->OnCanvas()) continue;
+  for (Graphic* g : scene.FindAll<Graphic>()) {
+    if (!g->raycastTarget || !g->IsActiveAndEnabled() || !g->OnCanvas()) continue;
     if (!g->Contains(point)) continue;
     float z = g->Object().WorldPosition().z;
     if (!best || g->sortingOrder > best->sortingOrder ||
@@ -328,7 +323,7 @@ Button* UiSystem::ButtonOf(const Graphic* g) {
 void UiSystem::BeforeUpdate(Scene& scene, float) {
   Engine& engine = scene.GetEngine();
   const InputState& in = engine.Input();
-  pointer_ = WindowToCanvas(in.PointerPosition(), engine.ScreenSize());
+  pointer_ = WindowToCanvas(scene, in.PointerPosition(), engine.ScreenSize());
   Graphic* hit = HitTest(scene, pointer_);
   hit_ = hit;
   Button* over = ButtonOf(hit);

@@ -1,7 +1,7 @@
 #pragma once
-// The user-interface toolkit: a canvas in design pixels (1920x1080, origin at its centre,
-// y up) drawn over the world, and its graphics. Every graphic has a colour and, apart from
-// it, a fade factor that CrossFadeAlpha animates; both multiply what is drawn.
+// The user-interface toolkit: a canvas in design pixels (the scene's design resolution,
+// origin at its centre, y up) drawn over the world, and its graphics. Every graphic has a colour
+// and, apart from it, a fade factor that CrossFadeAlpha animates; both multiply what is drawn.
 //
 // Sections: Canvas · Graphic · Image · RawImage · Button · UiSystem (pointer hits, clicks).
 
@@ -24,7 +24,8 @@ class Camera;
 // pixel stands for, so moving a canvas object "in world units" (Translate) goes at the
 // speed the scene intends. Graphics below it live in canvas space: the canvas object's own
 // position, rotation and scale are taken out, so (0, 0) is the middle of the screen and
-// the screen is 1920x1080 canvas pixels whatever the window size.
+// the screen is the scene's design resolution in canvas pixels (Scene::DesignSize) whatever
+// the window size.
 class Canvas : public Component {
  public:
   Camera* camera = nullptr;  // the camera the canvas is drawn with (set by the game)
@@ -183,8 +184,9 @@ class UiSystem : public EngineSystem {
   void BeforeUpdate(Scene& scene, float dt) override;
   void OnSceneUnloading(Scene&) override { hit_ = nullptr; }
 
-  // Window pixel (origin bottom-left) to canvas space (design pixels, origin at the centre).
-  static Vec2 WindowToCanvas(Vec2 pixel, Vec2 windowSize);
+  // Window pixel (origin bottom-left) to canvas space (design pixels, origin at the centre)
+  // for a window that letterboxes the scene's design resolution.
+  static Vec2 WindowToCanvas(const Scene& scene, Vec2 pixel, Vec2 windowSize);
   // The top-most canvas graphic catching hits at a canvas point, or nullptr. Top-most is
   // what the canvas draws last: higher sortingOrder, then nearer (smaller z), then later
   // created.

@@ -68,7 +68,8 @@ void UIController::MoveCredits(float d) {
 // Canvas pixels (the roll's local units) per window pixel: the roll follows the finger
 // whatever the window's size.
 float UIController::CanvasPerWindowPixel() const {
-  const float pixelsPerDesign = engine::Letterbox::For(GetEngine().ScreenSize()).scale;
+  const float pixelsPerDesign =
+      engine::Letterbox::For(GetEngine().ScreenSize(), GetEngine().DesignSize()).scale;
   return pixelsPerDesign > 0 ? 1 / pixelsPerDesign : 0;
 }
 

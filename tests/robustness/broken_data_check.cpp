@@ -229,7 +229,8 @@ std::function<void(const DataFolder&)> Picture(std::string rel, std::string byte
 
 std::function<void(const DataFolder&)> Graph(std::string body) {
   return [=](const DataFolder& d) {
-    d.Put("dialogue/Vizer_and_Ridavid.graph", "dialogue Vizer_and_Ridavid\n\n" + body);
+    d.Put("dialogue/Vizer_and_Ridavid.graph",
+          "dialogue Vizer_and_Ridavid\nspeakers: Vizer Ridavid\n" + body);
   };
 }
 
@@ -237,7 +238,8 @@ const BrokenCase kCases[] = {
     {"graph_link_to_nowhere",
      [](const DataFolder& d) {
        d.Put("dialogue/Vizer_and_Ridavid.graph",
-             "dialogue Vizer_and_Ridavid\n\nnode 0 Ridavid\n  say: Hello.\n  next: 77777\n");
+             "dialogue Vizer_and_Ridavid\nspeakers: Vizer Ridavid\nnode 0 Ridavid\n  say: Hello.\n "
+             " next: 77777\n");
      },
      {},
      R"(dialogue/Vizer_and_Ridavid\.graph:5: .*there is no node 77777)"},

@@ -35,9 +35,9 @@ int Characters(std::string_view utf8) {
   return count;
 }
 
-std::string Describe(const DialogueNode& node) {
+std::string Describe(const DialogueGraph& graph, const DialogueNode& node) {
   if (node.isEnd) return "an end node";
-  const std::string speaker = node.isPlayer ? "Vizer" : "Ridavid";
+  const std::string& speaker = graph.SpeakerOf(node);
   if (!node.IsQuestion()) return "a " + speaker + " plain node";
   return "a " + speaker + (node.ButtonCount() == 3 ? " three-button" : " two-button") + " question";
 }
@@ -69,7 +69,8 @@ class Checker {
   }
 
   void PrintSummary(std::ostream& out) const {
-    int ends = 0, starts = 0, twoButtons = 0, threeButtons = 0, vizerLines = 0, ridavidLines = 0;
+    int ends = 0, starts = 0, twoButtons = 0, threeButtons = 0;
+    std::vector<int> linesBySpeaker(graph_.Speakers().size(), 0);
     int longest = 0, longestNode = 0;
     for (int i = 0; i < graph_.NodeCount(); ++i) {
       const DialogueNode& node = graph_.Node(i);
@@ -77,7 +78,7 @@ class Checker {
       starts += !hasPredecessor_[i];
       twoButtons += node.ButtonCount() == 2;
       threeButtons += node.ButtonCount() == 3;
-      (node.isPlayer ? vizerLines : ridavidLines) += static_cast<int>(node.lines.size());
+      if (node.speaker >= 0) linesBySpeaker[node.speaker] += static_cast<int>(node.lines.size());
       for (const std::string& line : node.lines) {
         if (Characters(line) > longest) {
           longest = Characters(line);
@@ -91,7 +92,7 @@ class Checker {
         << "  end nodes:     " << ends << "\n"
         << "  questions:     " << twoButtons + threeButtons << " (" << twoButtons << " two-button, "
         << threeButtons << " three-button)\n"
-        << "  lines:         Vizer " << vizerLines << ", Ridavid " << ridavidLines << "\n"
+        << "  lines:         " << SpeakerCounts(linesBySpeaker) << "\n"
         << "  longest line:  " << longest << " characters (node " << longestNode << ")\n"
         << "  warnings:      " << warnings_ << "\n"
         << "  faults:        " << faults_ << "\n";
@@ -111,7 +112,7 @@ class Checker {
             << " end\", shape=oval, fillcolor=\"#e0e0e0\"];\n";
         continue;
       }
-      std::string label = std::to_string(node.number) + (node.isPlayer ? " Vizer" : " Ridavid");
+      std::string label = std::to_string(node.number) + " " + graph_.SpeakerOf(node);
       if (!node.tag.empty()) label += " (tag " + node.tag + ")";
       label += "\n" + Shorten(node.lines.empty() ? "" : node.lines[0], 40);
       if (node.IsQuestion()) {
@@ -200,17 +201,28 @@ class Checker {
       }
       const DialogueNode& node = graph_.Node(index);
       if (named.shape == Shape::TwoAnswers && !(node.isPlayer && node.ButtonCount() == 2)) {
-        Fault(graph_.SourceLine(index),
-              id + " should be a Vizer two-button question but is " + Describe(node));
+        Fault(graph_.SourceLine(index), id + " should be a two-button question of the player (" +
+                                            Player() + ") but is " + Describe(graph_, node));
       } else if (named.shape == Shape::ThreeAnswers && node.ButtonCount() != 3) {
         Fault(graph_.SourceLine(index),
-              id + " should be a three-button question but is " + Describe(node));
+              id + " should be a three-button question but is " + Describe(graph_, node));
       } else if (named.shape == Shape::ThreeAnswers && !node.isPlayer) {
         Fault(graph_.SourceLine(index),
-              id + " is a Ridavid question: its answers cannot lead into branches of their own");
+              id + " is a " + graph_.SpeakerOf(node) +
+                  " question: its answers cannot lead into branches of their own");
       }
     }
     if (!missing.empty()) Fault(0, "the game's code uses nodes that are missing: " + missing);
+  }
+
+  // The player's name: the first speaker the graph names.
+  const std::string& Player() const { return graph_.Speakers().front(); }
+
+  std::string SpeakerCounts(const std::vector<int>& counts) const {
+    std::string out;
+    for (size_t k = 0; k < counts.size(); ++k)
+      out += (k ? ", " : "") + graph_.Speakers()[k] + " " + std::to_string(counts[k]);
+    return out;
   }
 
   static std::string Quoted(std::string_view text) {

@@ -152,6 +152,29 @@ TEST(Animator, AnUnknownParameterLogsAndChangesNothing) {
   EXPECT_EQ(w.animator->CurrentStateName(), "Idle");
 }
 
+// A name is looked up once; the index it gives then stands for it.
+TEST(Animator, AParameterLookedUpOnceIsSetAndReadByItsIndex) {
+  Walker w;
+  const AnimatorController& c = *w.animator->controller;
+  const int walking = c.ParameterIndex("isWalking");
+  ASSERT_GE(walking, 0);
+  EXPECT_EQ(c.ParameterIndex("isWalkin"), -1);
+  EXPECT_TRUE(w.animator->GetBool(c.ParameterIndex("other")));
+  w.animator->SetBool(walking, true);
+  EXPECT_TRUE(w.animator->GetBool(walking));
+  EXPECT_TRUE(w.animator->GetBool("isWalking"));
+  w.t.Step();
+  EXPECT_EQ(w.animator->CurrentState(), c.StateIndex("Walk"));
+  EXPECT_EQ(w.animator->CurrentStateName(), "Walk");
+
+  LogCapture log;
+  for (int bad : {-1, static_cast<int>(c.parameters.size())}) w.animator->SetBool(bad, false);
+  EXPECT_EQ(log.Lines().size(), 2u);
+  EXPECT_FALSE(w.animator->GetBool(-1));
+  w.t.Step();
+  EXPECT_EQ(w.animator->CurrentStateName(), "Walk") << "a bad index changes nothing";
+}
+
 TEST(Animator, TheFixedCamerasPicturesSitUntilTheGameFirstSpeaksToThem) {
   // They sit on the bench through the menu and the first talk; the first camera change
   // sets isWalking, to either value, and from then on they stand or walk.
@@ -189,6 +212,10 @@ const BadAnimator kBad[] = {
     {"no states", "parameters: {a: true}\n", 1, "has no states"},
     {"parameter not a bool", "parameters:\n  isWalking: maybe\nstates: []\n", 2,
      "must be true or false"},
+    {"parameter declared twice",
+     "parameters:\n  w: false\n  w: true\nstates:\n  - name: Idle\n    frames: [{texture: "
+     "a.svg}]\n",
+     3, "parameter \"w\" is declared twice"},
     {"state without frames", "states:\n  - name: Idle\n", 2, "has no frames"},
     {"state defined twice",
      "states:\n  - name: Idle\n    frames: [{texture: a.svg}]\n  - name: Idle\n    frames: "

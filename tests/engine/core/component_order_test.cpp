@@ -106,4 +106,26 @@ TEST_F(ComponentOrder, FindReturnsTheSingleInstanceOrNull) {
   EXPECT_EQ(t.GetScene().Find<Early>(), nullptr);
 }
 
+// A copy is a component like any other: found by type even where the type was looked up
+// before it was made, and run in its type's order.
+TEST_F(ComponentOrder, CopiesAreFoundByTypeAndKeepTheirTypesOrder) {
+  testing_support::TestEngine t;
+  auto& s = t.NewScene();
+  auto* templ = t.Make<Late>("template");
+  t.Make<Early>("early")->label = "early";
+  ASSERT_EQ(s.FindAll<Late>().size(), 1u);
+  engine::SceneObject* copy = s.Instantiate(templ->Object());
+  auto* late = copy->GetComponent<Late>();
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(s.FindAll<Late>(), (std::vector<Late*>{templ, late}));
+  EXPECT_EQ(late->ExecutionOrder(), 100);
+  EXPECT_EQ(late->TypeName(), "Late");
+  templ->Object().SetActive(false);
+  late->label = "copy";
+  t.Step();
+  log.clear();
+  t.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"early.Update", "copy.Update"}));
+}
+
 }  // namespace

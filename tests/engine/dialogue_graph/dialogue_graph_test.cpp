@@ -9,6 +9,7 @@ namespace engine {
 namespace {
 
 constexpr const char* kExample = R"(dialogue Vizer_and_Ridavid
+speakers: Vizer Ridavid
 
 node 0 Ridavid
   say: The bench is cold, but the snow is pretty.
@@ -51,7 +52,7 @@ TEST(DialogueGraphParse, ReadsNodesInFileOrderWithTheirEdges) {
   EXPECT_EQ(NumberAt(graph, 0), 0);
   EXPECT_EQ(NumberAt(graph, 3), 4);
   EXPECT_EQ(NumberAt(graph, 4), 3);
-  EXPECT_EQ(graph.SourceLine(1), 8);
+  EXPECT_EQ(graph.SourceLine(1), 9);
 
   const DialogueNode& plain = graph.Node(graph.IndexOf(0));
   EXPECT_FALSE(plain.isPlayer);
@@ -92,7 +93,7 @@ TEST(DialogueGraphParse, ReadsNodesInFileOrderWithTheirEdges) {
 TEST(DialogueGraphParse, AcceptsWindowsLineEndsTabsByteOrderMarkAndNegativeNumbers) {
   const DialogueGraph graph = DialogueGraph::Parse(
       "\xEF\xBB\xBF"
-      "dialogue t\r\n\tnode -7 Vizer\r\n\t\tsay:Hi.->-8\r\nnode -8 end\r\n",
+      "dialogue t\r\nspeakers:\tVizer\r\n\tnode -7 Vizer\r\n\t\tsay:Hi.->-8\r\nnode -8 end\r\n",
       "t.graph");
   ASSERT_EQ(graph.NodeCount(), 2);
   EXPECT_EQ(graph.Name(), "t");
@@ -103,7 +104,8 @@ TEST(DialogueGraphParse, AcceptsWindowsLineEndsTabsByteOrderMarkAndNegativeNumbe
 TEST(DialogueGraphParse, KeepsArrowsInsideTextAndAnEmptyLine) {
   // Only the last "->" is the way on; an empty line is shown straight to the hold.
   const DialogueGraph graph = DialogueGraph::Parse(
-      "dialogue t\nnode 0 Vizer\n  say: From 1 -> 2 -> 3\nnode 3 Ridavid\n  say:\n  next: 4\nnode "
+      "dialogue t\nspeakers: Vizer Ridavid\nnode 0 Vizer\n  say: From 1 -> 2 -> 3\nnode 3 "
+      "Ridavid\n  say:\n  next: 4\nnode "
       "4 end\n",
       "t.graph");
   EXPECT_EQ(graph.Node(0).lines, std::vector<std::string>{"From 1 -> 2"});
@@ -119,113 +121,128 @@ TEST(DialogueGraphParse, ReportsEachFaultWithItsLine) {
     int line;
     std::string message;
   };
-  const std::string h = "dialogue t\n";
+  const std::string h = "dialogue t\nspeakers: Vizer Ridavid\n";
   const std::string end1 = "node 1 end\n";
   const Case cases[] = {
       {"empty file", "", 0, "no \"dialogue NAME\" header"},
       {"comments only", "# nothing yet\n\n", 0, "no \"dialogue NAME\" header"},
-      {"no header", "node 0 end\n", 1, "expected \"dialogue NAME\" before anything else"},
-      {"header without name", "dialogue\nnode 0 end\n", 1, "expected \"dialogue NAME\", one word"},
-      {"header with two names", "dialogue a b\nnode 0 end\n", 1,
+      {"no header", "speakers: A\nnode 0 end\n", 1,
+       "expected \"dialogue NAME\" before anything else"},
+      {"header without name", "dialogue\nspeakers: A\nnode 0 end\n", 1,
        "expected \"dialogue NAME\", one word"},
-      {"second header", h + "dialogue u\nnode 0 end\n", 2,
+      {"header with two names", "dialogue a b\nspeakers: A\nnode 0 end\n", 1,
+       "expected \"dialogue NAME\", one word"},
+      {"no speakers line", "dialogue t\n\nnode 0 end\n", 3,
+       "a node before the \"speakers:\" line; expected \"speakers: PLAYER OTHER ...\", the player "
+       "first, right after the header"},
+      {"speakers line without names", "dialogue t\nspeakers:\nnode 0 end\n", 2,
+       "expected \"speakers: PLAYER OTHER ...\", the player first"},
+      {"second speakers line", h + "speakers: Ann\nnode 0 end\n", 3,
+       "a second \"speakers:\" line (the first is at line 2)"},
+      {"end as a speaker", "dialogue t\nspeakers: Ann end\nnode 0 end\n", 2,
+       "\"end\" cannot be a speaker"},
+      {"speaker named twice", "dialogue t\nspeakers: Ann Bob Ann\nnode 0 end\n", 2,
+       "speaker \"Ann\" is named twice"},
+      {"speaker not among the speakers", "dialogue t\nspeakers: Ann\nnode 0 Bob\n", 3,
+       "unknown speaker \"Bob\" (expected Ann or end)"},
+      {"second header", h + "dialogue u\nnode 0 end\n", 3,
        "a second \"dialogue\" header (the first is at line 1)"},
       {"no nodes", h, 1, "the graph has no nodes"},
-      {"statement outside a node", h + "say: Hello.\nnode 0 end\n", 2, "\"say:\" outside a node"},
-      {"duplicate node", h + "node 0 end\n# again\nnode 0 end\n", 4,
-       "duplicate node number 0 (first at line 2)"},
-      {"node number not a number", h + "node x Vizer\n", 2,
+      {"statement outside a node", h + "say: Hello.\nnode 0 end\n", 3, "\"say:\" outside a node"},
+      {"duplicate node", h + "node 0 end\n# again\nnode 0 end\n", 5,
+       "duplicate node number 0 (first at line 3)"},
+      {"node number not a number", h + "node x Vizer\n", 3,
        "node number \"x\" is not a 32-bit integer"},
-      {"node number too large", h + "node 4294967296 end\n", 2,
+      {"node number too large", h + "node 4294967296 end\n", 3,
        "node number \"4294967296\" is not a 32-bit integer"},
-      {"unknown speaker", h + "node 0 Bob\n", 2,
+      {"unknown speaker", h + "node 0 Bob\n", 3,
        "unknown speaker \"Bob\" (expected Vizer, Ridavid or end)"},
-      {"node without speaker", h + "node 0\n", 2, "expected \"node NUMBER SPEAKER\""},
+      {"node without speaker", h + "node 0\n", 3, "expected \"node NUMBER SPEAKER\""},
       {"unknown keyed statement", h + "node 0 Ridavid\n  sya: Hi.\n  say: Hi.\n  next: 1\n" + end1,
-       3, "unknown statement \"sya:\""},
-      {"unknown statement", h + "node 0 Ridavid\n  goto 1\n  say: Hi.\n  next: 1\n" + end1, 3,
+       4, "unknown statement \"sya:\""},
+      {"unknown statement", h + "node 0 Ridavid\n  goto 1\n  say: Hi.\n  next: 1\n" + end1, 4,
        "unknown statement \"goto\""},
-      {"say without colon", h + "node 0 Ridavid\n  say Hi.\n  say: Hi.\n  next: 1\n" + end1, 3,
+      {"say without colon", h + "node 0 Ridavid\n  say Hi.\n  say: Hi.\n  next: 1\n" + end1, 4,
        "\"say\" needs a colon: \"say: ...\""},
-      {"end node with a line", h + "node 0 end\n  say: Bye.\n", 3,
+      {"end node with a line", h + "node 0 end\n  say: Bye.\n", 4,
        "end node 0 holds \"say:\"; an end node holds nothing else"},
-      {"end node with next", h + "node 0 end\n  next: 0\n", 3, "end node 0 holds \"next:\""},
-      {"next to a missing node", h + "node 0 Ridavid\n  say: Hi.\n  next: 7\n", 4,
+      {"end node with next", h + "node 0 end\n  next: 0\n", 4, "end node 0 holds \"next:\""},
+      {"next to a missing node", h + "node 0 Ridavid\n  say: Hi.\n  next: 7\n", 5,
        "\"next: 7\": there is no node 7"},
-      {"arrow to a missing node", h + "node 0 Vizer\n  say: Hi. -> 7\n", 3,
+      {"arrow to a missing node", h + "node 0 Vizer\n  say: Hi. -> 7\n", 4,
        "\"-> 7\": there is no node 7"},
       {"branch to a missing node",
        h + "node 0 Vizer\n  say: A -> 1\n  say: B -> 8\n  say: C -> 1\n  button: A\n  button: B\n" +
            end1,
-       4, "\"-> 8\": there is no node 8"},
-      {"tag with a unit", h + "node 0 Ridavid\n  tag: 1.5s\n  say: Hi.\n  next: 1\n" + end1, 3,
+       5, "\"-> 8\": there is no node 8"},
+      {"tag with a unit", h + "node 0 Ridavid\n  tag: 1.5s\n  say: Hi.\n  next: 1\n" + end1, 4,
        "tag \"1.5s\" is not a decimal number of seconds"},
-      {"tag with an exponent", h + "node 0 Ridavid\n  tag: 1e3\n  say: Hi.\n  next: 1\n" + end1, 3,
+      {"tag with an exponent", h + "node 0 Ridavid\n  tag: 1e3\n  say: Hi.\n  next: 1\n" + end1, 4,
        "tag \"1e3\" is not a decimal number"},
-      {"empty tag", h + "node 0 Ridavid\n  tag:\n  say: Hi.\n  next: 1\n" + end1, 3,
+      {"empty tag", h + "node 0 Ridavid\n  tag:\n  say: Hi.\n  next: 1\n" + end1, 4,
        "tag \"\" is not a decimal number"},
-      {"second tag", h + "node 0 Ridavid\n  tag: 1\n  tag: 2\n  say: Hi.\n  next: 1\n" + end1, 4,
-       "a second \"tag:\" (the first is at line 3)"},
+      {"second tag", h + "node 0 Ridavid\n  tag: 1\n  tag: 2\n  say: Hi.\n  next: 1\n" + end1, 5,
+       "a second \"tag:\" (the first is at line 4)"},
       {"tag on a question",
        h +
            "node 0 Ridavid\n  tag: 1\n  say: A\n  say: B\n  say: C\n  button: A\n  button: B\n  "
            "next: 1\n" +
            end1,
-       3, "question node 0 has a tag; only a plain node has one"},
+       4, "question node 0 has a tag; only a plain node has one"},
       {"question without its no-answer line",
-       h + "node 0 Vizer\n  say: A -> 1\n  say: B -> 1\n  button: A\n  button: B\n" + end1, 2,
+       h + "node 0 Vizer\n  say: A -> 1\n  say: B -> 1\n  button: A\n  button: B\n" + end1, 3,
        "question node 0 has no no-answer line: a two-button question has 3 lines"},
       {"two-button question with three buttons",
        h +
            "node 0 Ridavid\n  say: A\n  say: B\n  say: C\n  button: A\n  button: B\n  button: C\n  "
            "next: 1\n" +
            end1,
-       2, "question node 0 has 3 buttons; a question with 3 lines has 2"},
+       3, "question node 0 has 3 buttons; a question with 3 lines has 2"},
       {"three-button question with two buttons",
        h +
            "node 0 Ridavid\n  say: A\n  say: B\n  say: C\n  say: D\n  button: A\n  button: B\n  "
            "next: 1\n" +
            end1,
-       2, "question node 0 has 2 buttons; a question with 4 lines has 3"},
+       3, "question node 0 has 2 buttons; a question with 4 lines has 3"},
       {"plain node with a button",
-       h + "node 0 Ridavid\n  say: Hi.\n  button: A\n  next: 1\n" + end1, 2,
+       h + "node 0 Ridavid\n  say: Hi.\n  button: A\n  next: 1\n" + end1, 3,
        "plain node 0 has buttons; only a question has them"},
-      {"line with <", h + "node 0 Ridavid\n  say: A <b>bold</b> hello.\n  next: 1\n" + end1, 3,
+      {"line with <", h + "node 0 Ridavid\n  say: A <b>bold</b> hello.\n  next: 1\n" + end1, 4,
        "text contains \"<\", which the typewriter keeps for its hiding tag"},
       {"button label with <",
        h + "node 0 Ridavid\n  say: A\n  say: B\n  say: C\n  button: <A\n  button: B\n  next: 1\n" +
            end1,
-       6, "text contains \"<\""},
-      {"plain node without a way on", h + "node 0 Ridavid\n  say: Hi.\n" + end1, 2,
+       7, "text contains \"<\""},
+      {"plain node without a way on", h + "node 0 Ridavid\n  say: Hi.\n" + end1, 3,
        "node 0 has no way on (\"next:\" or \"say: TEXT -> M\")"},
       {"Ridavid question without a way on",
-       h + "node 0 Ridavid\n  say: A\n  say: B\n  say: C\n  button: A\n  button: B\n" + end1, 2,
+       h + "node 0 Ridavid\n  say: A\n  say: B\n  say: C\n  button: A\n  button: B\n" + end1, 3,
        "node 0 has no way on (\"next:\")"},
       {"player question line without a branch",
        h + "node 0 Vizer\n  say: A -> 1\n  say: B\n  say: C -> 1\n  button: A\n  button: B\n" +
            end1,
-       4, "player question node 0: every line needs its branch (\"-> M\")"},
+       5, "player question node 0: every line needs its branch (\"-> M\")"},
       {"player question with next",
        h +
            "node 0 Vizer\n  say: A -> 1\n  say: B -> 1\n  say: C -> 1\n  button: A\n  button: B\n  "
            "next: 1\n" +
            end1,
-       8, "player question node 0 takes its branches from \"-> M\" on each line, not \"next:\""},
+       9, "player question node 0 takes its branches from \"-> M\" on each line, not \"next:\""},
       {"Ridavid question with a branch",
        h +
            "node 0 Ridavid\n  say: A -> 1\n  say: B\n  say: C\n  button: A\n  button: B\n  next: "
            "1\n" +
            end1,
-       3, "Ridavid question node 0 goes on by \"next:\"; its answers choose no branch"},
-      {"plain node with next and arrow", h + "node 0 Vizer\n  say: Hi. -> 1\n  next: 1\n" + end1, 4,
+       4, "Ridavid question node 0 goes on by \"next:\"; its answers choose no branch"},
+      {"plain node with next and arrow", h + "node 0 Vizer\n  say: Hi. -> 1\n  next: 1\n" + end1, 5,
        "node 0 has both \"next:\" and \"->\""},
-      {"next that is not a number", h + "node 0 Ridavid\n  say: Hi.\n  next: two\n" + end1, 4,
+      {"next that is not a number", h + "node 0 Ridavid\n  say: Hi.\n  next: two\n" + end1, 5,
        "\"next: two\" does not name a node number"},
-      {"arrow that is not a number", h + "node 0 Vizer\n  say: Left -> right\n" + end1, 3,
+      {"arrow that is not a number", h + "node 0 Vizer\n  say: Left -> right\n" + end1, 4,
        "\"-> right\" does not name a node number"},
-      {"second next", h + "node 0 Ridavid\n  say: Hi.\n  next: 1\n  next: 1\n" + end1, 5,
-       "a second \"next:\" (the first is at line 4)"},
-      {"node without a line", h + "node 0 Ridavid\n  next: 1\n" + end1, 2,
+      {"second next", h + "node 0 Ridavid\n  say: Hi.\n  next: 1\n  next: 1\n" + end1, 6,
+       "a second \"next:\" (the first is at line 5)"},
+      {"node without a line", h + "node 0 Ridavid\n  next: 1\n" + end1, 3,
        "node 0 has no \"say:\" line"},
   };
   for (const Case& c : cases) {
@@ -251,6 +268,7 @@ TEST(DialogueGraphParse, CollectsEveryFaultInLineOrder) {
   // The missing target is only known at the end of the file, yet it comes first.
   const std::string text =
       "dialogue t\n"
+      "speakers: Vizer Ridavid\n"
       "node 0 Ridavid\n"
       "  say: Hi.\n"
       "  next: 9\n"
@@ -261,10 +279,57 @@ TEST(DialogueGraphParse, CollectsEveryFaultInLineOrder) {
   std::vector<LoadError> errors;
   DialogueGraph::Parse(text, "t.graph", errors);
   ASSERT_EQ(errors.size(), 3u);
-  EXPECT_EQ(errors[0].Line(), 4);
-  EXPECT_EQ(errors[1].Line(), 6);
-  EXPECT_EQ(errors[2].Line(), 8);
-  EXPECT_STREQ(errors[0].what(), "t.graph:4: \"next: 9\": there is no node 9");
+  EXPECT_EQ(errors[0].Line(), 5);
+  EXPECT_EQ(errors[1].Line(), 7);
+  EXPECT_EQ(errors[2].Line(), 9);
+  EXPECT_STREQ(errors[0].what(), "t.graph:5: \"next: 9\": there is no node 9");
+}
+
+TEST(DialogueGraphParse, TakesItsSpeakersFromTheHeaderThePlayerFirst) {
+  const DialogueGraph graph = DialogueGraph::Parse(
+      "dialogue t\nspeakers: Ann Bob Cy\n"
+      "node 0 Bob\n  say: Hi.\n  next: 1\n"
+      "node 1 Ann\n  say: Yes -> 2\n  say: No -> 2\n  say: ... -> 2\n  button: Y\n  button: N\n"
+      "node 2 Cy\n  say: Bye.\n  next: 3\n"
+      "node 3 end\n",
+      "t.graph");
+  EXPECT_EQ(graph.Speakers(), (std::vector<std::string>{"Ann", "Bob", "Cy"}));
+  struct Expect {
+    int number;
+    bool isPlayer;
+    std::string speaker;
+  };
+  for (const Expect& e : {Expect{0, false, "Bob"}, Expect{1, true, "Ann"}, Expect{2, false, "Cy"},
+                          Expect{3, false, "end"}}) {
+    SCOPED_TRACE(e.number);
+    const DialogueNode& node = graph.Node(graph.IndexOf(e.number));
+    EXPECT_EQ(node.isPlayer, e.isPlayer);
+    EXPECT_EQ(graph.SpeakerOf(node), e.speaker);
+  }
+}
+
+TEST(DialogueGraphParse, NamesTheSpeakerOfAQuestionThatCannotBranch) {
+  std::vector<LoadError> errors;
+  DialogueGraph::Parse(
+      "dialogue t\nspeakers: Ann Bob\n"
+      "node 0 Bob\n  say: A -> 1\n  say: B\n  say: C\n  button: A\n  button: B\n  next: 1\n"
+      "node 1 end\n",
+      "t.graph", errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].Message(),
+            "Bob question node 0 goes on by \"next:\"; its answers choose no branch");
+}
+
+TEST(DialogueGraphParse, ASpeakersLineAfterTheFirstNodeIsRefusedWithTheNode) {
+  std::vector<LoadError> errors;
+  DialogueGraph::Parse("dialogue t\nnode 0 end\nspeakers: Ann\n", "t.graph", errors);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0].Line(), 2);
+  EXPECT_NE(errors[0].Message().find("a node before the \"speakers:\" line"), std::string::npos);
+  EXPECT_EQ(errors[1].Line(), 3);
+  EXPECT_EQ(
+      errors[1].Message(),
+      "\"speakers:\" after the first node (line 2); name the speakers right after the header");
 }
 
 TEST(DialogueGraphLoadFile, ReportsAMissingFileWithoutALine) {

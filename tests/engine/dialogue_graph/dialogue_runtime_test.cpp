@@ -166,7 +166,7 @@ TEST(DialogueRuntime, ReportsEveryLoadFault) {
   } cases[] = {
       {"missing_walk", "dialogue/missing_walk.graph", 0,
        "not found in /nowhere, " TEST_FIXTURES_DIR},
-      {"broken_walk", "fixtures/dialogue/broken_walk.graph", 4, "text contains \"<\""},
+      {"broken_walk", "fixtures/dialogue/broken_walk.graph", 5, "text contains \"<\""},
       {"misnamed_walk", "fixtures/dialogue/misnamed_walk.graph", 1,
        "declares dialogue \"small_walk\" but is loaded as \"misnamed_walk\""},
       {"../dialogue/small_walk", ".graph", 0, "a dialogue name is a file name without folders"},

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
+#include "engine/core/load_error.h"
+#include "engine/core/scene.h"
+#include "engine/ui/ui.h"
 #include "tests/support/test_engine.h"
 
 namespace {
@@ -48,7 +52,7 @@ TEST(Letterbox, MapsWindowPixelsToDesignAndWorld) {
   cam->orthographicSize = 5;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Vec2 d = Letterbox::For(c.window).WindowToDesign(c.pixel);
+    Vec2 d = Letterbox::For(c.window, t.GetScene().DesignSize()).WindowToDesign(c.pixel);
     EXPECT_NEAR(d.x, c.design.x, kEps);
     EXPECT_NEAR(d.y, c.design.y, kEps);
     Vec2 w = cam->ScreenToWorld(c.pixel, c.window);
@@ -58,8 +62,55 @@ TEST(Letterbox, MapsWindowPixelsToDesignAndWorld) {
 }
 
 TEST(Letterbox, ZeroSizedWindowIsHarmless) {
-  Letterbox box = Letterbox::For({0, 0});
+  Letterbox box = Letterbox::For({0, 0}, {1920, 1080});
   EXPECT_GT(box.scale, 0);
+}
+
+// The picture's size is the scene's: the letterbox, the canvas and the cameras follow it.
+TEST(DesignResolution, ComesFromTheScenesSetting) {
+  TestEngine t;
+  engine::Scene& scene = t.LoadYaml(R"(settings:
+  designResolution: 1280x1024
+objects:
+  - name: camera
+    position: [0, 0, -10]
+    components:
+      - {type: Camera, orthographicSize: 4}
+)");
+  EXPECT_EQ(scene.DesignSize(), (Vec2{1280, 1024}));
+  EXPECT_EQ(t.GetEngine().DesignSize(), (Vec2{1280, 1024}));
+  // A 1280x720 window holds the 5:4 picture at 720/1024 with bars at the sides.
+  const Vec2 window{1280, 720};
+  const Letterbox box = Letterbox::For(window, scene.DesignSize());
+  EXPECT_NEAR(box.scale, 720.0f / 1024, kEps);
+  EXPECT_NEAR(box.offset.x, (1280 - 1280 * 720.0f / 1024) / 2, kEps);
+  const Vec2 corner = engine::UiSystem::WindowToCanvas(scene, box.offset, window);
+  EXPECT_NEAR(corner.x, -640, kEps);
+  EXPECT_NEAR(corner.y, -512, kEps);
+  const Vec2 back = box.CanvasToWindow(corner);
+  EXPECT_NEAR(back.x, box.offset.x, kEps);
+  // The top of the picture is the camera's top: 4 world units above its centre.
+  Camera* cam = scene.Find<Camera>();
+  ASSERT_NE(cam, nullptr);
+  EXPECT_NEAR(cam->ScreenToWorld({640, 720}, window).y, 4, kEps);
+  EXPECT_NEAR(cam->WorldToScreen({4 * 1280.0f / 1024, 0}, window).x,
+              box.offset.x + 1280 * box.scale, kEps);
+}
+
+TEST(DesignResolution, AValueThatIsNotWidthByHeightIsRefusedWithItsLine) {
+  for (const char* bad : {"1920", "1920x", "x1080", "1920x1080x2", "1920 x 1080", "0x1080",
+                          "1920x99999", "wide", "-1920x1080", "1920.5x1080"}) {
+    SCOPED_TRACE(bad);
+    TestEngine t;
+    try {
+      t.LoadYaml(std::string("settings:\n  designResolution: \"") + bad + "\"\nobjects: []\n");
+      ADD_FAILURE() << "loaded";
+    } catch (const engine::LoadError& e) {
+      EXPECT_EQ(e.Line(), 2);
+      EXPECT_NE(e.Message().find("designResolution must be WIDTHxHEIGHT"), std::string::npos)
+          << e.what();
+    }
+  }
 }
 
 TEST(Camera, ScreenAndWorldRoundTrip) {

@@ -135,7 +135,7 @@ TEST(CharacterAnimators, WalkingPicturesAndSceneryStripsLoadWithTheirPictures) {
     ASSERT_FALSE(path.empty());
     std::unique_ptr<engine::AnimatorController> ctl;
     ASSERT_NO_THROW(ctl = engine::LoadAnimatorController(path, &GameAssets()));
-    EXPECT_TRUE(ctl->parameters.count(c.parameter));
+    EXPECT_GE(ctl->ParameterIndex(c.parameter), 0);
     EXPECT_EQ(ctl->states.front().name, c.states.front());
     for (const auto& s : c.states) EXPECT_NE(ctl->FindState(s), nullptr) << s;
   }

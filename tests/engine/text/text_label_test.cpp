@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -367,6 +368,66 @@ TEST_F(TextLabels, FollowsTheObjectsTransformInTheWorld) {
   auto layout = label->Layout();
   EXPECT_NEAR(ctx.quads[0].corners[3].x, 10 + 2 * layout.lines[0].x, 1e-4);
   EXPECT_NEAR(ctx.quads[0].corners[3].y, 5 + 2 * layout.lines[0].top, 1e-4);
+}
+
+// A label keeps its layout between frames and lays its text out again exactly when
+// something the layout depends on changed; what it keeps is what a fresh layout gives.
+TEST_F(TextLabels, KeepsItsLayoutUntilTheTextFontOrSizeChange) {
+  label->text = "The snow will stay until tomorrow morning, won't it?";
+  testing_support::RecordingDrawContext ctx(100);
+  engine::Font sameFile(engine::Text(t.GetEngine()).DefaultFont().Path());
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    bool laysOut;
+  };
+  const Change changes[] = {
+      {"nothing", [] {}, false},
+      {"the same text again", [&] { label->text = std::string(label->text); }, false},
+      {"colour, fade and position",
+       [&] {
+         label->color = {1, 0, 0, 1};
+         label->CrossFadeAlpha(0.5f, 0);
+         label->Object().localPosition = {3, 1, 0};
+       },
+       false},
+      {"a character revealed", [&] { label->text = "The" + kTag + " snow will stay"; }, true},
+      {"the text", [&] { label->text = "Shall we walk home?"; }, true},
+      {"the size", [&] { label->fontSize = 0.45f; }, true},
+      {"the font", [&] { label->font = &sameFile; }, true},
+      {"back to the default font", [&] { label->font = nullptr; }, true},
+      {"the box",
+       [&] {
+         label->size = {2.0f, 2.11f};
+       },
+       true},
+      {"the alignment", [&] { label->horizontalAlignment = "center"; }, true},
+      {"the wrapping", [&] { label->wordWrap = false; }, true},
+      {"the same values set again",
+       [&] {
+         label->fontSize = 0.45f;
+         label->size = {2.0f, 2.11f};
+       },
+       false},
+  };
+  label->Draw(ctx);
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    const int before = label->LayoutsMade();
+    c.apply();
+    for (int frame = 0; frame < 3; ++frame) label->Draw(ctx);
+    const engine::TextLayout& kept = label->Layout();
+    EXPECT_EQ(label->LayoutsMade(), before + (c.laysOut ? 1 : 0));
+    const engine::TextLayout fresh = label->Layout(label->text, label->size);
+    ASSERT_EQ(kept.glyphs.size(), fresh.glyphs.size());
+    ASSERT_EQ(kept.lines.size(), fresh.lines.size());
+    for (size_t k = 0; k < fresh.lines.size(); ++k) {
+      EXPECT_EQ(kept.lines[k].x, fresh.lines[k].x);
+      EXPECT_EQ(kept.lines[k].width, fresh.lines[k].width);
+    }
+    EXPECT_EQ(kept.size, fresh.size);
+    EXPECT_EQ(kept.VisibleCount(), fresh.VisibleCount());
+  }
 }
 
 }  // namespace

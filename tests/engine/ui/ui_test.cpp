@@ -281,8 +281,10 @@ TEST(CanvasSpace, WindowPixelsMapThroughTheLetterbox) {
       // A wide window: bars at the sides.
       {{2560, 1080}, {320, 0}, {-960, -540}},
   };
+  testing_support::TestEngine t;
+  const engine::Scene& scene = t.NewScene();  // states no design resolution: 1920x1080
   for (const Case& c : cases) {
-    Vec2 p = engine::UiSystem::WindowToCanvas(c.pixel, c.window);
+    Vec2 p = engine::UiSystem::WindowToCanvas(scene, c.pixel, c.window);
     EXPECT_NEAR(p.x, c.canvas.x, 1e-3) << c.window.x << "x" << c.window.y;
     EXPECT_NEAR(p.y, c.canvas.y, 1e-3) << c.window.x << "x" << c.window.y;
   }

@@ -148,7 +148,7 @@ TEST_F(LinesOnScreen, TheWidestBubblesStayClearOfTheStepAndMittenPanels) {
   ASSERT_LT(panelInner, 1e8f) << "no step panels";
 
   const float half = dialogue->camera1->orthographicSize;
-  const float canvasPerUnit = engine::Camera::DesignSize().y / (2 * half);
+  const float canvasPerUnit = scene.DesignSize().y / (2 * half);
   struct Case {
     const char* what;
     float ridavidAhead;

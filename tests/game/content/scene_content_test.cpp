@@ -97,13 +97,13 @@ TEST_F(SceneContent, AnimatorsHaveTheParametersAndStatesTheCodeUses) {
   for (engine::Animator* a : {vizer->vizerAnimator, ridavid->ridavidAnimator}) {
     ASSERT_NE(a, nullptr);
     ASSERT_NE(a->controller, nullptr);
-    EXPECT_TRUE(a->controller->parameters.count("isWalking")) << a->Object().name;
+    EXPECT_GE(a->controller->ParameterIndex("isWalking"), 0) << a->Object().name;
     EXPECT_NE(a->controller->FindState("Idle"), nullptr) << a->Object().name;
   }
   for (engine::Animator* a : vizer->sideAnimators) {
     ASSERT_NE(a, nullptr);
     ASSERT_NE(a->controller, nullptr);
-    EXPECT_TRUE(a->controller->parameters.count("Walking")) << a->Object().name;
+    EXPECT_GE(a->controller->ParameterIndex("Walking"), 0) << a->Object().name;
   }
 }
 

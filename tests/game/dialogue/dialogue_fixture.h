@@ -165,7 +165,7 @@ class DialogueFixture : public ::testing::Test {
       vizer = Add<game::Vizer>(vizerObj);
       walkController_.path = "test-walk";
       walkController_.states.push_back({"Idle", {}, true});
-      walkController_.parameters["isWalking"] = false;
+      walkController_.parameters.push_back({"isWalking", false});
       vizer->vizerAnimator = Add<engine::Animator>(Obj("VizerSprite", vizerObj));
       vizer->vizerAnimator->controller = &walkController_;
       for (int k = 0; k < 10; ++k) {
