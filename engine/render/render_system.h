@@ -19,6 +19,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
+#include "engine/render/render_stats.h"
 
 struct SDL_Renderer;
 
@@ -66,6 +67,8 @@ class RenderSystem : public EngineSystem {
   // How many of them had their world and the canvas under a solid full-picture canvas
   // graphic left out (it hid them).
   long long CoveredFrames() const;
+  // Draw calls, batches, texture switches and uploads, in all and of the last frame drawn.
+  const RenderStats& Stats() const;
   // Pictures handed to the threads that rasterise on the side and not taken up yet.
   size_t PicturesQueued() const;
   // The scale SVGs are rasterised at now: the window's height ÷ the design height, within 0.25 … 2.
