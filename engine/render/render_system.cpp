@@ -31,6 +31,7 @@
 #include "engine/core/system_registry.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/camera.h"
+#include "engine/render/detail/atlas.h"
 #include "engine/render/detail/blend.h"
 #include "engine/render/detail/scaled_copies.h"
 #include "engine/render/drawable.h"
@@ -125,8 +126,11 @@ class SdlDrawContext final : public DrawContext {
   // copies: for software renderers, where scaled blending is slow; else nullptr. target: the
   // surface a software renderer draws into, where the copies are blended by hand (SDL's own
   // blend is several times slower); nullptr to leave it all to SDL.
+  // atlas: where small pictures are drawn from when copies are not (nullptr: from their own
+  // textures).
   SdlDrawContext(Counted draw, Vec2 output, const Letterbox& box, const SDL_Rect& picture,
-                 DrawScratch& scratch, detail::ScaledCopies* copies, SDL_Surface* target)
+                 DrawScratch& scratch, detail::ScaledCopies* copies, SDL_Surface* target,
+                 detail::Atlas* atlas = nullptr)
       : draw_(draw),
         renderer_(draw.Renderer()),
         output_(output),
@@ -134,7 +138,8 @@ class SdlDrawContext final : public DrawContext {
         picture_(picture),
         scratch_(scratch),
         copies_(copies),
-        target_(copies ? target : nullptr) {}
+        target_(copies ? target : nullptr),
+        atlas_(copies ? nullptr : atlas) {}
 
   // World space under a camera at centre, designPerUnit design pixels per world unit.
   void UseWorld(Vec2 centre, float designPerUnit) {
@@ -166,7 +171,7 @@ class SdlDrawContext final : public DrawContext {
     if (copies_ && texture && CopyQuad(*texture, v, c, uvMin, uvMax)) return;
     if (copies_ && !texture && FillUpright(v, c)) return;
     SDL_Texture* tex = nullptr;
-    if (texture && !(tex = texture->For(renderer_))) return;
+    if (texture && !(tex = Bind(*texture, v, 4))) return;
     if (tex) KeepOffRectanglePath(v);
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     draw_.Geometry(tex, v, 4, kIndices, 6);
@@ -183,12 +188,18 @@ class SdlDrawContext final : public DrawContext {
     if (texture && !texture->Surface()) return;
     const size_t n = std::min(corners.size() / 4, colors.size());
     SDL_Texture* tex = nullptr;
+    detail::Atlas::Place place;
+    bool placed = false;
     scratch_.vertices.clear();
     scratch_.indices.clear();
     for (size_t q = 0; q < n; ++q) {
       SDL_Vertex v[4];
       if (!QuadVertices(&corners[q * 4], ToSdl(colors[q]), {0, 0}, {1, 1}, v)) continue;
-      if (texture && !tex && !(tex = texture->For(renderer_))) return;
+      if (texture && !tex) {
+        placed = atlas_ && atlas_->Find(renderer_, *texture, &place);
+        if (!(tex = placed ? place.page : texture->For(renderer_))) return;
+      }
+      if (placed) InPage(place, v, 4);
       if (tex) KeepOffRectanglePath(v);
       const int first = static_cast<int>(scratch_.vertices.size());
       scratch_.vertices.insert(scratch_.vertices.end(), v, v + 4);
@@ -202,8 +213,7 @@ class SdlDrawContext final : public DrawContext {
   void Mesh(Texture* texture, const std::vector<Vertex>& vertices,
             const std::vector<int>& indices) override {
     if (vertices.empty() || indices.size() < 3) return;
-    SDL_Texture* tex = nullptr;
-    if (texture && !(tex = texture->For(renderer_))) return;
+    if (texture && !texture->Surface()) return;
     const int n = static_cast<int>(vertices.size());
     for (int i : indices)
       if (i < 0 || i >= n) return;  // a broken mesh draws nothing rather than garbage
@@ -214,11 +224,28 @@ class SdlDrawContext final : public DrawContext {
       out[i] = {{p.x, p.y}, ToSdl(vertices[i].color), {vertices[i].uv.x, vertices[i].uv.y}};
     }
     if (!Visible(out.data(), n)) return;
+    SDL_Texture* tex = nullptr;
+    if (texture && !(tex = Bind(*texture, out.data(), n))) return;
     int count = static_cast<int>(indices.size() / 3 * 3);
     draw_.Geometry(tex, out.data(), n, indices.data(), count);
   }
 
  private:
+  // The GPU texture to draw texture with: its place in the atlas (and then the vertices'
+  // texture coordinates are moved there) or its own.
+  SDL_Texture* Bind(Texture& texture, SDL_Vertex* v, int n) {
+    detail::Atlas::Place place;
+    if (atlas_ && atlas_->Find(renderer_, texture, &place)) {
+      InPage(place, v, n);
+      return place.page;
+    }
+    return texture.For(renderer_);
+  }
+  static void InPage(const detail::Atlas::Place& place, SDL_Vertex* v, int n) {
+    for (int i = 0; i < n; ++i)
+      v[i].tex_coord = {place.U(v[i].tex_coord.x), place.V(v[i].tex_coord.y)};
+  }
+
   // The quad's window-pixel vertices; false when it shows nothing (clear, or off the
   // picture).
   bool QuadVertices(const Vec2 corners[4], SDL_Color c, Vec2 uvMin, Vec2 uvMax,
@@ -394,6 +421,7 @@ class SdlDrawContext final : public DrawContext {
   DrawScratch& scratch_;
   detail::ScaledCopies* copies_;
   SDL_Surface* target_;
+  detail::Atlas* atlas_;
   Vec2 centre_;
   float designPerUnit_ = 1;
 };
@@ -497,6 +525,8 @@ struct RenderSystem::Impl {
   std::set<const Drawable*> failedDrawables;
   detail::ScaledCopies copies;
   bool useCopies = true;
+  detail::Atlas atlas;
+  bool useAtlas = true;
   RenderStats stats;
   // Rasterises pictures on the side; paused until the first frame is out (see the constructor).
   std::shared_ptr<JobPool> rasteriser;
@@ -590,6 +620,7 @@ struct RenderSystem::Impl {
 
   void DestroyRenderer() {
     copies.Clear();
+    atlas.Clear();
     if (renderer) {
       Texture::ReleaseAllFor(renderer);
       RenderStats::Attach(renderer, nullptr);
@@ -763,6 +794,11 @@ void RenderSystem::ResizeHeadless(int width, int height, unsigned pixelFormat) {
   impl_->MakeHeadless(width, height, pixelFormat);
 }
 
+void RenderSystem::UseAtlas(bool on) {
+  impl_->useAtlas = on;
+  if (!on) impl_->atlas.Clear();
+}
+
 void RenderSystem::UseScaledCopies(bool on) {
   impl_->useCopies = on;
   if (!on) impl_->copies.Clear();
@@ -770,6 +806,7 @@ void RenderSystem::UseScaledCopies(bool on) {
 
 void RenderSystem::DropTextures() {
   impl_->copies.Clear();
+  impl_->atlas.Clear();
   if (impl_->renderer) Texture::ReleaseAllFor(impl_->renderer);
   impl_->resetPending = false;
 }
@@ -805,6 +842,7 @@ void RenderSystem::Draw(Scene& scene) {
   if (m.resetPending.exchange(false)) {
     Log("the renderer lost its textures; they are made again as they are drawn");
     m.copies.Clear();
+    m.atlas.Clear();
     Texture::ReleaseAllFor(r);
   }
   m.stats.BeginFrame();
@@ -863,7 +901,8 @@ void RenderSystem::Draw(Scene& scene) {
                         : m.surface ? m.surface
                         : m.window  ? SDL_GetWindowSurface(m.window)
                                     : nullptr;
-  SdlDrawContext ctx(draw, out, box, picture, m.scratch, software ? &m.copies : nullptr, target);
+  SdlDrawContext ctx(draw, out, box, picture, m.scratch, software ? &m.copies : nullptr, target,
+                     m.useAtlas ? &m.atlas : nullptr);
   if (!covered && cam && cam->orthographicSize > 0) {
     Vec3 p = cam->Object().WorldPosition();
     ctx.UseWorld({p.x, p.y}, design.y / (2 * cam->orthographicSize));
@@ -879,6 +918,7 @@ void RenderSystem::Draw(Scene& scene) {
   ctx.UseCanvas();
   for (size_t i = firstCanvas; i < canvas.size(); ++i) m.DrawSafely(canvas[i], ctx);
   draw.Clip(nullptr);
+  m.atlas.EndFrame();
 }
 
 void RenderSystem::Render(Scene& scene) {

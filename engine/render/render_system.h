@@ -78,6 +78,10 @@ class RenderSystem : public EngineSystem {
   // (SDL blends those several times faster). Off, every quad goes through
   // SDL_RenderGeometry as on a GPU: tests compare the two.
   void UseScaledCopies(bool on);
+  // Where quads are not drawn from scaled copies (a GPU), small pictures that stay in use
+  // are drawn from shared textures, so that a rig's parts are one batch. On by default; off,
+  // each picture is drawn from its own texture: tests compare the two.
+  void UseAtlas(bool on);
   // Headless only: the surface takes a new size, as a resized window would. pixelFormat (an
   // SDL_PIXELFORMAT_*; 0 for ARGB8888) lets tests draw into the kind of surface a window
   // without a GPU gives, which has no alpha.

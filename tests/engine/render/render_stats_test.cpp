@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "engine/render/detail/atlas.h"
 #include "engine/render/film_grain.h"
 #include "engine/render/particle_system.h"
 #include "engine/text/text_label.h"
@@ -160,8 +165,54 @@ TEST_F(RenderStatsTest, SnowIsOneDrawCallAndTheGrainReusesItsTiles) {
   long long uploads = grained.uploads;
   for (int i = 0; i < 40; ++i) uploads += Draw().uploads;
   EXPECT_GE(uploads, 2);
-  EXPECT_LE(uploads, 1 + 4);
+  EXPECT_LE(uploads, 1 + 1 + 4) << "the snow's picture on its own, then into the atlas; the tiles";
   for (int i = 0; i < 20; ++i) EXPECT_EQ(Draw().uploadBytes, 0) << "frame " << i;
+}
+
+// A run of small pictures of different textures (a rig's parts) drawn alternately: each
+// its own batch at first, one batch once they have settled into the atlas, and the same
+// pixels either way, rotated, mirrored, tinted and partly shown alike.
+TEST_F(RenderStatsTest, SmallPicturesInUseShareOneBatchAndLookTheSame) {
+  const char* pictures[] = {"quadrants.png", "dot.svg", "badge.svg"};
+  for (int i = 0; i < 9; ++i) {
+    auto* s = Sprite("part" + std::to_string(i), Load(pictures[i % 3]),
+                     {-6.0f + 1.5f * static_cast<float>(i), 0.3f * static_cast<float>(i % 4)},
+                     {1.3f, 0.9f}, -0.01f * static_cast<float>(i));
+    s->Object().localRotation = 17.0f * static_cast<float>(i);
+    s->flipX = i % 2 == 1;
+    s->color = {1, 0.6f + 0.05f * static_cast<float>(i), 0.9f,
+                0.5f + 0.05f * static_cast<float>(i)};
+    s->uvRepeat = {i == 4 ? 1.5f : 1.0f, 1};
+  }
+  const long long bare = [&] {
+    TestEngine empty({"RenderSystem"});
+    empty.GetEngine().GetSystem<RenderSystem>()->ResizeHeadless(1280, 800);
+    empty.NewScene();
+    empty.Make<Camera>("camera");
+    empty.Step();
+    return empty.GetEngine().GetSystem<RenderSystem>()->Stats().Frame().batches;
+  }();
+
+  RenderCounts first = Draw();
+  EXPECT_GE(first.batches, bare + 9);
+  const RenderSystem::Pixels own = sys->ReadPixels();
+  for (int i = 0; i < engine::detail::Atlas::kSettleFrames; ++i) Draw();
+  RenderCounts settled = Draw();
+  EXPECT_EQ(settled.batches, bare + 1);
+  EXPECT_EQ(settled.uploads, 0);
+  const RenderSystem::Pixels shared = sys->ReadPixels();
+  ASSERT_EQ(own.rgba.size(), shared.rgba.size());
+  size_t differing = 0;
+  int most = 0;
+  for (size_t i = 0; i < own.rgba.size(); ++i) {
+    const int d = std::abs(own.rgba[i] - shared.rgba[i]);
+    differing += d != 0;
+    most = std::max(most, d);
+  }
+  EXPECT_LE(most, 1) << differing << " bytes differ";
+
+  sys->UseAtlas(false);
+  EXPECT_EQ(Draw().batches, first.batches);
 }
 
 }  // namespace
