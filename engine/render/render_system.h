@@ -11,7 +11,9 @@
 //
 // In software (headless, or a window without a GPU) SDL blends scaled textures slowly, so
 // textured quads are drawn from copies already scaled to their size on screen, and the
-// headless grain is added to the surface's pixels directly; a GPU draws both as they come.
+// headless grain is added to the surface's pixels directly; a GPU draws both as they come,
+// with small pictures from shared textures (detail/atlas.h) so that runs of them are one
+// batch. Stats() counts what each frame hands SDL (render_stats.h).
 
 #include <memory>
 #include <string>
