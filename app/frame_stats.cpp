@@ -153,7 +153,9 @@ bool FrameStats::Write(const std::string& path, double gameSeconds, double wallS
         {"batches", &engine::RenderCounts::batches},
         {"texture_switches", &engine::RenderCounts::textureSwitches},
         {"uploads", &engine::RenderCounts::uploads},
-        {"upload_bytes", &engine::RenderCounts::uploadBytes}};
+        {"upload_bytes", &engine::RenderCounts::uploadBytes},
+        {"repeat_uploads", &engine::RenderCounts::repeatUploads},
+        {"repeat_upload_bytes", &engine::RenderCounts::repeatUploadBytes}};
     for (const auto& [name, field] : fields) out << name << ' ' << all.*field << '\n';
     for (const auto& [name, field] : fields) {
       out << name << "_each_second";

@@ -7,6 +7,7 @@
 // the GPU path's figures can be read from a headless run too, as far as it draws alike.
 
 #include <cstdint>
+#include <unordered_map>
 
 struct SDL_Renderer;
 
@@ -19,16 +20,20 @@ struct RenderCounts {
   long long textureSwitches = 0;  // draws whose texture (or none) differs from the last one's
   long long uploads = 0;          // textures made from (or filled with) CPU pixels
   long long uploadBytes = 0;
+  // Of those, pixels that had gone up to the same renderer shortly before (within
+  // RenderStats::kRepeatFrames): a picture that did not change, sent again.
+  long long repeatUploads = 0;
+  long long repeatUploadBytes = 0;
 
   RenderCounts operator+(const RenderCounts& o) const {
-    return {frames + o.frames,   drawCalls + o.drawCalls,
-            batches + o.batches, textureSwitches + o.textureSwitches,
-            uploads + o.uploads, uploadBytes + o.uploadBytes};
-  }
-  RenderCounts operator-(const RenderCounts& o) const {
-    return {frames - o.frames,   drawCalls - o.drawCalls,
-            batches - o.batches, textureSwitches - o.textureSwitches,
-            uploads - o.uploads, uploadBytes - o.uploadBytes};
+    return {frames + o.frames,
+            drawCalls + o.drawCalls,
+            batches + o.batches,
+            textureSwitches + o.textureSwitches,
+            uploads + o.uploads,
+            uploadBytes + o.uploadBytes,
+            repeatUploads + o.repeatUploads,
+            repeatUploadBytes + o.repeatUploadBytes};
   }
 };
 
@@ -48,7 +53,11 @@ class RenderStats {
   void Draw(DrawKey key);
   // Something that ends a batch whatever comes next (a clip change, a flush).
   void Break() { open_ = false; }
-  void Upload(long long bytes);
+  // An upload of bytes; pixels tells what went up (as Texture::Version() does: the same
+  // value, the same pixels; 0 when not known).
+  void Upload(long long bytes, unsigned long long pixels = 0);
+  // How long an upload is remembered to tell a repeat.
+  static constexpr long long kRepeatFrames = 600;
 
   // Since the stats were made, including the frame being drawn (uploads before the first
   // frame count there too).
@@ -59,8 +68,8 @@ class RenderStats {
   // Uploads are counted where textures are made, which knows only the renderer: the render
   // system tells which stats count for its renderer (nullptr: none any more).
   static void Attach(SDL_Renderer* r, RenderStats* stats);
-  // Counts an upload of bytes for r's stats, if any.
-  static void CountUpload(SDL_Renderer* r, long long bytes);
+  // Counts an upload of bytes (of pixels, as Upload takes it) for r's stats, if any.
+  static void CountUpload(SDL_Renderer* r, long long bytes, unsigned long long pixels = 0);
 
  private:
   RenderCounts done_, current_;  // the frames before the one being drawn; that one
@@ -68,6 +77,8 @@ class RenderStats {
   bool open_ = false;  // a batch is open and lastKey_ says what it draws
   // The texture bound last this frame; a frame starts with none (flat colour).
   const void* lastTexture_ = nullptr;
+  // The pixels uploaded lately and the frame each went up in.
+  std::unordered_map<unsigned long long, long long> recent_;
 };
 
 }  // namespace engine

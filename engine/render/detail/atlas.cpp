@@ -107,7 +107,9 @@ bool Atlas::Pack(SDL_Renderer* r, Texture& t, Place* out) {
   }
   SDL_Rect rect{x, y, bw, bh};
   if (SDL_UpdateTexture(page->texture, &rect, scratch_.data(), bw * 4) != 0) return false;
-  RenderStats::CountUpload(r, static_cast<long long>(scratch_.size()));
+  // Told apart from the picture's own texture, which holds the same pixels.
+  constexpr unsigned long long kInPage = 1ull << 63;
+  RenderStats::CountUpload(r, static_cast<long long>(scratch_.size()), t.Version() | kInPage);
   const float size = static_cast<float>(kPageSize);
   Place place{page->texture, (x + 1) / size, (y + 1) / size, (x + 1 + w) / size,
               (y + 1 + h) / size};

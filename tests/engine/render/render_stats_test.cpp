@@ -79,6 +79,24 @@ TEST(RenderStatsCounting, AFrameStartsAfreshAndTheTotalsKeepEveryFrame) {
   EXPECT_EQ(all.uploadBytes, 400);
 }
 
+TEST(RenderStatsCounting, TheSamePixelsSentAgainSoonAreARepeatAndForgottenLater) {
+  RenderStats stats;
+  stats.BeginFrame();
+  stats.Upload(100, 7);
+  stats.Upload(50, 8);
+  stats.Upload(30);  // not known what: never a repeat
+  stats.Upload(30);
+  EXPECT_EQ(stats.Frame().repeatUploads, 0);
+  stats.BeginFrame();
+  stats.Upload(100, 7);
+  EXPECT_EQ(stats.Frame().repeatUploads, 1);
+  EXPECT_EQ(stats.Frame().repeatUploadBytes, 100);
+  for (int i = 0; i < RenderStats::kRepeatFrames + 64; ++i) stats.BeginFrame();
+  stats.Upload(50, 8);
+  EXPECT_EQ(stats.Frame().repeatUploads, 0) << "long after: a picture drawn anew";
+  EXPECT_EQ(stats.Totals().repeatUploads, 1);
+}
+
 // ---------------------------------------------------------------------------------------
 // The render system's frames. Scaled copies off: every quad is submitted as a GPU gets it.
 
@@ -129,6 +147,7 @@ TEST_F(RenderStatsTest, AnUnchangedFrameUploadsNothingAndAChangedTextUploadsOnly
   EXPECT_GE(first.uploadBytes,
             static_cast<long long>(quadrants->PixelWidth()) * quadrants->PixelHeight() * 4);
 
+  EXPECT_EQ(first.repeatUploads, 0);
   for (int i = 0; i < 3; ++i) {
     RenderCounts again = Draw();
     EXPECT_EQ(again.uploads, 0);
@@ -141,7 +160,15 @@ TEST_F(RenderStatsTest, AnUnchangedFrameUploadsNothingAndAChangedTextUploadsOnly
   const long long pictureBytes =
       static_cast<long long>(quadrants->PixelWidth()) * quadrants->PixelHeight() * 4;
   EXPECT_GT(typed.uploadBytes, first.uploadBytes - pictureBytes) << "a longer line than before";
+  EXPECT_EQ(typed.repeatUploads, 0) << "new pixels";
   EXPECT_EQ(Draw().uploads, 0);
+
+  // Sent again though nothing changed (as after the device lost its textures): repeats.
+  sys->DropTextures();
+  RenderCounts resent = Draw();
+  EXPECT_EQ(resent.uploads, 2);
+  EXPECT_EQ(resent.repeatUploads, 2);
+  EXPECT_EQ(resent.repeatUploadBytes, resent.uploadBytes);
 }
 
 TEST_F(RenderStatsTest, SnowIsOneDrawCallAndTheGrainReusesItsTiles) {
@@ -200,6 +227,7 @@ TEST_F(RenderStatsTest, SmallPicturesInUseShareOneBatchAndLookTheSame) {
   RenderCounts settled = Draw();
   EXPECT_EQ(settled.batches, bare + 1);
   EXPECT_EQ(settled.uploads, 0);
+  EXPECT_EQ(sys->Stats().Totals().repeatUploads, 0) << "into the atlas is not again";
   const RenderSystem::Pixels shared = sys->ReadPixels();
   ASSERT_EQ(own.rgba.size(), shared.rgba.size());
   size_t differing = 0;
