@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/stop_signals.h"
+#include "engine/render/render_system.h"
 
 namespace app {
 
@@ -16,6 +17,8 @@ FrameLoop::FrameLoop(const Options& options, engine::Engine& engine, engine::Sdl
   statsScene_ = engine.CurrentScene();
   if (!options.frameStatsPath.empty()) {
     stats_.emplace();
+    if (auto* render = engine.GetSystem<engine::RenderSystem>())
+      stats_->renderCounts = [render] { return render->Stats().Totals(); };
     stats_->SceneLoaded();
   }
   loopStarted_ = Clock::now();

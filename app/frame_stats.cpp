@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace app {
 
@@ -80,6 +81,7 @@ void FrameStats::AddFrame(double seconds) {
          std::chrono::duration<double>(since).count()) {
     framesEachSecond_.push_back(static_cast<long long>(frames_));
     cpuEachSecond_.push_back(ProcessCpuSeconds());
+    if (renderCounts) renderEachSecond_.push_back(renderCounts());
   }
 }
 
@@ -90,6 +92,8 @@ void FrameStats::FirstFrameDone() {
   firstFrame_ = std::chrono::steady_clock::now();
   framesEachSecond_.assign(1, static_cast<long long>(frames_));
   cpuEachSecond_.assign(1, ProcessCpuSeconds());
+  renderEachSecond_.clear();
+  if (renderCounts) renderEachSecond_.push_back(renderCounts());
 }
 
 void FrameStats::SceneLoaded() {
@@ -138,6 +142,27 @@ bool FrameStats::Write(const std::string& path, double gameSeconds, double wallS
     out << ' ' << buffer;
   }
   out << '\n';
+  if (renderCounts) {
+    // What the renderer was handed, in all and at each whole second (as frames_each_second),
+    // so that a stretch's batches and uploads a frame can be told.
+    const engine::RenderCounts all = renderCounts();
+    using Field = long long engine::RenderCounts::*;
+    const std::pair<const char*, Field> fields[] = {
+        {"render_frames", &engine::RenderCounts::frames},
+        {"draw_calls", &engine::RenderCounts::drawCalls},
+        {"batches", &engine::RenderCounts::batches},
+        {"texture_switches", &engine::RenderCounts::textureSwitches},
+        {"uploads", &engine::RenderCounts::uploads},
+        {"upload_bytes", &engine::RenderCounts::uploadBytes},
+        {"repeat_uploads", &engine::RenderCounts::repeatUploads},
+        {"repeat_upload_bytes", &engine::RenderCounts::repeatUploadBytes}};
+    for (const auto& [name, field] : fields) out << name << ' ' << all.*field << '\n';
+    for (const auto& [name, field] : fields) {
+      out << name << "_each_second";
+      for (const engine::RenderCounts& c : renderEachSecond_) out << ' ' << c.*field;
+      out << '\n';
+    }
+  }
   out << "rss_kb_at_scene_loads";
   for (long long kb : residentAtLoads_) out << ' ' << kb;
   out << '\n';

@@ -4,8 +4,11 @@
 // "name value" lines that scripts/bench reads.
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/render/render_stats.h"
 
 namespace app {
 
@@ -20,6 +23,10 @@ long long HeapInUseKb();
 
 class FrameStats {
  public:
+  // The renderer's counts so far (draw calls, batches, uploads), read each second and at the
+  // end; unset, none are written.
+  std::function<engine::RenderCounts()> renderCounts;
+
   // One frame's wall time in seconds.
   void AddFrame(double seconds);
   // Called after a scene has been made current: keeps the resident memory at that moment.
@@ -48,6 +55,7 @@ class FrameStats {
   // process's CPU seconds, so that the cost of a frame can be told for any stretch of a run.
   std::vector<long long> framesEachSecond_;
   std::vector<double> cpuEachSecond_;
+  std::vector<engine::RenderCounts> renderEachSecond_;
   std::chrono::steady_clock::time_point firstFrame_;
 };
 

@@ -45,6 +45,14 @@ class DrawContext {
   // quad swaps the two x values).
   virtual void Quad(Texture* texture, const Vec2 corners[4], Color color, Vec2 uvMin = {0, 0},
                     Vec2 uvMax = {1, 1}) = 0;
+  // Draws quads of one texture, each of the whole picture in its own colour: corners holds
+  // four a quad (as Quad takes them), colors one a quad. The same as Quad for each in turn;
+  // a GPU gets them in one call.
+  virtual void Quads(Texture* texture, const std::vector<Vec2>& corners,
+                     const std::vector<Color>& colors) {
+    for (size_t q = 0; q < corners.size() / 4 && q < colors.size(); ++q)
+      Quad(texture, &corners[q * 4], colors[q]);
+  }
   // Draws triangles (three indices each); vertices in world (or canvas) space.
   virtual void Mesh(Texture* texture, const std::vector<Vertex>& vertices,
                     const std::vector<int>& indices) = 0;

@@ -101,6 +101,9 @@ void ParticleSystem::Update() {
 void ParticleSystem::Draw(DrawContext& ctx) {
   if (particles_.empty() || color.a <= 0) return;
   const Affine2 m = Object().WorldMatrix();
+  // One call for all: a GPU draws the snow as one batch.
+  corners_.clear();
+  colors_.clear();
   for (const Particle& p : particles_) {
     float t = p.age / p.life;
     float fade = std::min({1.0f, t / kFadeIn, (1 - t) / kFadeOut});
@@ -110,10 +113,12 @@ void ParticleSystem::Draw(DrawContext& ctx) {
     float x = p.pos.x + sway * std::sin(p.phase + p.age * kSwayFrequency);
     float y = p.pos.y;
     float h = p.size / 2;
-    Vec2 corners[4] = {m.Apply({x - h, y - h}), m.Apply({x + h, y - h}), m.Apply({x + h, y + h}),
-                       m.Apply({x - h, y + h})};
-    ctx.Quad(texture, corners, c);
+    for (Vec2 corner :
+         {Vec2{x - h, y - h}, Vec2{x + h, y - h}, Vec2{x + h, y + h}, Vec2{x - h, y + h}})
+      corners_.push_back(m.Apply(corner));
+    colors_.push_back(c);
   }
+  ctx.Quads(texture, corners_, colors_);
 }
 
 }  // namespace engine

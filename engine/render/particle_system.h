@@ -44,9 +44,9 @@ class ParticleSystem : public Drawable {
   std::vector<Particle> particles_;
   float emitCarry_ = 0;
   unsigned state_ = 1;
-  long long lastFrame_ = -1;
-  std::vector<Vertex> vertices_;  // drawing scratch
-  std::vector<int> indices_;      // frame of the last update, to notice being switched back on
+  long long lastFrame_ = -1;   // frame of the last update, to notice being switched back on
+  std::vector<Vec2> corners_;  // drawing scratch: four a particle
+  std::vector<Color> colors_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // The render system and its draw context.
 //
+//   Counted          the SDL calls that draw, each counted in the frame's RenderStats
 //   SdlDrawContext   world / canvas points → window pixels; quads and meshes
 //   Grain            the film grain: noise tiles, or straight into the headless surface
 //   RenderSystem     renderer set-up, the frame, screenshots, resets
@@ -30,12 +31,14 @@
 #include "engine/core/system_registry.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/camera.h"
+#include "engine/render/detail/atlas.h"
 #include "engine/render/detail/blend.h"
 #include "engine/render/detail/scaled_copies.h"
 #include "engine/render/drawable.h"
 #include "engine/render/film_grain.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_path.h"
+#include "engine/render/render_stats.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 
@@ -56,21 +59,87 @@ unsigned NextRandom(unsigned& s) {
   return s;
 }
 
+// Kept from frame to frame, so that a mesh or a run of quads allocates nothing.
+struct DrawScratch {
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+};
+
+// Every SDL call that draws goes through here, so that the counts are those of the frame.
+class Counted {
+ public:
+  Counted(SDL_Renderer* r, RenderStats& stats) : r_(r), stats_(stats) {}
+  SDL_Renderer* Renderer() const { return r_; }
+  RenderStats& Stats() const { return stats_; }
+
+  void Geometry(SDL_Texture* t, const SDL_Vertex* v, int n, const int* indices, int count) {
+    Note(t);
+    SDL_RenderGeometry(r_, t, v, n, indices, count);
+  }
+  void Copy(SDL_Texture* t, const SDL_Rect* src, const SDL_Rect* dst) {
+    Note(t);
+    SDL_RenderCopy(r_, t, src, dst);
+  }
+  void CopyEx(SDL_Texture* t, const SDL_FRect* dst, double angle) {
+    Note(t);
+    SDL_RenderCopyExF(r_, t, nullptr, dst, angle, nullptr, SDL_FLIP_NONE);
+  }
+  void Fill(const SDL_FRect& rect) {
+    Note(nullptr);
+    SDL_RenderFillRectF(r_, &rect);
+  }
+  void Fill(const SDL_Rect& rect) {
+    Note(nullptr);
+    SDL_RenderFillRect(r_, &rect);
+  }
+  void Clear() {
+    // A clear is a command of its own: it neither joins nor continues a batch.
+    stats_.Break();
+    stats_.Draw({nullptr, -1});
+    stats_.Break();
+    SDL_RenderClear(r_);
+  }
+  void Flush() {
+    stats_.Break();
+    SDL_RenderFlush(r_);
+  }
+  void Clip(const SDL_Rect* rect) {
+    stats_.Break();
+    SDL_RenderSetClipRect(r_, rect);
+  }
+
+ private:
+  void Note(SDL_Texture* t) {
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    if (t)
+      SDL_GetTextureBlendMode(t, &blend);
+    else
+      SDL_GetRenderDrawBlendMode(r_, &blend);
+    stats_.Draw({t, static_cast<int>(blend)});
+  }
+  SDL_Renderer* r_;
+  RenderStats& stats_;
+};
+
 class SdlDrawContext final : public DrawContext {
  public:
   // copies: for software renderers, where scaled blending is slow; else nullptr. target: the
   // surface a software renderer draws into, where the copies are blended by hand (SDL's own
   // blend is several times slower); nullptr to leave it all to SDL.
-  SdlDrawContext(SDL_Renderer* r, Vec2 output, const Letterbox& box, const SDL_Rect& picture,
-                 std::vector<SDL_Vertex>& scratch, detail::ScaledCopies* copies,
-                 SDL_Surface* target)
-      : renderer_(r),
+  // atlas: where small pictures are drawn from when copies are not (nullptr: from their own
+  // textures).
+  SdlDrawContext(Counted draw, Vec2 output, const Letterbox& box, const SDL_Rect& picture,
+                 DrawScratch& scratch, detail::ScaledCopies* copies, SDL_Surface* target,
+                 detail::Atlas* atlas = nullptr)
+      : draw_(draw),
+        renderer_(draw.Renderer()),
         output_(output),
         box_(box),
         picture_(picture),
         scratch_(scratch),
         copies_(copies),
-        target_(copies ? target : nullptr) {}
+        target_(copies ? target : nullptr),
+        atlas_(copies ? nullptr : atlas) {}
 
   // World space under a camera at centre, designPerUnit design pixels per world unit.
   void UseWorld(Vec2 centre, float designPerUnit) {
@@ -97,48 +166,108 @@ class SdlDrawContext final : public DrawContext {
   void Quad(Texture* texture, const Vec2 corners[4], Color color, Vec2 uvMin, Vec2 uvMax) override {
     if (texture && !texture->Surface()) return;
     SDL_Color c = ToSdl(color);
-    if (c.a == 0) return;
-    const Vec2 uv[4] = {
-        {uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}, {uvMin.x, uvMin.y}};
     SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) {
-      Vec2 p = ToPixels(corners[i]);
-      v[i] = {{p.x, p.y}, c, {uv[i].x, uv[i].y}};
-    }
-    if (!Visible(v, 4)) return;
+    if (!QuadVertices(corners, c, uvMin, uvMax, v)) return;
     if (copies_ && texture && CopyQuad(*texture, v, c, uvMin, uvMax)) return;
     if (copies_ && !texture && FillUpright(v, c)) return;
     SDL_Texture* tex = nullptr;
-    if (texture && !(tex = texture->For(renderer_))) return;
-    // SDL's software renderer copies an upright one-colour quad as a rectangle, taking the
-    // texture rectangle from two opposite corners: that mirrors a picture turned a
-    // quarter. A hundredth of a pixel keeps such a quad on the triangle path.
-    if (tex &&
-        std::fabs(v[1].position.x - v[0].position.x) < std::fabs(v[1].position.y - v[0].position.y))
-      v[2].position.x += 0.01f;
+    if (texture && !(tex = Bind(*texture, v, 4))) return;
+    if (tex) KeepOffRectanglePath(v);
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, tex, v, 4, kIndices, 6);
+    draw_.Geometry(tex, v, 4, kIndices, 6);
+  }
+
+  // A GPU takes the quads as one call (SDL would have merged their calls into one batch, so
+  // the pixels are the same); software draws each from its scaled copy, as Quad does.
+  void Quads(Texture* texture, const std::vector<Vec2>& corners,
+             const std::vector<Color>& colors) override {
+    if (copies_) {
+      DrawContext::Quads(texture, corners, colors);
+      return;
+    }
+    if (texture && !texture->Surface()) return;
+    const size_t n = std::min(corners.size() / 4, colors.size());
+    SDL_Texture* tex = nullptr;
+    detail::Atlas::Place place;
+    bool placed = false;
+    scratch_.vertices.clear();
+    scratch_.indices.clear();
+    for (size_t q = 0; q < n; ++q) {
+      SDL_Vertex v[4];
+      if (!QuadVertices(&corners[q * 4], ToSdl(colors[q]), {0, 0}, {1, 1}, v)) continue;
+      if (texture && !tex) {
+        placed = atlas_ && atlas_->Find(renderer_, *texture, &place);
+        if (!(tex = placed ? place.page : texture->For(renderer_))) return;
+      }
+      if (placed) InPage(place, v, 4);
+      if (tex) KeepOffRectanglePath(v);
+      const int first = static_cast<int>(scratch_.vertices.size());
+      scratch_.vertices.insert(scratch_.vertices.end(), v, v + 4);
+      for (int i : {0, 1, 2, 0, 2, 3}) scratch_.indices.push_back(first + i);
+    }
+    if (scratch_.vertices.empty()) return;
+    draw_.Geometry(tex, scratch_.vertices.data(), static_cast<int>(scratch_.vertices.size()),
+                   scratch_.indices.data(), static_cast<int>(scratch_.indices.size()));
   }
 
   void Mesh(Texture* texture, const std::vector<Vertex>& vertices,
             const std::vector<int>& indices) override {
     if (vertices.empty() || indices.size() < 3) return;
-    SDL_Texture* tex = nullptr;
-    if (texture && !(tex = texture->For(renderer_))) return;
+    if (texture && !texture->Surface()) return;
     const int n = static_cast<int>(vertices.size());
     for (int i : indices)
       if (i < 0 || i >= n) return;  // a broken mesh draws nothing rather than garbage
-    scratch_.resize(vertices.size());
+    auto& out = scratch_.vertices;
+    out.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
       Vec2 p = ToPixels(vertices[i].position);
-      scratch_[i] = {{p.x, p.y}, ToSdl(vertices[i].color), {vertices[i].uv.x, vertices[i].uv.y}};
+      out[i] = {{p.x, p.y}, ToSdl(vertices[i].color), {vertices[i].uv.x, vertices[i].uv.y}};
     }
-    if (!Visible(scratch_.data(), n)) return;
+    if (!Visible(out.data(), n)) return;
+    SDL_Texture* tex = nullptr;
+    if (texture && !(tex = Bind(*texture, out.data(), n))) return;
     int count = static_cast<int>(indices.size() / 3 * 3);
-    SDL_RenderGeometry(renderer_, tex, scratch_.data(), n, indices.data(), count);
+    draw_.Geometry(tex, out.data(), n, indices.data(), count);
   }
 
  private:
+  // The GPU texture to draw texture with: its place in the atlas (and then the vertices'
+  // texture coordinates are moved there) or its own.
+  SDL_Texture* Bind(Texture& texture, SDL_Vertex* v, int n) {
+    detail::Atlas::Place place;
+    if (atlas_ && atlas_->Find(renderer_, texture, &place)) {
+      InPage(place, v, n);
+      return place.page;
+    }
+    return texture.For(renderer_);
+  }
+  static void InPage(const detail::Atlas::Place& place, SDL_Vertex* v, int n) {
+    for (int i = 0; i < n; ++i)
+      v[i].tex_coord = {place.U(v[i].tex_coord.x), place.V(v[i].tex_coord.y)};
+  }
+
+  // The quad's window-pixel vertices; false when it shows nothing (clear, or off the
+  // picture).
+  bool QuadVertices(const Vec2 corners[4], SDL_Color c, Vec2 uvMin, Vec2 uvMax,
+                    SDL_Vertex v[4]) const {
+    if (c.a == 0) return false;
+    const Vec2 uv[4] = {
+        {uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}, {uvMin.x, uvMin.y}};
+    for (int i = 0; i < 4; ++i) {
+      Vec2 p = ToPixels(corners[i]);
+      v[i] = {{p.x, p.y}, c, {uv[i].x, uv[i].y}};
+    }
+    return Visible(v, 4);
+  }
+
+  // SDL's software renderer copies an upright one-colour quad as a rectangle, taking the
+  // texture rectangle from two opposite corners: that mirrors a picture turned a
+  // quarter. A hundredth of a pixel keeps such a quad on the triangle path.
+  static void KeepOffRectanglePath(SDL_Vertex v[4]) {
+    if (std::fabs(v[1].position.x - v[0].position.x) < std::fabs(v[1].position.y - v[0].position.y))
+      v[2].position.x += 0.01f;
+  }
+
   // Whether the vertices' bounding box touches the picture.
   bool Visible(const SDL_Vertex* v, int n) const {
     float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
@@ -161,7 +290,7 @@ class SdlDrawContext final : public DrawContext {
     SDL_FRect r{std::min(bl.x, br.x), std::min(bl.y, tl.y), std::fabs(br.x - bl.x),
                 std::fabs(tl.y - bl.y)};
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectF(renderer_, &r);
+    draw_.Fill(r);
     return true;
   }
 
@@ -203,7 +332,7 @@ class SdlDrawContext final : public DrawContext {
         const SDL_Surface* pixels = copies_->GetPixels(texture, sx, sy, sx1 - sx, sy1 - sy, x1 - x0,
                                                        y1 - y0, mirrorX, mirrorY, &solid);
         if (pixels && detail::CanBlendOnto(target_, pixels)) {
-          SDL_RenderFlush(renderer_);  // what SDL still has queued goes under this
+          draw_.Flush();  // what SDL still has queued goes under this
           detail::BlendOnto(target_, picture_, pixels, x0, y0, c.a, solid);
           return true;
         }
@@ -218,7 +347,7 @@ class SdlDrawContext final : public DrawContext {
       SDL_SetTextureBlendMode(from,
                               opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
-      SDL_RenderCopy(renderer_, from, nullptr, &dst);
+      draw_.Copy(from, nullptr, &dst);
       return true;
     }
     // Turned: the copy is upright along the width edge, and SDL turns it by that edge's
@@ -235,7 +364,7 @@ class SdlDrawContext final : public DrawContext {
                 cy = (v[0].position.y + v[2].position.y) / 2;
     SDL_FRect dst{cx - iw / 2.0f, cy - ih / 2.0f, static_cast<float>(iw), static_cast<float>(ih)};
     double angle = std::atan2(e1y, e1x) * 180.0 / 3.14159265358979;
-    SDL_RenderCopyExF(renderer_, from, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+    draw_.CopyEx(from, &dst, angle);
     return true;
   }
 
@@ -267,7 +396,7 @@ class SdlDrawContext final : public DrawContext {
       if (pixels && detail::CanBlendOnto(target_, pixels)) {
         SDL_Rect clip;
         if (!SDL_IntersectRect(&part, &picture_, &clip)) return true;
-        SDL_RenderFlush(renderer_);
+        draw_.Flush();
         detail::BlendOnto(target_, clip, pixels, x0 - offX, y0 - offY, c.a, solid);
         return true;
       }
@@ -280,17 +409,19 @@ class SdlDrawContext final : public DrawContext {
     SDL_SetTextureAlphaMod(from, c.a);
     SDL_SetTextureBlendMode(from, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_Rect src{offX, offY, part.w, part.h};
-    SDL_RenderCopy(renderer_, from, &src, &part);
+    draw_.Copy(from, &src, &part);
     return true;
   }
 
+  Counted draw_;
   SDL_Renderer* renderer_;
   Vec2 output_;
   Letterbox box_;
   SDL_Rect picture_;
-  std::vector<SDL_Vertex>& scratch_;
+  DrawScratch& scratch_;
   detail::ScaledCopies* copies_;
   SDL_Surface* target_;
+  detail::Atlas* atlas_;
   Vec2 centre_;
   float designPerUnit_ = 1;
 };
@@ -390,10 +521,13 @@ struct RenderSystem::Impl {
   // The scene's design height, for the scale pictures are rasterised at (which the loader's
   // threads ask for).
   std::atomic<float> designHeight{Scene::kDefaultDesignSize.y};
-  std::vector<SDL_Vertex> scratch;
+  DrawScratch scratch;
   std::set<const Drawable*> failedDrawables;
   detail::ScaledCopies copies;
   bool useCopies = true;
+  detail::Atlas atlas;
+  bool useAtlas = true;
+  RenderStats stats;
   // Rasterises pictures on the side; paused until the first frame is out (see the constructor).
   std::shared_ptr<JobPool> rasteriser;
   // Headless grain: signed noise added straight to the surface. Each tile keeps its
@@ -420,6 +554,7 @@ struct RenderSystem::Impl {
     }
     renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer) Log(std::string("no software renderer: ") + SDL_GetError());
+    RenderStats::Attach(renderer, &stats);
     accelerated = false;
     copies.SetFormat(surface->format->format);
   }
@@ -473,6 +608,7 @@ struct RenderSystem::Impl {
         return;
       }
     }
+    RenderStats::Attach(renderer, &stats);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     accelerated = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
@@ -484,8 +620,10 @@ struct RenderSystem::Impl {
 
   void DestroyRenderer() {
     copies.Clear();
+    atlas.Clear();
     if (renderer) {
       Texture::ReleaseAllFor(renderer);
+      RenderStats::Attach(renderer, nullptr);
       SDL_DestroyRenderer(renderer);
       renderer = nullptr;
     }
@@ -539,7 +677,7 @@ struct RenderSystem::Impl {
     for (int y = picture.y - oy; y < picture.y + picture.h; y += step)
       for (int x = picture.x - ox; x < picture.x + picture.w; x += step) {
         SDL_Rect dst{x, y, step, step};
-        SDL_RenderCopy(renderer, tex, nullptr, &dst);
+        Counted(renderer, stats).Copy(tex, nullptr, &dst);
       }
   }
 };
@@ -563,7 +701,7 @@ void RenderSystem::Impl::GrainIntoSurface(SDL_Surface* surface, float strength,
   const int cell = std::max(1, static_cast<int>(std::lround(box.scale)));
   const int period = kGrainSize * cell;  // window pixels across one tile
   const size_t rowBytes = static_cast<size_t>(period) * 4;
-  SDL_RenderFlush(renderer);
+  Counted(renderer, stats).Flush();
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   const SDL_PixelFormat* f = surface->format;
   const int alphaByte = f->Amask == 0xff000000u ? 3 : f->Amask == 0xffu ? 0 : -1;
@@ -642,6 +780,7 @@ Vec2 RenderSystem::OutputSize() const { return impl_->Output(); }
 bool RenderSystem::Accelerated() const { return impl_->accelerated; }
 long long RenderSystem::FramesDrawn() const { return impl_->framesDrawn; }
 long long RenderSystem::CoveredFrames() const { return impl_->coveredFrames; }
+const RenderStats& RenderSystem::Stats() const { return impl_->stats; }
 size_t RenderSystem::PicturesQueued() const { return impl_->rasteriser->Queued(); }
 
 float RenderSystem::SvgScale() const {
@@ -655,6 +794,11 @@ void RenderSystem::ResizeHeadless(int width, int height, unsigned pixelFormat) {
   impl_->MakeHeadless(width, height, pixelFormat);
 }
 
+void RenderSystem::UseAtlas(bool on) {
+  impl_->useAtlas = on;
+  if (!on) impl_->atlas.Clear();
+}
+
 void RenderSystem::UseScaledCopies(bool on) {
   impl_->useCopies = on;
   if (!on) impl_->copies.Clear();
@@ -662,6 +806,7 @@ void RenderSystem::UseScaledCopies(bool on) {
 
 void RenderSystem::DropTextures() {
   impl_->copies.Clear();
+  impl_->atlas.Clear();
   if (impl_->renderer) Texture::ReleaseAllFor(impl_->renderer);
   impl_->resetPending = false;
 }
@@ -697,9 +842,12 @@ void RenderSystem::Draw(Scene& scene) {
   if (m.resetPending.exchange(false)) {
     Log("the renderer lost its textures; they are made again as they are drawn");
     m.copies.Clear();
+    m.atlas.Clear();
     Texture::ReleaseAllFor(r);
   }
-  SDL_RenderSetClipRect(r, nullptr);
+  m.stats.BeginFrame();
+  Counted draw(r, m.stats);
+  draw.Clip(nullptr);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   ++m.framesDrawn;
 
@@ -715,10 +863,10 @@ void RenderSystem::Draw(Scene& scene) {
   // The bars are black; where the picture fills the window there are none to clear.
   if (picture.x > 0 || picture.y > 0 || picture.w < out.x || picture.h < out.y) {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
+    draw.Clear();
   }
   if (out.x < 1 || out.y < 1 || picture.w < 1 || picture.h < 1) return;  // minimised, or tiny
-  SDL_RenderSetClipRect(r, &picture);
+  draw.Clip(&picture);
 
   // A solid canvas graphic over the whole picture (the shade of the opening, a fade to
   // black) hides the world and what the canvas draws before it: the frame starts there,
@@ -727,7 +875,7 @@ void RenderSystem::Draw(Scene& scene) {
   size_t firstCanvas = 0;
   bool covered = false;
   {
-    SdlDrawContext probe(r, out, box, picture, m.scratch, nullptr, nullptr);
+    SdlDrawContext probe(draw, out, box, picture, m.scratch, nullptr, nullptr);
     probe.UseCanvas();
     for (size_t i = canvas.size(); i-- > 0;)
       if (Covers(*canvas[i], probe, picture)) {
@@ -742,7 +890,7 @@ void RenderSystem::Draw(Scene& scene) {
   SDL_Color bg = cam ? ToSdl(cam->backgroundColor) : SDL_Color{0, 0, 0, 255};
   if (!covered) {
     SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(r, &picture);
+    draw.Fill(picture);
   }
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 
@@ -753,7 +901,8 @@ void RenderSystem::Draw(Scene& scene) {
                         : m.surface ? m.surface
                         : m.window  ? SDL_GetWindowSurface(m.window)
                                     : nullptr;
-  SdlDrawContext ctx(r, out, box, picture, m.scratch, software ? &m.copies : nullptr, target);
+  SdlDrawContext ctx(draw, out, box, picture, m.scratch, software ? &m.copies : nullptr, target,
+                     m.useAtlas ? &m.atlas : nullptr);
   if (!covered && cam && cam->orthographicSize > 0) {
     Vec3 p = cam->Object().WorldPosition();
     ctx.UseWorld({p.x, p.y}, design.y / (2 * cam->orthographicSize));
@@ -768,7 +917,8 @@ void RenderSystem::Draw(Scene& scene) {
   }
   ctx.UseCanvas();
   for (size_t i = firstCanvas; i < canvas.size(); ++i) m.DrawSafely(canvas[i], ctx);
-  SDL_RenderSetClipRect(r, nullptr);
+  draw.Clip(nullptr);
+  m.atlas.EndFrame();
 }
 
 void RenderSystem::Render(Scene& scene) {

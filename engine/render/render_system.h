@@ -11,7 +11,9 @@
 //
 // In software (headless, or a window without a GPU) SDL blends scaled textures slowly, so
 // textured quads are drawn from copies already scaled to their size on screen, and the
-// headless grain is added to the surface's pixels directly; a GPU draws both as they come.
+// headless grain is added to the surface's pixels directly; a GPU draws both as they come,
+// with small pictures from shared textures (detail/atlas.h) so that runs of them are one
+// batch. Stats() counts what each frame hands SDL (render_stats.h).
 
 #include <memory>
 #include <string>
@@ -19,6 +21,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
+#include "engine/render/render_stats.h"
 
 struct SDL_Renderer;
 
@@ -66,6 +69,8 @@ class RenderSystem : public EngineSystem {
   // How many of them had their world and the canvas under a solid full-picture canvas
   // graphic left out (it hid them).
   long long CoveredFrames() const;
+  // Draw calls, batches, texture switches and uploads, in all and of the last frame drawn.
+  const RenderStats& Stats() const;
   // Pictures handed to the threads that rasterise on the side and not taken up yet.
   size_t PicturesQueued() const;
   // The scale SVGs are rasterised at now: the window's height ÷ the design height, within 0.25 … 2.
@@ -75,6 +80,10 @@ class RenderSystem : public EngineSystem {
   // (SDL blends those several times faster). Off, every quad goes through
   // SDL_RenderGeometry as on a GPU: tests compare the two.
   void UseScaledCopies(bool on);
+  // Where quads are not drawn from scaled copies (a GPU), small pictures that stay in use
+  // are drawn from shared textures, so that a rig's parts are one batch. On by default; off,
+  // each picture is drawn from its own texture: tests compare the two.
+  void UseAtlas(bool on);
   // Headless only: the surface takes a new size, as a resized window would. pixelFormat (an
   // SDL_PIXELFORMAT_*; 0 for ARGB8888) lets tests draw into the kind of surface a window
   // without a GPU gives, which has no alpha.

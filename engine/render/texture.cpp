@@ -19,6 +19,7 @@
 #include "engine/core/assets.h"
 #include "engine/core/load_error.h"
 #include "engine/core/log.h"
+#include "engine/render/render_stats.h"
 
 namespace engine {
 namespace {
@@ -277,6 +278,7 @@ SDL_Texture* Texture::For(SDL_Renderer* r) {
   if (refusedBy_ == r) return nullptr;  // asked once; it will not change its mind
   Release();
   texture_ = SDL_CreateTextureFromSurface(r, surface_);
+  RenderStats::CountUpload(r, static_cast<long long>(surface_->h) * surface_->pitch, version_);
   if (!texture_) {
     Log("could not make a GPU texture of " + path_ + ": " + SDL_GetError());
     refusedBy_ = r;

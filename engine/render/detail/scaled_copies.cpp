@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/render/render_stats.h"
 #include "engine/render/texture.h"
 
 namespace engine::detail {
@@ -115,6 +116,7 @@ SDL_Texture* ScaledCopies::Get(SDL_Renderer* r, Texture& t, int sx, int sy, int 
   if (!e) return nullptr;
   if (!e->texture) {
     e->texture = SDL_CreateTextureFromSurface(r, e->surface);
+    RenderStats::CountUpload(r, static_cast<long long>(e->bytes));
     if (!e->texture) return nullptr;
     SDL_SetTextureBlendMode(e->texture, SDL_BLENDMODE_BLEND);
     bytes_ += e->bytes;  // the renderer keeps pixels of its own
