@@ -945,6 +945,7 @@ void RenderSystem::Render(Scene& scene) {
     }
   SDL_RenderPresent(m.renderer);
   m.copies.EndFrame();
+  Texture::EndFrame();
   m.rasteriser->Resume();
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -33,6 +34,49 @@ constexpr int kMaxPixels = 4096;
 std::unordered_map<SDL_Renderer*, std::unordered_set<Texture*>>& Holders() {
   static std::unordered_map<SDL_Renderer*, std::unordered_set<Texture*>> holders;
   return holders;
+}
+
+// The loader's pictures, which may be packed while idle. The loader makes them on several
+// threads at once while a scene loads.
+std::mutex& PackableMutex() {
+  static std::mutex m;
+  return m;
+}
+std::unordered_set<Texture*>& Packable() {
+  static std::unordered_set<Texture*> all;
+  return all;
+}
+
+// Packed pixels, row by row: a word n | kRun followed by one pixel repeated n times, or a
+// word n followed by n pixels as they are. Runs stay within a row.
+constexpr unsigned kRun = 0x80000000u;
+constexpr int kShortestRun = 3;  // shorter repeats go with the pixels around them
+
+void PackRow(const Uint32* row, int w, std::vector<unsigned>& out) {
+  int x = 0;
+  while (x < w) {
+    int same = 1;
+    while (x + same < w && row[x + same] == row[x]) ++same;
+    if (same >= kShortestRun) {
+      out.push_back(kRun | static_cast<unsigned>(same));
+      out.push_back(row[x]);
+      x += same;
+      continue;
+    }
+    // Pixels as they are, up to where a run begins.
+    size_t head = out.size();
+    out.push_back(0);
+    int n = 0;
+    while (x < w) {
+      int ahead = 1;
+      while (ahead < kShortestRun && x + ahead < w && row[x + ahead] == row[x]) ++ahead;
+      if (ahead >= kShortestRun) break;
+      out.push_back(row[x]);
+      ++x;
+      ++n;
+    }
+    out[head] = static_cast<unsigned>(n);
+  }
 }
 
 unsigned long long NextVersion() {
@@ -225,7 +269,13 @@ Texture::Texture(std::shared_ptr<Pending> pending, std::string path, int designW
       height_(designHeight),
       path_(std::move(path)) {}
 
+long long Texture::frames_ = 0;
+
 Texture::~Texture() {
+  if (packWhenIdle_) {
+    std::lock_guard<std::mutex> lock(PackableMutex());
+    Packable().erase(this);
+  }
   Release();
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -238,6 +288,88 @@ void Texture::TakePending() const {
   surface_ = p->surface;
   p->surface = nullptr;
   if (!p->error.empty()) Log("cannot draw the picture " + path_ + ": " + p->error);
+}
+
+void Texture::PackWhenIdle(bool on) {
+  if (on == packWhenIdle_) return;
+  packWhenIdle_ = on;
+  wantedAt_ = frames_;  // idle from now on
+  std::lock_guard<std::mutex> lock(PackableMutex());
+  if (on)
+    Packable().insert(this);
+  else
+    Packable().erase(this);
+}
+
+size_t Texture::PixelBytes() const {
+  if (!packed_.empty()) return packed_.size() * sizeof(unsigned);
+  return surface_ ? static_cast<size_t>(surface_->pitch) * surface_->h : 0;
+}
+
+bool Texture::Pack() {
+  if (!surface_ || surface_->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface_)) return false;
+  const size_t raw = static_cast<size_t>(surface_->w) * surface_->h;  // in pixels
+  std::vector<unsigned> out;
+  out.reserve(raw / 8);
+  for (int y = 0; y < surface_->h; ++y) {
+    PackRow(reinterpret_cast<const Uint32*>(static_cast<const unsigned char*>(surface_->pixels) +
+                                            static_cast<size_t>(y) * surface_->pitch),
+            surface_->w, out);
+    if (out.size() > raw / 2) {
+      packFailedVersion_ = version_;
+      return false;
+    }
+  }
+  out.shrink_to_fit();
+  packed_ = std::move(out);
+  packedW_ = surface_->w;
+  packedH_ = surface_->h;
+  packedFormat_ = surface_->format->format;
+  SDL_FreeSurface(surface_);
+  surface_ = nullptr;
+  return true;
+}
+
+void Texture::Unpack() const {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, packedW_, packedH_, 32, packedFormat_);
+  if (!s) {
+    Log("cannot unpack the picture " + path_ + ": " + SDL_GetError());
+    return;  // tried again when next wanted
+  }
+  const unsigned* in = packed_.data();
+  for (int y = 0; y < packedH_; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<unsigned char*>(s->pixels) +
+                                          static_cast<size_t>(y) * s->pitch);
+    for (int x = 0; x < packedW_;) {
+      const unsigned word = *in++;
+      const int n = static_cast<int>(word & ~kRun);
+      if (word & kRun) {
+        std::fill_n(row + x, n, *in++);
+      } else {
+        std::memcpy(row + x, in, static_cast<size_t>(n) * 4);
+        in += n;
+      }
+      x += n;
+    }
+  }
+  surface_ = s;
+  std::vector<unsigned>().swap(packed_);
+}
+
+void Texture::EndFrame() {
+  ++frames_;
+  std::lock_guard<std::mutex> lock(PackableMutex());
+  for (Texture* t : Packable()) {
+    if (frames_ - t->wantedAt_ < kIdleFrames || !t->packed_.empty()) continue;
+    if (t->pending_) {
+      if (!t->Ready()) continue;
+      t->TakePending();  // made but never drawn
+    }
+    if (!t->surface_ || t->packFailedVersion_ == t->version_ ||
+        static_cast<size_t>(t->surface_->pitch) * t->surface_->h < kPackFrom)
+      continue;
+    if (t->Pack()) return;  // one a frame: packing takes a few milliseconds
+  }
 }
 
 bool Texture::Ready() const {
@@ -407,7 +539,9 @@ std::unique_ptr<Texture> Texture::Read(const std::string& fullPath, float svgSca
 void RegisterTextureLoader(Assets& assets, std::function<float()> svgScale, JobRunner rasterise) {
   assets.RegisterLoader<Texture>(
       [svgScale, rasterise](const std::string& fullPath) {
-        return Texture::LoadInBackground(fullPath, svgScale ? svgScale() : 1.0f, rasterise);
+        auto t = Texture::LoadInBackground(fullPath, svgScale ? svgScale() : 1.0f, rasterise);
+        t->PackWhenIdle(true);
+        return t;
       },
       /*threadSafe=*/true);
   assets.OnWorkerExit([] { SDL_TLSCleanup(); });

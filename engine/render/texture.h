@@ -1,11 +1,14 @@
 #pragma once
 // A picture loaded from PNG or SVG (SVG is rasterised at load, at the display's scale, or on
 // another thread while the game goes on). Pixels stay on the CPU until a renderer first draws
-// the texture.
+// the texture. A loaded picture that nothing has drawn for a while keeps its pixels packed
+// (runs of equal pixels, a fraction of the size for flat art) and unpacks them, the same
+// pixels, when it is next drawn: most of the town is off screen at any one time.
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/job_pool.h"
 
@@ -52,10 +55,12 @@ class Texture {
   // False while the pixels are still being made on another thread.
   bool Ready() const;
   const std::string& Path() const { return path_; }
-  // RGBA32 pixels (waiting for them if they are being made); after changing them call
-  // PixelsChanged().
+  // RGBA32 pixels (waiting for them if they are being made, unpacking them if they were
+  // packed); after changing them call PixelsChanged(). Asking counts as drawing the picture.
   SDL_Surface* Surface() const {
     if (pending_) TakePending();
+    if (!packed_.empty()) Unpack();
+    wantedAt_ = frames_;
     return surface_;
   }
   // The GPU copy for r, made on first use (nullptr if the renderer refused it; that is
@@ -75,6 +80,19 @@ class Texture {
   // drawn.
   static void ReleaseAllFor(SDL_Renderer* r);
 
+  // Whether the pixels may be packed once nobody has asked for them for kIdleFrames frames
+  // (the loader's pictures may; pictures made in code, such as text, stay as they are).
+  void PackWhenIdle(bool on);
+  // Pixels of at least this many bytes are packed; smaller ones are not worth the work.
+  static constexpr size_t kPackFrom = 64 * 1024;
+  static constexpr long long kIdleFrames = 600;
+  // Called once for each frame drawn: counts it, and packs at most one picture that has
+  // been idle long enough (if packing saves at least half of its bytes).
+  static void EndFrame();
+  bool Packed() const { return !packed_.empty(); }
+  // Bytes held for the pixels (packed or not; 0 while they are being made).
+  size_t PixelBytes() const;
+
  private:
   struct Pending;
   // Load and LoadInBackground; run may be nullptr.
@@ -83,6 +101,10 @@ class Texture {
   Texture(std::shared_ptr<Pending> pending, std::string path, int designWidth, int designHeight);
   void Release();
   void TakePending() const;
+  void Unpack() const;
+  // Packs the pixels if that saves half of them; false (and not tried again for these
+  // pixels) otherwise.
+  bool Pack();
 
   mutable SDL_Surface* surface_;
   mutable std::shared_ptr<Pending> pending_;
@@ -94,6 +116,14 @@ class Texture {
   bool opaque_ = false;
   int width_ = 0, height_ = 0;
   std::string path_;
+  // While packed: the pixels as runs (see Pack), their size and format; surface_ is null.
+  mutable std::vector<unsigned> packed_;
+  int packedW_ = 0, packedH_ = 0;
+  unsigned packedFormat_ = 0;
+  mutable long long wantedAt_ = 0;
+  unsigned long long packFailedVersion_ = 0;  // the pixels that did not pack well
+  bool packWhenIdle_ = false;
+  static long long frames_;
 };
 
 // Registers Texture's loader with assets. svgScale is asked at each load (the render system

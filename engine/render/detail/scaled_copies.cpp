@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "engine/render/render_stats.h"
@@ -12,8 +13,7 @@
 namespace engine::detail {
 namespace {
 
-constexpr long long kKeepFrames = 90;          // unused this long: dropped
-constexpr size_t kBudget = 40u * 1024 * 1024;  // bytes of copies at most
+constexpr long long kKeepFrames = 90;  // unused this long: dropped
 
 void MirrorRows(SDL_Surface* s) {
   std::vector<unsigned char> tmp(static_cast<size_t>(s->pitch));
@@ -42,6 +42,62 @@ bool Opaque(const SDL_Surface* s) {
       if ((row[x] & a) != a) return false;
   }
   return true;
+}
+
+// Both 32-bit layouts with 8-bit channels, the one's alpha where the other has it or none.
+bool SameChannelsRearranged(const SDL_PixelFormat& a, const SDL_PixelFormat& b) {
+  auto eight = [](const SDL_PixelFormat& f) {
+    return f.BytesPerPixel == 4 && f.Rloss == 0 && f.Gloss == 0 && f.Bloss == 0 && f.Aloss == 0;
+  };
+  return eight(a) && eight(b) && a.Amask != 0 && b.Amask != 0;
+}
+
+// Moves each pixel's channels from the layout `from` to the surface's own, in place.
+void Rearrange(SDL_Surface* s, const SDL_PixelFormat& from) {
+  const SDL_PixelFormat& to = *s->format;
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<unsigned char*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      const Uint32 p = row[x];
+      row[x] = (((p & from.Rmask) >> from.Rshift) << to.Rshift) |
+               (((p & from.Gmask) >> from.Gshift) << to.Gshift) |
+               (((p & from.Bmask) >> from.Bshift) << to.Bshift) |
+               (((p & from.Amask) >> from.Ashift) << to.Ashift);
+    }
+  }
+}
+
+// The texels `from` of src stretched to w x h (linear filtering: the smooth look a GPU gives
+// the same quad), in the pixel format `format` (0: src's own). Where the formats differ only
+// in the order of the channels, the stretch is made in the copy's own pixels and the channels
+// put in order there: a whole second copy at once would double what a large zoom costs.
+SDL_Surface* StretchInto(SDL_Surface* src, SDL_Rect from, int w, int h, unsigned format) {
+  const unsigned own = src->format->format;
+  if (format == 0) format = own;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+  if (!out) return nullptr;
+  if (format != own && SameChannelsRearranged(*src->format, *out->format)) {
+    SDL_Surface* alias = SDL_CreateRGBSurfaceWithFormatFrom(out->pixels, w, h, 32, out->pitch, own);
+    const bool made = alias && SDL_SoftStretchLinear(src, &from, alias, nullptr) == 0;
+    if (alias) SDL_FreeSurface(alias);  // the pixels stay with out
+    if (made) {
+      Rearrange(out, *src->format);
+      return out;
+    }
+    SDL_FreeSurface(out);
+    return nullptr;
+  }
+  SDL_FreeSurface(out);
+  out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, own);
+  if (!out) return nullptr;
+  if (SDL_SoftStretchLinear(src, &from, out, nullptr) != 0) {
+    SDL_FreeSurface(out);
+    return nullptr;
+  }
+  if (format == own) return out;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(out, format, 0);
+  SDL_FreeSurface(out);
+  return converted;
 }
 
 }  // namespace
@@ -87,22 +143,11 @@ ScaledCopies::Entry* ScaledCopies::Find(Texture& t, int sx, int sy, int sw, int 
     it->second.lastUsed = frame_;
     return &it->second;
   }
-  SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, src->format->format);
+  DropOutgrown(key);
+  MakeRoom(static_cast<size_t>(w) * h * 4);
+  SDL_Surface* scaled = StretchInto(src, {sx, sy, sw, sh}, w, h, format_);
   if (!scaled) return nullptr;
-  SDL_Rect from{sx, sy, sw, sh};
-  // Linear filtering: the smooth look a GPU gives the same quad.
-  if (SDL_SoftStretchLinear(src, &from, scaled, nullptr) != 0) {
-    SDL_FreeSurface(scaled);
-    return nullptr;
-  }
   const bool solid = Opaque(scaled);
-  // In the renderer's own format the copy takes the fastest blending path.
-  if (format_ != 0 && format_ != scaled->format->format) {
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(scaled, format_, 0);
-    SDL_FreeSurface(scaled);
-    if (!converted) return nullptr;
-    scaled = converted;
-  }
   if (mirrorX) MirrorColumns(scaled);
   if (mirrorY) MirrorRows(scaled);
   size_t bytes = static_cast<size_t>(w) * h * 4;
@@ -115,6 +160,7 @@ SDL_Texture* ScaledCopies::Get(SDL_Renderer* r, Texture& t, int sx, int sy, int 
   Entry* e = Find(t, sx, sy, sw, sh, w, h, mirrorX, mirrorY);
   if (!e) return nullptr;
   if (!e->texture) {
+    MakeRoom(e->bytes);
     e->texture = SDL_CreateTextureFromSurface(r, e->surface);
     RenderStats::CountUpload(r, static_cast<long long>(e->bytes));
     if (!e->texture) return nullptr;
@@ -140,27 +186,63 @@ void ScaledCopies::Drop(Entry& e) {
   bytes_ -= e.bytes;
 }
 
+bool ScaledCopies::SamePart(const Key& a, const Key& b) {
+  return a.version == b.version && a.sx == b.sx && a.sy == b.sy && a.sw == b.sw && a.sh == b.sh &&
+         a.mirrorX == b.mirrorX && a.mirrorY == b.mirrorY;
+}
+
+void ScaledCopies::DropOutgrown(const Key& wanted) {
+  // Only where the part has one copy: a part drawn at several sizes at once (particles, a
+  // picture shared by sprites of different sizes) may yet want each of them this frame.
+  auto only = entries_.end();
+  for (auto it = entries_.begin(); it != entries_.end(); ++it)
+    if (SamePart(it->first, wanted)) {
+      if (only != entries_.end()) return;
+      only = it;
+    }
+  if (only == entries_.end() || only->second.lastUsed == frame_) return;
+  Drop(only->second);
+  entries_.erase(only);
+}
+
+void ScaledCopies::MakeRoom(size_t wanted) {
+  if (bytes_ + wanted <= budget_) return;
+  std::vector<std::pair<long long, Key>> byAge;
+  for (auto& [k, e] : entries_)
+    if (e.lastUsed < frame_) byAge.push_back({e.lastUsed, k});
+  std::sort(byAge.begin(), byAge.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  for (auto& [age, k] : byAge) {
+    if (bytes_ + wanted <= budget_) break;
+    auto it = entries_.find(k);
+    Drop(it->second);
+    entries_.erase(it);
+  }
+}
+
 void ScaledCopies::EndFrame() {
-  ++frame_;
+  // The parts of pictures drawn this frame (whichever size): a copy of one of them at a
+  // size not drawn this frame has been outgrown.
+  using Part = std::tuple<unsigned long long, int, int, int, int, bool, bool>;
+  auto partOf = [](const Key& k) {
+    return Part{k.version, k.sx, k.sy, k.sw, k.sh, k.mirrorX, k.mirrorY};
+  };
+  std::vector<Part> drawn;
+  for (auto& [k, e] : entries_)
+    if (e.lastUsed == frame_) drawn.push_back(partOf(k));
+  std::sort(drawn.begin(), drawn.end());
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (frame_ - it->second.lastUsed > kKeepFrames) {
+    const Entry& e = it->second;
+    const bool outgrown =
+        e.lastUsed < frame_ && std::binary_search(drawn.begin(), drawn.end(), partOf(it->first));
+    if (outgrown || frame_ - e.lastUsed >= kKeepFrames) {
       Drop(it->second);
       it = entries_.erase(it);
     } else {
       ++it;
     }
   }
-  if (bytes_ <= kBudget) return;
-  // Over budget (a zoom makes new sizes every frame): the least recently used go first.
-  std::vector<std::pair<long long, Key>> byAge;
-  for (auto& [k, e] : entries_) byAge.push_back({e.lastUsed, k});
-  std::sort(byAge.begin(), byAge.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  for (auto& [age, k] : byAge) {
-    if (bytes_ <= kBudget / 2) break;
-    auto it = entries_.find(k);
-    Drop(it->second);
-    entries_.erase(it);
-  }
+  ++frame_;
+  MakeRoom(0);
 }
 
 void ScaledCopies::Clear() {

@@ -3,7 +3,9 @@
 // target, several times slower than a same-format texture at its own size. For software
 // rendering, upright quads are drawn from copies of their texture already scaled (and
 // mirrored) to the size they take on screen, in the target's format; the copies are kept
-// while they are in use and dropped a little after, within a memory budget.
+// while they are in use and dropped a little after, within a memory budget. A copy whose
+// picture was drawn at another size in the last frame (a zoom, a part scaled by its
+// animation) is dropped: it would only be made again at yet another size.
 
 #include <cstddef>
 #include <unordered_map>
@@ -20,7 +22,10 @@ namespace detail {
 
 class ScaledCopies {
  public:
-  ScaledCopies() = default;
+  static constexpr size_t kDefaultBudget = 40u * 1024 * 1024;
+  // budget: bytes of copies at most; a frame that needs more than that at once still gets
+  // them, and they go again as soon as that frame is over.
+  explicit ScaledCopies(size_t budget = kDefaultBudget) : budget_(budget) {}
   ~ScaledCopies();
   ScaledCopies(const ScaledCopies&) = delete;
   ScaledCopies& operator=(const ScaledCopies&) = delete;
@@ -35,7 +40,8 @@ class ScaledCopies {
   // The same copy as pixels (in the copies' format), for blending by hand.
   const SDL_Surface* GetPixels(Texture& t, int sx, int sy, int sw, int sh, int w, int h,
                                bool mirrorX, bool mirrorY, bool* opaque = nullptr);
-  // Ages the copies; those unused for a while, or the oldest past the budget, go.
+  // Ages the copies; those unused for a while, those of a picture now drawn at another size,
+  // and the oldest past the budget go.
   void EndFrame();
   // Drops every copy (the renderer is going, or lost its textures).
   void Clear();
@@ -61,7 +67,16 @@ class ScaledCopies {
   };
   Entry* Find(Texture& t, int sx, int sy, int sw, int sh, int w, int h, bool mirrorX, bool mirrorY);
   void Drop(Entry& e);
+  static bool SamePart(const Key& a, const Key& b);
+  // Before a part is copied at a new size: its one copy at another size, if that was not
+  // drawn this frame, goes now rather than at the frame's end (a zoom would otherwise hold
+  // two copies of every picture on screen for the frame).
+  void DropOutgrown(const Key& wanted);
+  // Drops copies not used this frame, the least recently used first, until `wanted` more
+  // bytes fit in the budget (or none such is left).
+  void MakeRoom(size_t wanted);
   std::unordered_map<Key, Entry, KeyHash> entries_;
+  size_t budget_;
   size_t bytes_ = 0;
   long long frame_ = 0;
   unsigned format_ = 0;

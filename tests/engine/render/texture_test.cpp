@@ -1,9 +1,11 @@
 #include "engine/render/texture.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/load_error.h"
@@ -111,6 +113,114 @@ TEST(Texture, AnSvgRasterisedOnTheSideHasItsSizeAtOnceAndTheSamePixelsWhenAsked)
   }).reset();
   ASSERT_EQ(jobs.size(), 1u);
   jobs.front()();
+}
+
+// The pixels of a texture, row by row, for comparing before and after.
+std::vector<unsigned char> PixelsOf(const Texture& t) {
+  SDL_Surface* s = t.Surface();
+  std::vector<unsigned char> out;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const unsigned char*>(s->pixels) + y * s->pitch;
+    out.insert(out.end(), row, row + s->w * 4);
+  }
+  return out;
+}
+
+// Random pixels: nothing to pack.
+std::unique_ptr<Texture> Noise(int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  unsigned seed = 99;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      reinterpret_cast<Uint32*>(static_cast<unsigned char*>(s->pixels) + y * s->pitch)[x] = seed;
+    }
+  return std::make_unique<Texture>(s, "noise");
+}
+
+void Frames(long long n) {
+  for (long long i = 0; i < n; ++i) Texture::EndFrame();
+}
+
+TEST(Texture, AnIdlePictureIsPackedAndUnpacksToTheSamePixelsWhenDrawn) {
+  // 400x200 of two flat colours: 320 KB, and a few hundred bytes packed.
+  auto flat = Texture::Load(kFixtures + "/badge.svg", 2);
+  auto noise = Noise(200, 200);
+  auto small = Texture::Load(kFixtures + "/badge.svg", 0.5f);  // 20 KB: not worth it
+  const auto flatPixels = PixelsOf(*flat), noisePixels = PixelsOf(*noise);
+  const auto version = flat->Version();
+  for (Texture* t : {flat.get(), noise.get(), small.get()}) t->PackWhenIdle(true);
+  Frames(Texture::kIdleFrames - 1);
+  EXPECT_FALSE(flat->Packed()) << "idle, but not for long enough";
+  Frames(3);
+  EXPECT_TRUE(flat->Packed());
+  EXPECT_LT(flat->PixelBytes(), 4096u);
+  EXPECT_FALSE(noise->Packed()) << "packing would not save half";
+  EXPECT_FALSE(small->Packed());
+  EXPECT_EQ(PixelsOf(*noise), noisePixels);
+
+  // Drawn again: the same pixels, the same version (copies made of them still hold).
+  EXPECT_EQ(flat->PixelWidth(), 400);
+  EXPECT_FALSE(flat->Packed());
+  EXPECT_EQ(PixelsOf(*flat), flatPixels);
+  EXPECT_EQ(flat->Version(), version);
+  EXPECT_EQ(flat->PixelBytes(), 400u * 200 * 4);
+  // Idle again, packed again.
+  Frames(Texture::kIdleFrames + 1);
+  EXPECT_TRUE(flat->Packed());
+}
+
+TEST(Texture, APictureInUseOrNotMeantToBePackedKeepsItsPixels) {
+  auto drawn = Texture::Load(kFixtures + "/badge.svg", 2);
+  auto text = Texture::Load(kFixtures + "/badge.svg", 2);
+  drawn->PackWhenIdle(true);
+  for (long long i = 0; i < 2 * Texture::kIdleFrames; ++i) {
+    ASSERT_NE(drawn->Surface(), nullptr);
+    Texture::EndFrame();
+  }
+  EXPECT_FALSE(drawn->Packed());
+  EXPECT_FALSE(text->Packed());
+  // Switched off while packed: it stays packed until wanted, then keeps its pixels.
+  Frames(Texture::kIdleFrames + 1);
+  ASSERT_TRUE(drawn->Packed());
+  drawn->PackWhenIdle(false);
+  EXPECT_EQ(drawn->PixelHeight(), 200);
+  Frames(Texture::kIdleFrames + 1);
+  EXPECT_FALSE(drawn->Packed());
+}
+
+TEST(Texture, APictureMadeOnTheSideButNeverDrawnIsPackedOnceMade) {
+  std::vector<std::function<void()>> jobs;
+  auto tex = Texture::LoadInBackground(kFixtures + "/badge.svg", 2, [&](std::function<void()> job) {
+    jobs.push_back(std::move(job));
+  });
+  tex->PackWhenIdle(true);
+  Frames(Texture::kIdleFrames + 1);
+  EXPECT_FALSE(tex->Packed()) << "its pixels are not made yet";
+  ASSERT_EQ(jobs.size(), 1u);
+  jobs.front()();
+  Frames(1);
+  EXPECT_TRUE(tex->Packed());
+  auto direct = Texture::Load(kFixtures + "/badge.svg", 2);
+  EXPECT_EQ(PixelsOf(*tex), PixelsOf(*direct));
+}
+
+TEST_F(RenderTest, ASpriteHiddenForLongDrawsTheSamePixelsWhenShownAgain) {
+  // The loader's pictures pack when idle; one hidden for a while comes back as it was. (At
+  // this height the picture is rasterised large enough to be worth packing.)
+  sys->ResizeHeadless(2560, 1600);
+  Texture* tex = Load("badge.svg");
+  auto* sprite = Sprite("badge", tex, {0, 0}, {4, 2});
+  t.Step();
+  ASSERT_GE(tex->PixelBytes(), Texture::kPackFrom);
+  const auto before = sys->ReadPixels();
+  sprite->Object().SetActive(false);
+  for (long long i = 0; i <= Texture::kIdleFrames + 1 && !tex->Packed(); ++i) t.Step();
+  ASSERT_TRUE(tex->Packed());
+  sprite->Object().SetActive(true);
+  t.Step();
+  EXPECT_FALSE(tex->Packed());
+  EXPECT_EQ(sys->ReadPixels().rgba, before.rgba);
 }
 
 TEST(Texture, WhatCannotBeRasterisedOnTheSideIsReadAtOnceAndFailsAtOnce) {
