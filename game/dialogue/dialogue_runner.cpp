@@ -191,6 +191,7 @@ void Dialogue::Awake() {
   ENGINE_ASSERT(fault1.empty() && fault2.empty() && "write fixed bubble widths as NODE: WIDTH");
   CheckFixedWidths();
   storyLogic = Find<StoryLogic>();
+  // Without the menu (the dialogue's own tests) the game is not in debug mode.
   menuLogic = Find<MenuLogic>();
   ENGINE_ASSERT(storyLogic && "the scene of a Dialogue holds its StoryLogic");
   ENGINE_ASSERT(audioSource && "give the Dialogue its voice source (audioSource)");

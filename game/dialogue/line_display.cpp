@@ -218,8 +218,8 @@ engine::Sequence Dialogue::ShowDialogue(std::string s) {
   const engine::Vec2 box = LayoutBox(currentCamera);
   lay.preferred = label->PreferredSize(s, box.x, box.y);
   lay.fixedWidth = FixedBubbleWidth(currentCamera, number);
-  lay.ridavidHoldHands = storyLogic && storyLogic->ridavidHoldHands;
-  lay.vizerOnSwing = storyLogic && IsActive(storyLogic->swings21);
+  lay.ridavidHoldHands = storyLogic->ridavidHoldHands;
+  lay.vizerOnSwing = IsActive(storyLogic->swings21);
   lay.textScale = engine::TextScale(GetEngine().Config().textSize);
   const LineLayout l = LayOutLine(currentCamera, lay);
 
@@ -282,6 +282,8 @@ void Dialogue::SwitchCamera(int camNum) {
   engine::Camera* camera1 = cameraSet1.camera;
   engine::Camera* camera2 = cameraSet2.camera;
   ENGINE_ASSERT(camera1 && camera2 && "give the Dialogue camera1 and camera2");
+  // Looked up at each switch. A scene without the pair or the canvas (the dialogue's own
+  // tests) switches only the cameras and the dialogue's set.
   Vizer* vizer = Find<Vizer>();
   Ridavid* ridavid = Find<Ridavid>();
   auto* canvas = Find<engine::Canvas>();
@@ -289,7 +291,7 @@ void Dialogue::SwitchCamera(int camNum) {
     camera1->Object().SetActive(false);
     camera2->Object().SetActive(true);
     if (canvas) canvas->camera = camera2;
-    const bool swingsScene = storyLogic && IsActive(storyLogic->swings3);
+    const bool swingsScene = IsActive(storyLogic->swings3);
     if (!swingsScene && ridavid && ridavid->walking) {
       // On the fixed camera both walk in place: Ridavid's walk restarts on this runner.
       StartSequence(ridavid->StartWalking().Named("Ridavid.StartWalking"));

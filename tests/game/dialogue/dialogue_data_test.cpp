@@ -150,5 +150,56 @@ TEST(DialogueSceneData, BadVoicePatternsAndWidthsNameTheirField) {
   }
 }
 
+// The runner cannot show a line, voice it or switch cameras without these: a scene that
+// leaves one out does not load, and says which.
+TEST(DialogueSceneData, EveryReferenceTheRunnerNeedsIsRequired) {
+  const std::vector<std::string> needed = {
+      "choice1c",    "choice2c",       "choice3c",       "choice1f",       "choice2f",
+      "choice3f",    "audioSource",    "subtitles1c",    "subtitles2c",    "subtitles1f",
+      "subtitles2f", "speechBubble1c", "speechBubble2c", "speechBubble1f", "speechBubble2f",
+      "camera1",     "camera2"};
+  // Every reference given, then each left out in turn.
+  auto scene = [](const std::string& leftOut) {
+    std::string yaml =
+        "objects:\n"
+        "  - name: Voice\n"
+        "    components: [{type: AudioSource}]\n"
+        "  - name: Camera\n"
+        "    components: [{type: Camera}]\n"
+        "  - name: Label\n"
+        "    components: [{type: TextLabel}]\n"
+        "  - name: Bubble\n";
+    for (int k = 1; k <= 6; ++k)
+      yaml += "  - name: Choice" + std::to_string(k) + "\n    components: [{type: Choice}]\n";
+    yaml +=
+        "  - name: Dialogue\n"
+        "    components:\n"
+        "      - type: Dialogue\n";
+    const std::vector<std::pair<std::string, std::string>> refs = {
+        {"choice1c", "Choice1"},      {"choice2c", "Choice2"},      {"choice3c", "Choice3"},
+        {"choice1f", "Choice4"},      {"choice2f", "Choice5"},      {"choice3f", "Choice6"},
+        {"audioSource", "Voice"},     {"subtitles1c", "Label"},     {"subtitles2c", "Label"},
+        {"subtitles1f", "Label"},     {"subtitles2f", "Label"},     {"speechBubble1c", "Bubble"},
+        {"speechBubble2c", "Bubble"}, {"speechBubble1f", "Bubble"}, {"speechBubble2f", "Bubble"},
+        {"camera1", "Camera"},        {"camera2", "Camera"}};
+    for (const auto& [field, object] : refs)
+      if (field != leftOut) yaml += "        " + field + ": " + object + "\n";
+    return yaml;
+  };
+  for (const std::string& field : needed) {
+    SCOPED_TRACE(field);
+    testing_support::TestEngine t;
+    try {
+      t.LoadYaml(scene(field));
+      ADD_FAILURE() << "loaded without " << field;
+    } catch (const engine::LoadError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find("'" + field + "': is empty, and Dialogue cannot work without it"),
+                std::string::npos)
+          << what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dialogue_test
