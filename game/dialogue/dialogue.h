@@ -146,6 +146,7 @@ class Dialogue : public engine::Component {
   std::optional<float> FixedBubbleWidth(int camera, int nodeNumber) const;
   // The clip said after answer (1 to 3, or 3/4 for no answer) at a question, or nullptr.
   engine::AudioClip* AnswerVoice(int nodeNumber, int answer) const;
+  // The clip of the node's line, or nullptr for a silent node.
   engine::AudioClip* LineVoice(int nodeNumber) const;
   // Places the shown answer buttons of the set in use side by side about the middle of
   // the three slots the scene gives them, so that two or one stand centred too.
