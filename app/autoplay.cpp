@@ -103,7 +103,8 @@ class Player : public AutoplayPlayer {
     // A question: pick an answer, a different one on each loop.
     if (dialogue_ && dialogue_->questionUp) {
       std::vector<game::Choice*> shown;
-      for (game::Choice* c : {dialogue_->choice1, dialogue_->choice2, dialogue_->choice3})
+      for (game::Choice* c :
+           {dialogue_->inUse.choices[0], dialogue_->inUse.choices[1], dialogue_->inUse.choices[2]})
         if (c && c->Object().ActiveInHierarchy() && !c->fadeIn && !c->chosen) shown.push_back(c);
       if (!shown.empty() && now - questionSeenAt_ > 0.6) {
         game::Choice* pick = shown[(loop_ + answers_) % shown.size()];

@@ -1,5 +1,6 @@
 #include "game/dialogue/choice.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
@@ -109,7 +110,8 @@ void Choice::SetFocused(bool on) {
 void Choice::Press() {
   if (chosen || fadeIn) return;
   if (spriteRenderer) spriteRenderer->color = Cyan(spriteRenderer->color.a);
-  if (dialogue) dialogue->Chosen(choiceNumber);
+  ENGINE_ASSERT(dialogue && "an answer button answers the scene's Dialogue: give the scene one");
+  dialogue->Chosen(choiceNumber);
 }
 
 }  // namespace game

@@ -4,6 +4,9 @@
 // their voice, and offers answer buttons at questions. Also the line display and the
 // camera switch.
 
+#include <array>
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +27,26 @@ class StoryLogic;
 class Choice;
 class MenuLogic;
 
+// What one camera shows of the dialogue: its answer buttons, Vizer's and Ridavid's labels
+// and speech bubbles, and the camera itself. The runner uses one set at a time.
+struct DialogueCameraSet {
+  engine::Camera* camera = nullptr;
+  std::array<Choice*, 3> choices{};  // answers 1 to 3
+  engine::TextLabel* vizerLabel = nullptr;
+  engine::TextLabel* ridavidLabel = nullptr;
+  engine::SceneObject* vizerBubble = nullptr;
+  engine::SceneObject* ridavidBubble = nullptr;
+
+  engine::TextLabel* Label(bool vizer) const { return vizer ? vizerLabel : ridavidLabel; }
+  engine::SceneObject* Bubble(bool vizer) const { return vizer ? vizerBubble : ridavidBubble; }
+  // Every member is there; the scene must give all of them.
+  bool Complete() const {
+    for (const Choice* c : choices)
+      if (!c) return false;
+    return camera && vizerLabel && ridavidLabel && vizerBubble && ridavidBubble;
+  }
+};
+
 class Dialogue : public engine::Component {
  public:
   // Found by type: the scene holds one.
@@ -34,15 +57,6 @@ class Dialogue : public engine::Component {
   StoryLogic* storyLogic = nullptr;
   engine::TextLabel* subtitles = nullptr;  // not read
   float placeholderTime = 2.0f;
-  Choice* choice1 = nullptr;
-  Choice* choice2 = nullptr;
-  Choice* choice3 = nullptr;
-  Choice* choice1c = nullptr;
-  Choice* choice2c = nullptr;
-  Choice* choice3c = nullptr;
-  Choice* choice1f = nullptr;
-  Choice* choice2f = nullptr;
-  Choice* choice3f = nullptr;
   engine::AudioSource* audioSource = nullptr;
   engine::AudioClip* click = nullptr;
   int currentDialogueNumber = 0;
@@ -54,23 +68,27 @@ class Dialogue : public engine::Component {
   bool nameChoiceRove = false;
   bool nameChoiceRived = false;
   bool allNamesCalled = false;
-  engine::TextLabel* subtitles1 = nullptr;
-  engine::TextLabel* subtitles2 = nullptr;
-  engine::TextLabel* subtitles1c = nullptr;
-  engine::TextLabel* subtitles2c = nullptr;
-  engine::TextLabel* subtitles1f = nullptr;
-  engine::TextLabel* subtitles2f = nullptr;
-  engine::SceneObject* speechBubble1 = nullptr;
-  engine::SceneObject* speechBubble2 = nullptr;
-  engine::SceneObject* speechBubble1c = nullptr;
-  engine::SceneObject* speechBubble2c = nullptr;
-  engine::SceneObject* speechBubble1f = nullptr;
-  engine::SceneObject* speechBubble2f = nullptr;
-  engine::Camera* camera1 = nullptr;
-  engine::Camera* camera2 = nullptr;
+  // The scene's ...f fields and camera1 (the following camera), and its ...c fields and
+  // camera2 (the fixed scene camera).
+  DialogueCameraSet cameraSet1;
+  DialogueCameraSet cameraSet2;
+  // The set of the camera in use, swapped whole by SwitchCamera; empty before the first
+  // (the runner switches as it wakes), complete after it.
+  DialogueCameraSet inUse;
   int currentCamera = 2;
-  std::vector<engine::AudioClip*> voLines = std::vector<engine::AudioClip*>(180, nullptr);
-  std::vector<engine::AudioClip*> voChoices = std::vector<engine::AudioClip*>(30, nullptr);
+  // Where each node's voice is: the line's clip by node number, and at a question the clip
+  // of what is said after each answer (1 to 3, and the no-answer line after the last).
+  // "{node}" and "{answer}" stand for the numbers; an empty pattern voices nothing.
+  std::string lineVoices;
+  std::string answerVoices;
+  // Nodes that speak without a voice: every other line's clip must be there.
+  std::vector<int> silentNodes;
+  // Bubbles of one width whatever their text, by node and camera: "NODE: WIDTH" each.
+  std::vector<std::string> fixedBubbleWidths1;
+  std::vector<std::string> fixedBubbleWidths2;
+  // Runtime: the clips the patterns found, by node, and by (node, answer).
+  std::map<int, engine::AudioClip*> lineVoice;
+  std::map<std::pair<int, int>, engine::AudioClip*> answerVoice;
   MenuLogic* menuLogic = nullptr;
   const int lineSize = 26;
   // Runtime: a press asked for the line being typed to show at once.
@@ -108,14 +126,28 @@ class Dialogue : public engine::Component {
     float textX = 0, textY = 0;
     float bubbleSizeX = 0, bubbleSizeY = 0;
     float yPosition = 0, xOffset = 0;
+    // The bubble's scale at the player's text size: the sizes above times the text scale.
+    engine::Vec2 bubbleScale;
+  };
+  // What a line is laid out from, beside its camera.
+  struct LineToLay {
+    bool vizer = true;  // the node's player flag
+    std::string text;
+    engine::Vec2 preferred;           // the label's PreferredSize of text in LayoutBox
+    std::optional<float> fixedWidth;  // the node's fixed bubble width on this camera
+    bool ridavidHoldHands = false;    // the director's ridavidHoldHands
+    bool vizerOnSwing = false;        // the director's swings21 is active
+    float textScale = 1;              // the player's text size (engine::TextScale)
   };
   // The box the label measures a line in, for the camera in use.
   static engine::Vec2 LayoutBox(int camera);
-  // preferred: the label's PreferredSize of s in LayoutBox(camera).
-  static LineLayout LayOutLine(int camera, int nodeNumber, bool playerNode, const std::string& s,
-                               engine::Vec2 preferred, bool ridavidHoldHands, bool vizerOnSwing);
-  // The slot of voChoices voiced after answer (1 to 3, or 3/4 for no answer) at a question.
-  static int AnswerVoiceSlot(int nodeNumber, int answer);
+  static LineLayout LayOutLine(int camera, const LineToLay& line);
+  // The node's fixed bubble width on the camera, from the scene's fixedBubbleWidths.
+  std::optional<float> FixedBubbleWidth(int camera, int nodeNumber) const;
+  // The clip said after answer (1 to 3, or 3/4 for no answer) at a question, or nullptr.
+  engine::AudioClip* AnswerVoice(int nodeNumber, int answer) const;
+  // The clip of the node's line, or nullptr for a silent node.
+  engine::AudioClip* LineVoice(int nodeNumber) const;
   // Places the shown answer buttons of the set in use side by side about the middle of
   // the three slots the scene gives them, so that two or one stand centred too.
   void CentreShownChoices();
@@ -123,6 +155,12 @@ class Dialogue : public engine::Component {
  private:
   // Puts voice on the voice source and plays it, or stops the source for an empty slot.
   void PlayVoice(engine::AudioClip* voice);
+  // Finds every node's voices by the patterns; throws LoadError naming the node and the
+  // file for one that is missing.
+  void FindVoices();
+  // Checks that the fixed bubble widths name nodes of the graph that speak.
+  void CheckFixedWidths() const;
+  std::map<int, float> fixedWidths1_, fixedWidths2_;
   // Each button's slot as the scene placed it, remembered the first time it is centred.
   std::vector<std::pair<Choice*, float>> choiceSlotX_;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/assert.h"
 #include "game/dialogue/dialogue.h"
 #include "game/story/story_logic.h"
 
@@ -23,8 +24,9 @@ void DialogueBox::OnTriggerEnter2D(engine::SceneObject& other) {
 
 void DialogueBox::ProcessScriptArea() {
   // The area hosts the node sequence: it stops if the area's sequences are stopped.
-  if (dialogue)
-    StartSequence(dialogue->Begin(scriptArea).Named("Begin(" + std::to_string(scriptArea) + ")"));
+  ENGINE_ASSERT(dialogue &&
+                "a script area begins its node on the scene's Dialogue: give the scene one");
+  StartSequence(dialogue->Begin(scriptArea).Named("Begin(" + std::to_string(scriptArea) + ")"));
   done = true;
 }
 

@@ -4,11 +4,16 @@
 // Sections: set-up · Begin · the node walker · answers · ends of branches.
 
 #include <charconv>
+#include <map>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/core/assert.h"
+#include "engine/core/assets.h"
+#include "engine/core/load_error.h"
 #include "engine/core/log.h"
 #include "engine/core/required_fields.h"
 #include "engine/dialogue_graph/dialogue_system.h"
@@ -30,27 +35,22 @@ constexpr const char* kStoryDialogue = "Vizer_and_Ridavid";
 using nodes::kNamesQuestion;
 using nodes::kNearlyHome;
 
-void SetText(engine::TextLabel* label, const std::string& s) {
-  if (label) label->text = s;
-}
-
-// The button's label: the first text label on the button or below it.
+// The button's label: the first text label on the button or below it (none on a button
+// that is a picture alone).
 engine::TextLabel* LabelOf(Choice* c) {
-  return c ? c->Object().GetComponentInChildren<engine::TextLabel>() : nullptr;
+  return c->Object().GetComponentInChildren<engine::TextLabel>();
 }
 
-bool IsShown(const Choice* c) { return c && c->Object().ActiveSelf(); }
+bool IsShown(const Choice* c) { return c->Object().ActiveSelf(); }
 
-void Hide(Choice* c) {
-  if (c) c->Object().SetActive(false);
-}
+void Hide(Choice* c) { c->Object().SetActive(false); }
 
 // Shows a button for a new question. A button shown again before its last fade-out has
 // ended starts afresh: with both fades on at once it would stay invisible and deaf.
 void Show(Choice* c, const std::vector<std::string>& labels, size_t index) {
-  if (!c) return;
   c->Object().SetActive(true);
-  SetText(LabelOf(c), index < labels.size() ? labels[index] : std::string());
+  if (engine::TextLabel* label = LabelOf(c))
+    label->text = index < labels.size() ? labels[index] : std::string();
   c->fadeIn = true;
   c->fadeOut = false;
   c->chosen = false;
@@ -65,14 +65,49 @@ void MarkChosen(Choice* c) {
   c->chosen = true;
 }
 
+std::string Trimmed(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
+  return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+// "NODE: WIDTH" each. The first entry that is not, or a node given twice, is the fault.
+std::map<int, float> ParseFixedWidths(const std::vector<std::string>& entries, std::string& fault) {
+  std::map<int, float> widths;
+  for (const std::string& e : entries) {
+    const size_t colon = e.find(':');
+    int node = 0;
+    float width = 0;
+    bool good = colon != std::string::npos;
+    if (good) {
+      const std::string n = Trimmed(e.substr(0, colon)), w = Trimmed(e.substr(colon + 1));
+      auto [np, ne] = std::from_chars(n.data(), n.data() + n.size(), node);
+      auto [wp, we] = std::from_chars(w.data(), w.data() + w.size(), width);
+      good = !n.empty() && !w.empty() && ne == std::errc() && np == n.data() + n.size() &&
+             we == std::errc() && wp == w.data() + w.size() && width > 0;
+    }
+    if (!good) {
+      fault = "\"" + e + "\" is not \"NODE: WIDTH\" (a node number and a width above 0)";
+      return {};
+    }
+    if (!widths.emplace(node, width).second) {
+      fault = "node " + std::to_string(node) + " is given a width twice";
+      return {};
+    }
+  }
+  return widths;
+}
+
 std::string LineAt(const engine::DialogueNode& node, int index) {
   if (index < 0 || index >= static_cast<int>(node.lines.size())) return {};
   return node.lines[index];
 }
 
-engine::AudioClip* ClipAt(const std::vector<engine::AudioClip*>& clips, int index) {
-  if (index < 0 || index >= static_cast<int>(clips.size())) return nullptr;
-  return clips[index];
+// The pattern with its "{node}" and "{answer}" filled in.
+std::string VoicePath(std::string pattern, int node, int answer) {
+  for (auto [key, value] : {std::pair<std::string, int>{"{node}", node}, {"{answer}", answer}})
+    for (size_t p = pattern.find(key); p != std::string::npos; p = pattern.find(key, p))
+      pattern.replace(p, key.size(), std::to_string(value));
+  return pattern;
 }
 
 // Seconds to wait before a line: the tag as a decimal number; empty, negative or
@@ -93,45 +128,134 @@ double TagSeconds(const std::string& tag) {
 void Dialogue::Fields(engine::FieldVisitor& f) {
   f("subtitles", subtitles);
   f("placeholderTime", placeholderTime);
-  f("choice1c", choice1c);
-  f("choice2c", choice2c);
-  f("choice3c", choice3c);
-  f("choice1f", choice1f);
-  f("choice2f", choice2f);
-  f("choice3f", choice3f);
+  f("choice1c", cameraSet2.choices[0]);
+  f("choice2c", cameraSet2.choices[1]);
+  f("choice3c", cameraSet2.choices[2]);
+  f("choice1f", cameraSet1.choices[0]);
+  f("choice2f", cameraSet1.choices[1]);
+  f("choice3f", cameraSet1.choices[2]);
   f("audioSource", audioSource);
   f("click", click);
   f("movementObjects", movementObjects);
-  f("subtitles1c", subtitles1c);
-  f("subtitles2c", subtitles2c);
-  f("subtitles1f", subtitles1f);
-  f("subtitles2f", subtitles2f);
-  f("speechBubble1c", speechBubble1c);
-  f("speechBubble2c", speechBubble2c);
-  f("speechBubble1f", speechBubble1f);
-  f("speechBubble2f", speechBubble2f);
-  f("camera1", camera1);
-  f("camera2", camera2);
-  f("voLines", voLines);
-  f("voChoices", voChoices);
-  // Without them a question waits for an answer that cannot be given.
+  f("subtitles1c", cameraSet2.vizerLabel);
+  f("subtitles2c", cameraSet2.ridavidLabel);
+  f("subtitles1f", cameraSet1.vizerLabel);
+  f("subtitles2f", cameraSet1.ridavidLabel);
+  f("speechBubble1c", cameraSet2.vizerBubble);
+  f("speechBubble2c", cameraSet2.ridavidBubble);
+  f("speechBubble1f", cameraSet1.vizerBubble);
+  f("speechBubble2f", cameraSet1.ridavidBubble);
+  f("camera1", cameraSet1.camera);
+  f("camera2", cameraSet2.camera);
+  f("lineVoices", lineVoices);
+  f("answerVoices", answerVoices);
+  f("silentNodes", silentNodes);
+  f("fixedBubbleWidths1", fixedBubbleWidths1);
+  f("fixedBubbleWidths2", fixedBubbleWidths2);
+  for (auto [name, entries] : {std::pair{"fixedBubbleWidths1", &fixedBubbleWidths1},
+                               std::pair{"fixedBubbleWidths2", &fixedBubbleWidths2}}) {
+    std::string fault;
+    ParseFixedWidths(*entries, fault);
+    if (!fault.empty()) f.Reject(name, fault);
+  }
+  // A pattern must tell the clips of different nodes (and answers) apart.
+  auto lacks = [](const std::string& pattern, const char* key) {
+    return !pattern.empty() && pattern.find(key) == std::string::npos;
+  };
+  if (lacks(lineVoices, "{node}"))
+    f.Reject("lineVoices",
+             "\"" + lineVoices + "\" does not say where the node number goes ({node})");
+  if (lacks(answerVoices, "{node}"))
+    f.Reject("answerVoices",
+             "\"" + answerVoices + "\" does not say where the node number goes ({node})");
+  if (lacks(answerVoices, "{answer}"))
+    f.Reject("answerVoices",
+             "\"" + answerVoices + "\" does not say where the answer goes ({answer})");
+  // Without them a question waits for an answer that cannot be given, a line has nowhere to
+  // be shown or is never voiced, and the camera switch has nothing to switch.
   engine::RequireReferences(
-      f, *this, {"choice1c", "choice2c", "choice3c", "choice1f", "choice2f", "choice3f"});
+      f, *this,
+      {"choice1c", "choice2c", "choice3c", "choice1f", "choice2f", "choice3f", "audioSource",
+       "subtitles1c", "subtitles2c", "subtitles1f", "subtitles2f", "speechBubble1c",
+       "speechBubble2c", "speechBubble1f", "speechBubble2f", "camera1", "camera2"});
 }
 
 void Dialogue::Awake() {
   // A bad or missing graph is the writer's fault: the LoadError names file and line and
   // ends the start of the game.
   engine::Dialogues(GetEngine()).LoadDialogue(kStoryDialogue);
+  FindVoices();
+  std::string fault1, fault2;
+  fixedWidths1_ = ParseFixedWidths(fixedBubbleWidths1, fault1);
+  fixedWidths2_ = ParseFixedWidths(fixedBubbleWidths2, fault2);
+  ENGINE_ASSERT(fault1.empty() && fault2.empty() && "write fixed bubble widths as NODE: WIDTH");
+  CheckFixedWidths();
   storyLogic = Find<StoryLogic>();
+  // Without the menu (the dialogue's own tests) the game is not in debug mode.
   menuLogic = Find<MenuLogic>();
-  if (!storyLogic)
-    engine::Log("Dialogue: the scene has no StoryLogic; nodes begin without story actions");
-  if (audioSource) audioSource->clip = click;
-  if (camera1) {
-    if (auto* follower = camera1->Object().GetComponent<MyCamera>()) follower->FixMainCamera();
-  }
+  ENGINE_ASSERT(storyLogic && "the scene of a Dialogue holds its StoryLogic");
+  ENGINE_ASSERT(audioSource && "give the Dialogue its voice source (audioSource)");
+  audioSource->clip = click;
+  ENGINE_ASSERT(cameraSet1.camera && "give the Dialogue camera1");
+  if (auto* follower = cameraSet1.camera->Object().GetComponent<MyCamera>())
+    follower->FixMainCamera();
   SwitchCamera(menuLogic && menuLogic->inDebug ? 1 : 2);
+}
+
+// --- voices ---
+
+void Dialogue::FindVoices() {
+  lineVoice.clear();
+  answerVoice.clear();
+  const engine::DialogueGraph* graph = engine::Dialogues(GetEngine()).Graph();
+  if (!graph) return;
+  engine::Assets& assets = GetEngine().GetAssets();
+  const std::set<int> silent(silentNodes.begin(), silentNodes.end());
+  auto fault = [&](int index, const std::string& what) {
+    return engine::LoadError(graph->FileName(), graph->SourceLine(index), what);
+  };
+  for (int n : silent) {
+    const int index = graph->IndexOf(n);
+    if (index < 0 || graph->Node(index).isEnd)
+      throw engine::LoadError(graph->FileName(), 0,
+                              "the Dialogue's silentNodes names node " + std::to_string(n) +
+                                  ", which is not a line of this graph");
+  }
+  for (int index = 0; index < graph->NodeCount(); ++index) {
+    const engine::DialogueNode& node = graph->Node(index);
+    if (node.isEnd || silent.count(node.number)) continue;
+    std::vector<std::pair<int, std::string>> wanted;  // (answer or 0, path)
+    if (!lineVoices.empty()) wanted.emplace_back(0, VoicePath(lineVoices, node.number, 0));
+    if (!answerVoices.empty() && node.IsQuestion())
+      for (int a = 1; a <= static_cast<int>(node.lines.size()); ++a)
+        wanted.emplace_back(a, VoicePath(answerVoices, node.number, a));
+    const std::string who = "node " + std::to_string(node.number);
+    for (const auto& [answer, path] : wanted) {
+      const std::string what = answer ? who + ", answer " + std::to_string(answer) : who;
+      engine::AudioClip* clip = nullptr;
+      try {
+        clip = assets.Load<engine::AudioClip>(path);
+      } catch (const engine::LoadError& e) {
+        throw fault(index, what + " has no voice: " + e.what() +
+                               " (the build voices every line of the graph; a line meant to have "
+                               "none goes in the Dialogue's silentNodes)");
+      }
+      if (answer)
+        answerVoice[{node.number, answer}] = clip;
+      else
+        lineVoice[node.number] = clip;
+    }
+  }
+}
+
+engine::AudioClip* Dialogue::LineVoice(int nodeNumber) const {
+  auto it = lineVoice.find(nodeNumber);
+  return it == lineVoice.end() ? nullptr : it->second;
+}
+
+engine::AudioClip* Dialogue::AnswerVoice(int nodeNumber, int answer) const {
+  auto it = answerVoice.find({nodeNumber, answer});
+  return it == answerVoice.end() ? nullptr : it->second;
 }
 
 void Dialogue::Update() {
@@ -191,6 +315,7 @@ engine::Sequence Dialogue::Continue() {
     if (node.lines.size() >= 2 && !allNamesCalled) {
       questionUp = true;
       if (auto* shoes = Find<ShoesUI>()) shoes->AutomaticWalk(true);
+      auto& [choice1, choice2, choice3] = inUse.choices;
       Show(choice1, node.extraStrings, 0);
       Show(choice2, node.extraStrings, 1);
       if (node.lines.size() > 3) Show(choice3, node.extraStrings, 2);
@@ -201,14 +326,14 @@ engine::Sequence Dialogue::Continue() {
       }
       CentreShownChoices();
       std::vector<std::string> shown;
-      for (Choice* c : {choice1, choice2, choice3}) {
+      for (Choice* c : inUse.choices) {
         if (!IsShown(c)) continue;
         engine::TextLabel* label = LabelOf(c);
         shown.push_back(label ? label->text : std::string());
       }
       GetEngine().GetTrace().Write("question", {{"node", number}, {"buttons", shown}});
-      SetText(subtitles1, "");
-      SetText(subtitles2, "");
+      inUse.vizerLabel->text = "";
+      inUse.ridavidLabel->text = "";
 
       co_await engine::Until([this] {
         return choiceMade != -1 || (nameChoiceZara && nameChoiceRove && nameChoiceRived);
@@ -222,9 +347,8 @@ engine::Sequence Dialogue::Continue() {
 
       finishedTyping = false;
       StartSequence(ShowDialogue(LineAt(runtime.Current(), choiceMade - 1)).Named("ShowDialogue"));
-      PlayVoice(ClipAt(voChoices, AnswerVoiceSlot(number, choiceMade)));
-      co_await engine::Until(
-          [this] { return !(audioSource && audioSource->IsPlaying()) && finishedTyping; });
+      PlayVoice(AnswerVoice(number, choiceMade));
+      co_await engine::Until([this] { return !audioSource->IsPlaying() && finishedTyping; });
       choiceMade = -1;
       runtime.Advance();
       continue;
@@ -235,15 +359,13 @@ engine::Sequence Dialogue::Continue() {
     const double delay = TagSeconds(node.tag);
     if (delay > 0) co_await engine::Seconds(delay);
     StartSequence(ShowDialogue(line).Named("ShowDialogue"));
-    PlayVoice(ClipAt(voLines, number));
-    co_await engine::Until(
-        [this] { return !(audioSource && audioSource->IsPlaying()) && finishedTyping; });
+    PlayVoice(LineVoice(number));
+    co_await engine::Until([this] { return !audioSource->IsPlaying() && finishedTyping; });
     runtime.Advance();
   }
 }
 
 void Dialogue::PlayVoice(engine::AudioClip* voice) {
-  if (!audioSource) return;
   audioSource->clip = voice;
   // An empty slot plays nothing; the wait for the voice then ends with the display.
   if (voice)
@@ -254,37 +376,18 @@ void Dialogue::PlayVoice(engine::AudioClip* voice) {
 
 // --- answers ---
 
-int Dialogue::AnswerVoiceSlot(int nodeNumber, int answer) {
-  static constexpr int kAfterAnything = 7;
-  struct Row {
-    int node;
-    int slots[4];  // answers 1 to 4
-  };
-  static constexpr Row kRows[] = {
-      {nodes::kWalkHomeQuestion, {0, 1, 7, 7}},
-      {nodes::kSnowballQuestion, {2, 3, 7, 7}},
-      {kNamesQuestion, {4, 5, 6, 7}},
-  };
-  if (answer < 1 || answer > 4) return kAfterAnything;
-  for (const Row& r : kRows)
-    if (r.node == nodeNumber) return r.slots[answer - 1];
-  return kAfterAnything;
-}
-
 void Dialogue::CentreShownChoices() {
-  Choice* slots[] = {choice1, choice2, choice3};
+  auto& [choice1, choice2, choice3] = inUse.choices;
   auto slotX = [this](Choice* c) {
     for (auto& [button, x] : choiceSlotX_)
       if (button == c) return x;
     choiceSlotX_.emplace_back(c, c->Object().localPosition.x);
     return choiceSlotX_.back().second;
   };
-  for (Choice* c : slots)
-    if (!c) return;
   const float first = slotX(choice1), last = slotX(choice3);
   const float middle = (first + last) / 2, gap = (last - first) / 2;
   std::vector<Choice*> shown;
-  for (Choice* c : slots)
+  for (Choice* c : inUse.choices)
     if (IsShown(c)) shown.push_back(c);
   for (size_t k = 0; k < shown.size(); ++k) {
     engine::Vec3& p = shown[k]->Object().localPosition;
@@ -297,6 +400,7 @@ void Dialogue::Chosen(int i) {
   // would be taken by the next question before it is even shown.
   if (!questionUp) return;
   answeredFrame = Time().FrameCount();
+  auto& [choice1, choice2, choice3] = inUse.choices;
   MarkChosen(choice1);
   MarkChosen(choice2);
   engine::DialogueNode& node = engine::Dialogues(GetEngine()).Current();
@@ -322,8 +426,8 @@ void Dialogue::Chosen(int i) {
 // --- ends of branches ---
 
 void Dialogue::BranchFinished() {
-  SetText(subtitles1, "");
-  SetText(subtitles2, "");
+  // Before the runner has woken (a begin that found no graph) no camera set is in use.
+  if (inUse.Complete()) inUse.vizerLabel->text = inUse.ridavidLabel->text = "";
   GetEngine().GetTrace().Write("branch-finished", {{"node", currentDialogueNumber}});
   if (storyLogic) storyLogic->CheckForStoryInteractions2(currentDialogueNumber);
 }
@@ -333,9 +437,7 @@ void Dialogue::ConversationOver() {
   // before the lines, or after the branch has finished) the director would be told of a
   // branch end a second time and start its after-branch scene again.
   if (!IsSequenceRunning(currentSequence)) return;
-  Hide(choice1);
-  Hide(choice2);
-  Hide(choice3);
+  for (Choice* c : inUse.choices) Hide(c);
   StopAllSequences();
   // The stopped walker can no longer take an answer: close the question it had up, so the
   // next question does not find a stale answer waiting.

@@ -6,11 +6,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
+#include <map>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/animation/animator.h"
 #include "engine/audio/audio.h"
+#include "engine/core/assert.h"
+#include "engine/core/load_error.h"
 #include "engine/core/log.h"
 #include "engine/dialogue_graph/dialogue_system.h"
 #include "engine/render/camera.h"
@@ -23,7 +28,6 @@
 #include "game/dialogue/dialogue.h"
 #include "game/frontend/line_history.h"
 #include "game/story/story_logic.h"
-#include "game/story/story_nodes.h"
 
 namespace game {
 
@@ -33,8 +37,7 @@ namespace {
 // character never moves the others.
 constexpr const char* kHideTag = "<alpha=#00>";
 constexpr size_t kHideTagLength = 11;
-constexpr float kShortHold = 0.5f;          // the hold after a line tagged "-1"
-constexpr float kPauseBubbleWidth = 0.45f;  // the least text width a "..." bubble is made for
+constexpr float kShortHold = 0.5f;  // the hold after a line tagged "-1"
 // A character due this close to now counts as due: the clock's sum of frame steps is not exact.
 constexpr double kDueSlack = 1e-6;
 
@@ -55,7 +58,6 @@ std::string Number(float v) {
 bool IsActive(const engine::SceneObject* o) { return o && o->ActiveSelf(); }
 
 void Shift(engine::SceneObject* o, float dx, float y) {
-  if (!o) return;
   o->localPosition = {o->localPosition.x + dx, y, o->localPosition.z};
 }
 
@@ -63,78 +65,134 @@ void Shift(engine::SceneObject* o, float dx, float y) {
 
 // --- layout ---
 
-engine::Vec2 Dialogue::LayoutBox(int camera) {
-  return camera == 2 ? engine::Vec2{4.3f, 2.11f} : engine::Vec2{2.3f, 1.353f};
-}
+namespace {
 
-Dialogue::LineLayout Dialogue::LayOutLine(int camera, int nodeNumber, bool playerNode,
-                                          const std::string& s, engine::Vec2 preferred,
-                                          bool ridavidHoldHands, bool vizerOnSwing) {
-  LineLayout l;
-  l.textX = preferred.x;
-  l.textY = preferred.y;
+// How one camera lays out a line. Its bubbles grow in rows with the height of the text:
+// each row gives the height the label and bubble stand at and the bubble's height, either
+// as it stands or (fromHeight) as the text's height times heightScale.
+struct LayoutRow {
+  float upTo;  // the text's preferred height, at most
+  float yPosition;
+  float bubbleSizeY;
+  bool fromHeight = false;
+};
 
-  if (camera == 2) {
-    // The fixed camera's bubbles grow in steps with the number of text lines.
-    l.yPosition = 3.044f;
-    l.bubbleSizeX = std::clamp(l.textX, 0.0f, 3.58f);
-    if (l.textY <= 0.45f)
-      l.bubbleSizeY = 1.17f;
-    else if (l.textY <= 0.99f)
-      l.bubbleSizeY = 1.95f;
-    else if (l.textY <= 1.67f)
-      l.bubbleSizeY = 3.58f;
-    else if (l.textY <= 2.47f)
-      l.bubbleSizeY = 5.37f;
-    else
-      l.bubbleSizeY = 7.21f;
-    if (nodeNumber == nodes::kCapeLine) l.bubbleSizeX = 3.12f;
-    return l;
-  }
+struct CameraLayout {
+  engine::Vec2 box;             // what the label measures a line in
+  float widest;                 // the text width a bubble is made for, at most
+  float widthScale;             // bubble scale per text unit across
+  float heightScale[2];         // bubble scale per text unit up, as two factors
+  std::vector<LayoutRow> rows;  // by height; a taller line takes the last row
+  // A line that is only a pause ("..."), if this camera gives it a bubble of its own: a
+  // round bubble of one row at least pauseWidth text units wide.
+  bool pauseBubble;
+  float pauseWidth;
+  float ridavidRaise;    // Ridavid's lines stand this much higher
+  float holdHandsShift;  // and this far sideways while he holds Vizer's hands
+  float swingShift;      // Vizer's lines while she is on the swing
+};
 
-  // The following camera's bubbles sit under a parent twenty times smaller.
-  l.bubbleSizeX = std::clamp(l.textX, 0.0f, 2.1f);
-  l.bubbleSizeY = l.textY * 2.7f;
-  if (s == "...") {
+// Camera 2, the fixed scene camera: label and bubble at world scale.
+const CameraLayout kFixedCamera{
+    .box = {4.3f, 2.11f},
+    .widest = 3.58f,
+    .widthScale = 1,
+    .heightScale = {1, 1},
+    .rows = {{0.45f, 3.044f, 1.17f},
+             {0.99f, 3.044f, 1.95f},
+             {1.67f, 3.044f, 3.58f},
+             {2.47f, 3.044f, 5.37f},
+             {std::numeric_limits<float>::infinity(), 3.044f, 7.21f}},
+    .pauseBubble = false,
+    .pauseWidth = 0,
+    .ridavidRaise = 0,
+    .holdHandsShift = 0,
+    .swingShift = 0,
+};
+
+// Camera 1, the following camera: label and bubble under a parent twenty times smaller.
+const CameraLayout kFollowingCamera{
+    .box = {2.3f, 1.353f},
+    .widest = 2.1f,
+    .widthScale = 18.5f,
+    .heightScale = {2.7f, 20},
+    .rows = {{0.37f, 59.7f, 0, true},
+             {0.72f, 63.4f, 32.7f},
+             // A line taller than this row (above 2.0) takes its bubble too, rather than a
+             // bubble scaled for the other camera.
+             {std::numeric_limits<float>::infinity(), 67.0f, 47.5f}},
     // A pause gets a small round bubble of one row that holds its dots (a bubble scaled
     // 3.2 x 8.48 would be a tenth of the others and smaller than the dots).
-    l.yPosition = 59.7f;
-    l.bubbleSizeX = std::max(l.textX, kPauseBubbleWidth) * 18.5f;
-    l.bubbleSizeY = l.textY * 2.7f * 20;
-  } else if (l.textY <= 0.37f) {
-    l.yPosition = 59.7f;
-    l.bubbleSizeY = l.textY * 2.7f * 20;
-    l.bubbleSizeX *= 18.5f;
-  } else if (l.textY <= 0.72f) {
-    l.yPosition = 63.4f;
-    l.bubbleSizeY = 32.7f;
-    l.bubbleSizeX *= 18.5f;
+    .pauseBubble = true,
+    .pauseWidth = 0.45f,
+    .ridavidRaise = 1.9f,
+    .holdHandsShift = -1.4f,
+    .swingShift = 6.3f,
+};
+
+const CameraLayout& LayoutOf(int camera) { return camera == 2 ? kFixedCamera : kFollowingCamera; }
+
+}  // namespace
+
+engine::Vec2 Dialogue::LayoutBox(int camera) { return LayoutOf(camera).box; }
+
+Dialogue::LineLayout Dialogue::LayOutLine(int camera, const LineToLay& line) {
+  const CameraLayout& c = LayoutOf(camera);
+  LineLayout l;
+  l.textX = line.preferred.x;
+  l.textY = line.preferred.y;
+  const float byHeight = l.textY * c.heightScale[0] * c.heightScale[1];
+
+  if (c.pauseBubble && line.text == "...") {
+    l.yPosition = c.rows.front().yPosition;
+    l.bubbleSizeX = std::max(l.textX, c.pauseWidth) * c.widthScale;
+    l.bubbleSizeY = byHeight;
   } else {
-    // A line taller than the last row (above 2.0) takes the last row's bubble too, rather
-    // than a bubble scaled for the other camera.
-    l.yPosition = 67.0f;
-    l.bubbleSizeY = 47.5f;
-    l.bubbleSizeX *= 18.5f;
+    const LayoutRow* row = &c.rows.back();
+    for (const LayoutRow& r : c.rows) {
+      if (l.textY <= r.upTo) {
+        row = &r;
+        break;
+      }
+    }
+    l.yPosition = row->yPosition;
+    l.bubbleSizeX = std::clamp(l.textX, 0.0f, c.widest) * c.widthScale;
+    l.bubbleSizeY = row->fromHeight ? byHeight : row->bubbleSizeY;
   }
+  if (line.fixedWidth) l.bubbleSizeX = *line.fixedWidth;
 
-  struct FixedWidth {
-    int node;
-    float width;
-  };
-  static constexpr FixedWidth kFixedWidths[] = {
-      {14, 35.35f}, {59, 34.87f},  {60, 34.5f},   {63, 35.5f},   {64, 30.11f},
-      {65, 33.8f},  {128, 30.11f}, {133, 37.14f}, {134, 28.15f},
-  };
-  for (const FixedWidth& w : kFixedWidths)
-    if (w.node == nodeNumber) l.bubbleSizeX = w.width;
-
-  if (!playerNode) {
-    l.yPosition += 1.9f;
-    if (ridavidHoldHands) l.xOffset = -1.4f;
-  } else if (vizerOnSwing) {
-    l.xOffset = 6.3f;
+  if (!line.vizer) {
+    l.yPosition += c.ridavidRaise;
+    if (line.ridavidHoldHands) l.xOffset = c.holdHandsShift;
+  } else if (line.vizerOnSwing) {
+    l.xOffset = c.swingShift;
   }
+  // A larger text size grows label and bubble alike around the point they share, so the
+  // text fits its bubble as at the normal size.
+  l.bubbleScale = {l.bubbleSizeX * line.textScale, l.bubbleSizeY * line.textScale};
   return l;
+}
+
+std::optional<float> Dialogue::FixedBubbleWidth(int camera, int nodeNumber) const {
+  const std::map<int, float>& widths = camera == 2 ? fixedWidths2_ : fixedWidths1_;
+  auto it = widths.find(nodeNumber);
+  if (it == widths.end()) return std::nullopt;
+  return it->second;
+}
+
+void Dialogue::CheckFixedWidths() const {
+  const engine::DialogueGraph* graph = engine::Dialogues(GetEngine()).Graph();
+  if (!graph) return;
+  for (auto [field, widths] : {std::pair{"fixedBubbleWidths1", &fixedWidths1_},
+                               std::pair{"fixedBubbleWidths2", &fixedWidths2_}}) {
+    for (const auto& [node, width] : *widths) {
+      const int index = graph->IndexOf(node);
+      if (index < 0 || graph->Node(index).isEnd)
+        throw engine::LoadError(graph->FileName(), 0,
+                                std::string("the Dialogue's ") + field + " names node " +
+                                    std::to_string(node) + ", which is not a line of this graph");
+    }
+  }
 }
 
 // --- ShowDialogue ---
@@ -149,29 +207,29 @@ engine::Sequence Dialogue::ShowDialogue(std::string s) {
   const std::string tag = node.tag;
 
   // A camera switch during the line leaves it on the label and bubble it took here.
-  engine::TextLabel* label = player ? subtitles1 : subtitles2;
-  engine::SceneObject* bubble = player ? speechBubble1 : speechBubble2;
-  if (engine::TextLabel* other = player ? subtitles2 : subtitles1) other->text = "";
+  engine::TextLabel* label = inUse.Label(player);
+  engine::SceneObject* bubble = inUse.Bubble(player);
+  engine::TextLabel* other = inUse.Label(!player);
+  other->text = "";
 
+  LineToLay lay;
+  lay.vizer = player;
+  lay.text = s;
   const engine::Vec2 box = LayoutBox(currentCamera);
-  const engine::Vec2 preferred = label ? label->PreferredSize(s, box.x, box.y) : engine::Vec2{};
-  const bool holdHands = storyLogic && storyLogic->ridavidHoldHands;
-  const bool onSwing = storyLogic && IsActive(storyLogic->swings21);
-  const LineLayout l = LayOutLine(currentCamera, number, player, s, preferred, holdHands, onSwing);
+  lay.preferred = label->PreferredSize(s, box.x, box.y);
+  lay.fixedWidth = FixedBubbleWidth(currentCamera, number);
+  lay.ridavidHoldHands = storyLogic->ridavidHoldHands;
+  lay.vizerOnSwing = IsActive(storyLogic->swings21);
+  lay.textScale = engine::TextScale(GetEngine().Config().textSize);
+  const LineLayout l = LayOutLine(currentCamera, lay);
 
-  if (label) Shift(&label->Object(), l.xOffset, l.yPosition);
+  Shift(&label->Object(), l.xOffset, l.yPosition);
   Shift(bubble, l.xOffset, l.yPosition);
   engine::Log(std::to_string(number) + ":" + Number(l.textX) + "," + Number(l.textY) + " " + s);
-  // A larger text size grows label and bubble alike around the point they share, so the
-  // text fits its bubble as at the normal size.
-  const float grow = engine::TextScale(GetEngine().Config().textSize);
-  if (label)
-    if (auto* g = label->Object().GetComponent<engine::GrowsWithTextSize>()) g->Apply(grow);
-  if (bubble) {
-    bubble->SetActive(true);
-    bubble->localScale = {l.bubbleSizeX * grow, l.bubbleSizeY * grow, 1};
-  }
-  if (label) label->text = kHideTag + s;
+  if (auto* g = label->Object().GetComponent<engine::GrowsWithTextSize>()) g->Apply(lay.textScale);
+  bubble->SetActive(true);
+  bubble->localScale = {l.bubbleScale.x, l.bubbleScale.y, 1};
+  label->text = kHideTag + s;
   GetEngine().GetTrace().Write(
       "line", {{"node", number}, {"speaker", player ? "Vizer" : "Ridavid"}, {"text", s}});
   if (auto* history = Find<LineHistory>()) history->Add(player ? "Vizer" : "Ridavid", s);
@@ -187,17 +245,15 @@ engine::Sequence Dialogue::ShowDialogue(std::string s) {
   double due = Time().Now();
   for (size_t k = 0; k < s.size();) {
     if (hurryLine) {
-      if (label) label->text = s + kHideTag;
+      label->text = s + kHideTag;
       GetEngine().GetTrace().Write("line-hurried", {{"node", number}});
       break;
     }
     const size_t n = std::min(CharLength(static_cast<unsigned char>(s[k])), s.size() - k);
-    if (label) {
-      const size_t c = label->text.find('<');
-      if (c != std::string::npos) {
-        label->text.insert(c, s, k, n);
-        label->text.erase(c + n + kHideTagLength, n);
-      }
+    const size_t c = label->text.find('<');
+    if (c != std::string::npos) {
+      label->text.insert(c, s, k, n);
+      label->text.erase(c + n + kHideTagLength, n);
     }
     k += n;
     due += charWait;
@@ -206,11 +262,11 @@ engine::Sequence Dialogue::ShowDialogue(std::string s) {
   }
 
   co_await engine::Seconds(tag != "-1" ? placeholderTime : kShortHold);
-  co_await engine::Until([this] { return !(audioSource && audioSource->IsPlaying()); });
+  co_await engine::Until([this] { return !audioSource->IsPlaying(); });
 
-  if (bubble) bubble->SetActive(false);
-  if (label) label->text = "";
-  if (label) Shift(&label->Object(), -l.xOffset, l.yPosition);
+  bubble->SetActive(false);
+  label->text = "";
+  Shift(&label->Object(), -l.xOffset, l.yPosition);
   Shift(bubble, -l.xOffset, l.yPosition);
   finishedTyping = true;
 }
@@ -223,45 +279,39 @@ void Dialogue::SwitchCamera(int camNum) {
                 std::to_string(currentCamera));
     return;
   }
+  engine::Camera* camera1 = cameraSet1.camera;
+  engine::Camera* camera2 = cameraSet2.camera;
+  ENGINE_ASSERT(camera1 && camera2 && "give the Dialogue camera1 and camera2");
+  // Looked up at each switch. A scene without the pair or the canvas (the dialogue's own
+  // tests) switches only the cameras and the dialogue's set.
   Vizer* vizer = Find<Vizer>();
   Ridavid* ridavid = Find<Ridavid>();
   auto* canvas = Find<engine::Canvas>();
   if (camNum == 2) {
-    if (camera1) camera1->Object().SetActive(false);
-    if (camera2) camera2->Object().SetActive(true);
+    camera1->Object().SetActive(false);
+    camera2->Object().SetActive(true);
     if (canvas) canvas->camera = camera2;
-    const bool swingsScene = storyLogic && IsActive(storyLogic->swings3);
+    const bool swingsScene = IsActive(storyLogic->swings3);
     if (!swingsScene && ridavid && ridavid->walking) {
       // On the fixed camera both walk in place: Ridavid's walk restarts on this runner.
       StartSequence(ridavid->StartWalking().Named("Ridavid.StartWalking"));
       if (vizer) vizer->ScreenSwitchWalking();
     }
-    choice1 = choice1c;
-    choice2 = choice2c;
-    choice3 = choice3c;
-    speechBubble1 = speechBubble1c;
-    speechBubble2 = speechBubble2c;
-    subtitles1 = subtitles1c;
-    subtitles2 = subtitles2c;
+    inUse = cameraSet2;
   } else {
-    if (camera1) camera1->Object().SetActive(true);
-    if (camera2) camera2->Object().SetActive(false);
+    camera1->Object().SetActive(true);
+    camera2->Object().SetActive(false);
     if (vizer) vizer->RemoveAllSideObjects();
-    if (camera1) {
-      if (auto* follower = camera1->Object().GetComponent<MyCamera>()) follower->FixMainCamera();
-    }
+    if (auto* follower = camera1->Object().GetComponent<MyCamera>()) follower->FixMainCamera();
     if (canvas) canvas->camera = camera1;
     if (vizer && vizer->vizerAnimator) vizer->vizerAnimator->SetBool("isWalking", false);
     if (ridavid && ridavid->ridavidAnimator) ridavid->ridavidAnimator->SetBool("isWalking", false);
     if (vizer) vizer->GiveSpeed();
-    choice1 = choice1f;
-    choice2 = choice2f;
-    choice3 = choice3f;
-    speechBubble1 = speechBubble1f;
-    speechBubble2 = speechBubble2f;
-    subtitles1 = subtitles1f;
-    subtitles2 = subtitles2f;
+    inUse = cameraSet1;
   }
+  ENGINE_ASSERT(
+      inUse.Complete() &&
+      "give the Dialogue both cameras' answer buttons, labels and bubbles (choice1c ...)");
   currentCamera = camNum;
 }
 

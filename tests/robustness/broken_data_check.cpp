@@ -290,10 +290,10 @@ const BrokenCase kCases[] = {
     {"voice_clip_missing",
      [](const DataFolder& d) {
        d.CopyScenes();
-       d.Edit("scenes/1.story.yaml", "voices/line_1.wav", "voices/line_1_lost.wav");
+       d.Edit("scenes/1.story.yaml", "voices/line_{node}.wav", "voices/lost_{node}.wav");
      },
      {},
-     R"(scenes/1\.story\.yaml:[0-9]+: .*field 'voLines': voices/line_1_lost\.wav: file not found)"},
+     R"(dialogue/Vizer_and_Ridavid\.graph:[0-9]+: node 0 has no voice: voices/lost_0\.wav: file not found)"},
     {"picture_not_svg",
      [](const DataFolder& d) { d.Put("art/ui/gesture_hold.svg", "<svg this is not"); },
      {},
@@ -658,11 +658,11 @@ TEST(GameStart, StopSignalsEndTheGameCleanly) {
   }
 }
 
-TEST(GameStart, AnEmptyVoiceSlotPlaysNothingAndTheStoryGoesOn) {
-  // Node 1's voice slot emptied: its line is still shown, and the story goes on past it.
+TEST(GameStart, ASilentNodeIsShownWithoutAVoiceAndTheStoryGoesOn) {
+  // Node 1 listed as silent: its line is still shown, and the story goes on past it.
   DataFolder data;
   data.CopyScenes();
-  data.Edit("scenes/1.story.yaml", "voices/line_1.wav", "null");
+  data.Edit("scenes/1.story.yaml", "silentNodes: []", "silentNodes: [1]");
   if (HasFatalFailure()) return;
   const std::string trace = (data.Dir() / "trace.jsonl").string();
   GameRun r = RunGame(data.Dir(), {"--headless", "--no-draw", "--mute", "--autoplay", "--seconds",

@@ -63,8 +63,8 @@ class BackgroundPause : public ::testing::Test {
     s.now = e.Time().Now();
     s.frame = e.Time().FrameCount();
     auto* d = t.GetScene().Find<game::Dialogue>();
-    s.vizerLine = d->subtitles1 ? d->subtitles1->text : "";
-    s.ridavidLine = d->subtitles2 ? d->subtitles2->text : "";
+    s.vizerLine = d->inUse.vizerLabel ? d->inUse.vizerLabel->text : "";
+    s.ridavidLine = d->inUse.ridavidLabel ? d->inUse.ridavidLabel->text : "";
     s.music = t.GetScene().Find<game::MusicPlayer>()->audioSource->Time();
     s.vizerX = t.GetScene().Find<game::Vizer>()->Object().localPosition.x;
     for (const auto& l : e.GetTrace().Lines())

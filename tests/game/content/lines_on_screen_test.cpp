@@ -78,11 +78,11 @@ TEST_F(LinesOnScreen, EveryLineOfTheGraphFitsItsBubbleOnBothCameras) {
     engine::SceneObject* bubble[2];
   } sets[] = {
       {1,
-       {dialogue->subtitles1f, dialogue->subtitles2f},
-       {dialogue->speechBubble1f, dialogue->speechBubble2f}},
+       {dialogue->cameraSet1.vizerLabel, dialogue->cameraSet1.ridavidLabel},
+       {dialogue->cameraSet1.vizerBubble, dialogue->cameraSet1.ridavidBubble}},
       {2,
-       {dialogue->subtitles1c, dialogue->subtitles2c},
-       {dialogue->speechBubble1c, dialogue->speechBubble2c}},
+       {dialogue->cameraSet2.vizerLabel, dialogue->cameraSet2.ridavidLabel},
+       {dialogue->cameraSet2.vizerBubble, dialogue->cameraSet2.ridavidBubble}},
   };
   std::ostringstream faults;
   int checked = 0;
@@ -99,8 +99,12 @@ TEST_F(LinesOnScreen, EveryLineOfTheGraphFitsItsBubbleOnBothCameras) {
         ASSERT_NE(sprite, nullptr);
         const engine::Vec2 box = game::Dialogue::LayoutBox(set.camera);
         const engine::Vec2 preferred = label->PreferredSize(s, box.x, box.y);
-        const auto l = game::Dialogue::LayOutLine(set.camera, node.number, node.isPlayer, s,
-                                                  preferred, false, false);
+        game::Dialogue::LineToLay lay;
+        lay.vizer = node.isPlayer;
+        lay.text = s;
+        lay.preferred = preferred;
+        lay.fixedWidth = dialogue->FixedBubbleWidth(set.camera, node.number);
+        const auto l = game::Dialogue::LayOutLine(set.camera, lay);
         // Label and bubble stand at the same place for the line.
         const Rect body = BodyOf(*sprite, set.bubble[k]->localPosition.x + l.xOffset, l.yPosition,
                                  l.bubbleSizeX, l.bubbleSizeY);
@@ -135,8 +139,8 @@ TEST_F(LinesOnScreen, TheWidestBubblesStayClearOfTheStepAndMittenPanels) {
   auto* dialogue = scene.Find<game::Dialogue>();
   auto* vizer = scene.Find<game::Vizer>();
   auto* ridavid = scene.Find<game::Ridavid>();
-  ASSERT_TRUE(dialogue && vizer && ridavid && dialogue->camera1);
-  auto* myCamera = dialogue->camera1->Object().GetComponent<game::MyCamera>();
+  ASSERT_TRUE(dialogue && vizer && ridavid && dialogue->cameraSet1.camera);
+  auto* myCamera = dialogue->cameraSet1.camera->Object().GetComponent<game::MyCamera>();
   ASSERT_NE(myCamera, nullptr);
   float panelInner = 1e9f;
   for (auto* o : scene.AllObjects()) {
@@ -147,7 +151,7 @@ TEST_F(LinesOnScreen, TheWidestBubblesStayClearOfTheStepAndMittenPanels) {
   }
   ASSERT_LT(panelInner, 1e8f) << "no step panels";
 
-  const float half = dialogue->camera1->orthographicSize;
+  const float half = dialogue->cameraSet1.camera->orthographicSize;
   const float canvasPerUnit = scene.DesignSize().y / (2 * half);
   struct Case {
     const char* what;
@@ -161,12 +165,17 @@ TEST_F(LinesOnScreen, TheWidestBubblesStayClearOfTheStepAndMittenPanels) {
     const engine::Vec3 v = vizer->Object().WorldPosition();
     ridavid->Object().SetWorldPosition({v.x + c.ridavidAhead, v.y, v.z});
     myCamera->FixMainCamera();
-    const float cameraX = dialogue->camera1->Object().WorldPosition().x;
+    const float cameraX = dialogue->cameraSet1.camera->Object().WorldPosition().x;
     for (bool player : {true, false}) {
-      engine::SceneObject* bubble = player ? dialogue->speechBubble1f : dialogue->speechBubble2f;
+      engine::SceneObject* bubble =
+          player ? dialogue->cameraSet1.vizerBubble : dialogue->cameraSet1.ridavidBubble;
       auto* sprite = bubble->GetComponent<engine::SpriteRenderer>();
-      const auto l =
-          game::Dialogue::LayOutLine(1, 80, player, "a line", {2.3f, 1.0f}, c.holdHands, false);
+      game::Dialogue::LineToLay lay;
+      lay.vizer = player;
+      lay.text = "a line";
+      lay.preferred = {2.3f, 1.0f};
+      lay.ridavidHoldHands = c.holdHands;
+      const auto l = game::Dialogue::LayOutLine(1, lay);
       const engine::Vec3 keep = bubble->localPosition, keepScale = bubble->localScale;
       bubble->localPosition = {keep.x + l.xOffset, l.yPosition, keep.z};
       bubble->localScale = {l.bubbleSizeX, l.bubbleSizeY, 1};

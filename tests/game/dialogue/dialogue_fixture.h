@@ -130,33 +130,36 @@ class DialogueFixture : public ::testing::Test {
     voice = Add<engine::AudioSource>(voiceObj);
     dialogue = Add<game::Dialogue>(dialogueObj);
     dialogue->audioSource = voice;
-    dialogue->camera1 = camera1;
-    dialogue->camera2 = camera2;
+    dialogue->cameraSet1.camera = camera1;
+    dialogue->cameraSet2.camera = camera2;
 
     // Camera 2's elements live at world scale, camera 1's under a parent twenty times smaller.
     auto* setC = Obj("SetC");
     auto* setF = Obj("SetF");
     setF->localScale = {0.05f, 0.05f, 1};
-    dialogue->subtitles1c = Label("Subtitles1c", setC, {-2, 0, 0});
-    dialogue->subtitles2c = Label("Subtitles2c", setC, {2, 0, 0});
-    dialogue->subtitles1f = Label("Subtitles1f", setF, {-40, 0, 0});
-    dialogue->subtitles2f = Label("Subtitles2f", setF, {40, 0, 0});
-    dialogue->speechBubble1c = Bubble("SpeechBubble1c", setC, {-2, 0, 0.1f});
-    dialogue->speechBubble2c = Bubble("SpeechBubble2c", setC, {2, 0, 0.1f});
-    dialogue->speechBubble1f = Bubble("SpeechBubble1f", setF, {-40, 0, 0.1f});
-    dialogue->speechBubble2f = Bubble("SpeechBubble2f", setF, {40, 0, 0.1f});
+    dialogue->cameraSet2.vizerLabel = Label("Subtitles1c", setC, {-2, 0, 0});
+    dialogue->cameraSet2.ridavidLabel = Label("Subtitles2c", setC, {2, 0, 0});
+    dialogue->cameraSet1.vizerLabel = Label("Subtitles1f", setF, {-40, 0, 0});
+    dialogue->cameraSet1.ridavidLabel = Label("Subtitles2f", setF, {40, 0, 0});
+    dialogue->cameraSet2.vizerBubble = Bubble("SpeechBubble1c", setC, {-2, 0, 0.1f});
+    dialogue->cameraSet2.ridavidBubble = Bubble("SpeechBubble2c", setC, {2, 0, 0.1f});
+    dialogue->cameraSet1.vizerBubble = Bubble("SpeechBubble1f", setF, {-40, 0, 0.1f});
+    dialogue->cameraSet1.ridavidBubble = Bubble("SpeechBubble2f", setF, {40, 0, 0.1f});
     for (int k = 0; k < 3; ++k) {
       buttonsC[k] =
           MakeButton("Choice" + std::to_string(k + 1) + "c", k + 1, {-3.0f + 3 * k, -3, 0});
       buttonsF[k] =
           MakeButton("Choice" + std::to_string(k + 1) + "f", k + 1, {-3.0f + 3 * k, -3, 0});
     }
-    dialogue->choice1c = buttonsC[0].choice;
-    dialogue->choice2c = buttonsC[1].choice;
-    dialogue->choice3c = buttonsC[2].choice;
-    dialogue->choice1f = buttonsF[0].choice;
-    dialogue->choice2f = buttonsF[1].choice;
-    dialogue->choice3f = buttonsF[2].choice;
+    dialogue->cameraSet2.choices[0] = buttonsC[0].choice;
+    dialogue->cameraSet2.choices[1] = buttonsC[1].choice;
+    dialogue->cameraSet2.choices[2] = buttonsC[2].choice;
+    dialogue->cameraSet1.choices[0] = buttonsF[0].choice;
+    dialogue->cameraSet1.choices[1] = buttonsF[1].choice;
+    dialogue->cameraSet1.choices[2] = buttonsF[2].choice;
+    // As the scene has them: node 14's bubble on the following camera, 105's on the fixed one.
+    dialogue->fixedBubbleWidths1 = {"14: 35.35"};
+    dialogue->fixedBubbleWidths2 = {"105: 3.12"};
 
     if (o.characters) {
       auto* vizerObj = Obj("Vizer");
@@ -266,7 +269,7 @@ class DialogueFixture : public ::testing::Test {
   // --- the buttons ---
 
   Button& InUse(int k) {
-    game::Choice* c = k == 1 ? dialogue->choice1 : k == 2 ? dialogue->choice2 : dialogue->choice3;
+    game::Choice* c = dialogue->inUse.choices.at(k - 1);
     for (auto* set : {&buttonsC, &buttonsF})
       for (Button& b : *set)
         if (b.choice == c) return b;

@@ -23,6 +23,17 @@ class DialogueRunner : public DialogueFixture {
   bool RunToIdle(double maxSeconds = 30) {
     return RunUntil([&] { return Idle(); }, maxSeconds);
   }
+  // A clip of its own for every answer of the test story's questions.
+  void GiveAnswersVoices() {
+    for (int node : {1, 9, 30, 70, 71, 92, 110})
+      for (int answer = 1; answer <= 4; ++answer)
+        dialogue->answerVoice[{node, answer}] = Clip(0.05f * answer);
+  }
+  engine::AudioClip* AnswerClip(int node, int answer) {
+    engine::AudioClip* clip = dialogue->AnswerVoice(node, answer);
+    EXPECT_NE(clip, nullptr) << "node " << node << ", answer " << answer;
+    return clip;
+  }
 };
 
 // --- creation ---
@@ -35,8 +46,8 @@ TEST_F(DialogueRunner, AtCreationLoadsTheStoryAndOpensOnCameraTwo) {
   EXPECT_EQ(dialogue->currentCamera, 2);
   EXPECT_FALSE(camera1->Object().ActiveSelf());
   EXPECT_TRUE(camera2->Object().ActiveSelf());
-  EXPECT_EQ(dialogue->subtitles1, dialogue->subtitles1c);
-  EXPECT_EQ(dialogue->choice3, dialogue->choice3c);
+  EXPECT_EQ(dialogue->inUse.vizerLabel, dialogue->cameraSet2.vizerLabel);
+  EXPECT_EQ(dialogue->inUse.choices[2], dialogue->cameraSet2.choices[2]);
 }
 
 TEST_F(DialogueRunner, AtCreationInDebugOpensOnCameraOneOverVizer) {
@@ -45,7 +56,7 @@ TEST_F(DialogueRunner, AtCreationInDebugOpensOnCameraOneOverVizer) {
   EXPECT_EQ(dialogue->currentCamera, 1);
   EXPECT_TRUE(camera1->Object().ActiveSelf());
   EXPECT_FALSE(camera2->Object().ActiveSelf());
-  EXPECT_EQ(dialogue->speechBubble2, dialogue->speechBubble2f);
+  EXPECT_EQ(dialogue->inUse.ridavidBubble, dialogue->cameraSet1.ridavidBubble);
   // Vizer stands at (4, 1): the follow point is half a unit right of her and 3.2 above.
   engine::Vec3 p = camera1->Object().WorldPosition();
   EXPECT_FLOAT_EQ(p.x, 4.5f);
@@ -167,22 +178,21 @@ TEST_F(DialogueRunner, AQuestionIsAnsweredByAClickOnItsButton) {
     int node;
     int button;
     int buttonsShown;
-    std::string line;  // said after the answer
-    std::string next;  // the next line of the branch
-    int voiceSlot;
+    std::string line;       // said after the answer
+    std::string next;       // the next line of the branch
     int selectedLineIndex;  // written at player nodes only
   } cases[] = {
-      {1, 1, 2, "Yes.", "line 2 Ridavid: Good.", 0, 0},
-      {1, 2, 2, "No.", "line 3 Ridavid: Pity.", 1, 1},
-      {9, 1, 2, "Sorry!", "end 9", 2, 0},
-      {9, 2, 2, "Never!", "end 9", 3, 1},
-      {30, 1, 3, "Left.", "line 31 Vizer: Off we go.", 7, 0},
-      {30, 3, 3, "Straight.", "line 31 Vizer: Off we go.", 7, 0},
+      {1, 1, 2, "Yes.", "line 2 Ridavid: Good.", 0},
+      {1, 2, 2, "No.", "line 3 Ridavid: Pity.", 1},
+      {9, 1, 2, "Sorry!", "end 9", 0},
+      {9, 2, 2, "Never!", "end 9", 1},
+      {30, 1, 3, "Left.", "line 31 Vizer: Off we go.", 0},
+      {30, 3, 3, "Straight.", "line 31 Vizer: Off we go.", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "node " << c.node << ", button " << c.button);
     Build();
-    for (int k = 0; k < 8; ++k) dialogue->voChoices[k] = Clip(0.1f * (k + 1));
+    GiveAnswersVoices();
     Begin(c.node);
     ASSERT_TRUE(dialogue->questionUp);
     EXPECT_EQ(InUse(3).choice->Object().ActiveSelf(), c.buttonsShown == 3);
@@ -192,7 +202,7 @@ TEST_F(DialogueRunner, AQuestionIsAnsweredByAClickOnItsButton) {
     EXPECT_FALSE(shoes->automaticWalk);
     EXPECT_EQ(Current().number, c.node);
     EXPECT_EQ(Current().selectedLineIndex, c.selectedLineIndex);
-    EXPECT_EQ(voice->clip, dialogue->voChoices[c.voiceSlot]);
+    EXPECT_EQ(voice->clip, AnswerClip(c.node, c.button)) << "the voice of the answer's line";
     std::vector<std::string> story = Story();
     ASSERT_GE(story.size(), 2u);
     EXPECT_EQ(story[story.size() - 2],
@@ -220,20 +230,20 @@ TEST_F(DialogueRunner, AQuestionShowsItsLabelsAndLetsVizerWalkByHerself) {
   }
   EXPECT_EQ(InUse(2).label->text, "Right");
   EXPECT_TRUE(shoes->automaticWalk);
-  EXPECT_EQ(dialogue->subtitles1->text, "");
-  EXPECT_EQ(dialogue->subtitles2->text, "");
+  EXPECT_EQ(dialogue->inUse.vizerLabel->text, "");
+  EXPECT_EQ(dialogue->inUse.ridavidLabel->text, "");
   EXPECT_EQ(dialogue->choiceMade, -1);
 }
 
 TEST_F(DialogueRunner, ANewBeginAnswersATwoButtonQuestionWithNoAnswer) {
   Build();
-  for (int k = 0; k < 8; ++k) dialogue->voChoices[k] = Clip(0.1f * (k + 1));
+  GiveAnswersVoices();
   Begin(1);
   Run(1.5);
   ASSERT_TRUE(dialogue->questionUp);
   Host* area = AnotherHost("ScriptArea");
   Begin(50, area);
-  // At once, before the new Begin waits: answer 3, the no-answer line, slot 7, line index 2.
+  // At once, before the new Begin waits: answer 3, the no-answer line, line index 2.
   EXPECT_FALSE(dialogue->questionUp);
   EXPECT_EQ(dialogue->choiceMade, 3);
   EXPECT_EQ(Current().selectedLineIndex, 2);
@@ -248,13 +258,13 @@ TEST_F(DialogueRunner, ANewBeginAnswersAThreeButtonQuestionWithItsNoAnswerLine) 
   // Left open by the rules as written (no answer while button 3 is shown would leave both
   // branches waiting): it is taken as answer 4, the line after the third answer's.
   Build();
-  for (int k = 0; k < 8; ++k) dialogue->voChoices[k] = Clip(0.1f * (k + 1));
+  GiveAnswersVoices();
   Begin(30);
   Begin(50, AnotherHost("ScriptArea"));
   EXPECT_EQ(dialogue->choiceMade, 4);
   EXPECT_FALSE(dialogue->nameChoiceZara || dialogue->nameChoiceRove || dialogue->nameChoiceRived);
   Step();
-  EXPECT_EQ(voice->clip, dialogue->voChoices[7]);
+  EXPECT_EQ(voice->clip, AnswerClip(30, 4));
   ASSERT_TRUE(RunUntil([&] { return CountEvents("branch-finished") == 2; }));
   EXPECT_THAT(Story(), ElementsAre("begin 30", "question 30 [\"Left\",\"Right\",\"Straight\"]",
                                    "answer 30 4", "line 30 Ridavid: Here, then.",
@@ -272,37 +282,21 @@ TEST_F(DialogueRunner, AnAnswerWithNoQuestionUpIsIgnored) {
   EXPECT_EQ(CountEvents("answer"), 0u);
 }
 
-TEST_F(DialogueRunner, TheBuiltInVoiceTableGivesTheSlotByNodeAndAnswer) {
-  struct Case {
-    int node;
-    int slots[4];
-  } cases[] = {
-      {1, {0, 1, 7, 7}},  {9, {2, 3, 7, 7}}, {92, {4, 5, 6, 7}},
-      {30, {7, 7, 7, 7}}, {0, {7, 7, 7, 7}},
-  };
-  for (const Case& c : cases)
-    for (int answer = 1; answer <= 4; ++answer)
-      EXPECT_EQ(game::Dialogue::AnswerVoiceSlot(c.node, answer), c.slots[answer - 1])
-          << "node " << c.node << ", answer " << answer;
-  EXPECT_EQ(game::Dialogue::AnswerVoiceSlot(92, -1), 7);
-}
-
 // --- the name rule ---
 
 TEST_F(DialogueRunner, ThreeAskingsOfTheNamesQuestionHideTheNamesAlreadyGiven) {
   Build();
   // With classmatesOff the director leaves node 92 to the runner; this test asks it itself.
   story->classmatesOff = true;
-  for (int k = 0; k < 8; ++k) dialogue->voChoices[k] = Clip(0.1f * (k + 1));
+  GiveAnswersVoices();
   struct Asking {
     int button;
     std::string buttons;
-    int voiceSlot;
     std::vector<float> shownX;  // the shown buttons stand centred, left to right
   } askings[] = {
-      {1, "[\"Zara\",\"Rove\",\"Rived\"]", 4, {-3, 0, 3}},
-      {2, "[\"Rove\",\"Rived\"]", 5, {-1.5f, 1.5f}},
-      {3, "[\"Rived\"]", 6, {0}},
+      {1, "[\"Zara\",\"Rove\",\"Rived\"]", {-3, 0, 3}},
+      {2, "[\"Rove\",\"Rived\"]", {-1.5f, 1.5f}},
+      {3, "[\"Rived\"]", {0}},
   };
   for (const Asking& a : askings) {
     SCOPED_TRACE(testing::Message() << "answer " << a.button);
@@ -311,11 +305,12 @@ TEST_F(DialogueRunner, ThreeAskingsOfTheNamesQuestionHideTheNamesAlreadyGiven) {
     ASSERT_TRUE(dialogue->questionUp);
     EXPECT_EQ(Story().back(), "question 92 " + a.buttons);
     std::vector<float> shownX;
-    for (game::Choice* c : {dialogue->choice1, dialogue->choice2, dialogue->choice3})
+    for (game::Choice* c :
+         {dialogue->inUse.choices[0], dialogue->inUse.choices[1], dialogue->inUse.choices[2]})
       if (c->Object().ActiveSelf()) shownX.push_back(c->Object().localPosition.x);
     EXPECT_EQ(shownX, a.shownX);
     Answer(a.button);
-    EXPECT_EQ(voice->clip, dialogue->voChoices[a.voiceSlot]);
+    EXPECT_EQ(voice->clip, AnswerClip(92, a.button));
     ASSERT_TRUE(RunToIdle());
   }
   EXPECT_TRUE(dialogue->nameChoiceZara && dialogue->nameChoiceRove && dialogue->nameChoiceRived);
@@ -333,7 +328,7 @@ TEST_F(DialogueRunner, ThreeAskingsOfTheNamesQuestionHideTheNamesAlreadyGiven) {
 TEST_F(DialogueRunner, NoAnswerToTheNamesQuestionWithRivedHiddenSetsEveryName) {
   Build();
   story->classmatesOff = true;
-  for (int k = 0; k < 8; ++k) dialogue->voChoices[k] = Clip(0.1f * (k + 1));
+  GiveAnswersVoices();
   Begin(92);
   Answer(3);
   ASSERT_TRUE(RunToIdle());
@@ -347,7 +342,7 @@ TEST_F(DialogueRunner, NoAnswerToTheNamesQuestionWithRivedHiddenSetsEveryName) {
   Step();
   EXPECT_TRUE(dialogue->allNamesCalled);
   EXPECT_EQ(Story().back(), "line 92 Vizer: Nobody.");
-  EXPECT_EQ(voice->clip, dialogue->voChoices[7]);
+  EXPECT_EQ(voice->clip, AnswerClip(92, 4));
 
   ASSERT_TRUE(RunUntilStory("begin 50"));
   Begin(1, AnotherHost("Later"));
@@ -420,21 +415,17 @@ TEST_F(DialogueRunner, AfterNodeOneHundredTenQuestionsArePlainLines) {
 
 // --- voices and tags ---
 
-TEST_F(DialogueRunner, APlainLineIsVoicedByTheSlotOfItsNodeNumber) {
+TEST_F(DialogueRunner, APlainLineIsVoicedByTheClipOfItsNodeNumber) {
   Build();
   engine::AudioClip* line50 = Clip(0.2f);
-  dialogue->voLines[50] = line50;
-  dialogue->voLines.resize(56);  // node 57 has no slot at all
+  dialogue->lineVoice[50] = line50;
   Begin(50);
   EXPECT_EQ(voice->clip, line50);
   EXPECT_TRUE(voice->IsPlaying());
   ASSERT_TRUE(RunToIdle());
-  Begin(55);  // an empty slot
+  Begin(55);  // a silent node
   EXPECT_EQ(voice->clip, nullptr);
   EXPECT_FALSE(voice->IsPlaying());
-  ASSERT_TRUE(RunToIdle());
-  Begin(57);  // past the end of the table
-  EXPECT_EQ(voice->clip, nullptr);
   ASSERT_TRUE(RunToIdle());
 }
 
@@ -470,7 +461,7 @@ TEST_F(DialogueRunner, SpaceInDebugEndsTheBranchWhileALineIsTyping) {
   t.Input().ReleaseKey(engine::Key::Space);
   EXPECT_TRUE(log.Contains("SPACE"));
   EXPECT_EQ(Story().back(), "end 12");
-  EXPECT_EQ(dialogue->subtitles2->text, "");
+  EXPECT_EQ(dialogue->inUse.ridavidLabel->text, "");
   EXPECT_FALSE(dialogue->IsSequenceRunning(dialogue->currentSequence));
   Step();
   EXPECT_TRUE(Idle());

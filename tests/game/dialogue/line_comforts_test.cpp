@@ -57,9 +57,9 @@ TEST_F(LineComforts, APressShowsTheWholeLineAndKeepsTheHoldAndTheVoice) {
     if (c.pressAfterFrames >= 0) {
       Step(c.pressAfterFrames);
       PressReturn();
-      ASSERT_TRUE(RunUntil([&] { return dialogue->subtitles1->text == s + kHideTag; }, 0.1))
+      ASSERT_TRUE(RunUntil([&] { return dialogue->inUse.vizerLabel->text == s + kHideTag; }, 0.1))
           << "the whole line shows at once";
-      EXPECT_TRUE(dialogue->speechBubble1->ActiveSelf());
+      EXPECT_TRUE(dialogue->inUse.vizerBubble->ActiveSelf());
       EXPECT_EQ(CountEvents("line-hurried"), hurriedBefore + 1);
     }
     ASSERT_TRUE(RunUntil([&] { return dialogue->finishedTyping; }, 10));
@@ -86,7 +86,8 @@ TEST_F(LineComforts, APressOutsideATypedLineOrOnAnAnswerHurriesNothing) {
   Answer(1);
   EXPECT_FALSE(dialogue->questionUp);
   EXPECT_EQ(CountEvents("line-hurried"), 0u);
-  EXPECT_NE(dialogue->subtitles1->text, std::string("Yes.") + kHideTag) << "not shown at once";
+  EXPECT_NE(dialogue->inUse.vizerLabel->text, std::string("Yes.") + kHideTag)
+      << "not shown at once";
 }
 
 TEST_F(LineComforts, ALargerTextSizeGrowsLabelAndBubbleAlike) {
@@ -97,24 +98,24 @@ TEST_F(LineComforts, ALargerTextSizeGrowsLabelAndBubbleAlike) {
                {engine::TextSize::Large, 1.2f},
                {engine::TextSize::Largest, 1.4f}};
   Build();
-  auto* grow = Add<engine::GrowsWithTextSize>(&dialogue->subtitles1->Object());
+  auto* grow = Add<engine::GrowsWithTextSize>(&dialogue->inUse.vizerLabel->Object());
   grow->everyFrame = false;
-  const engine::Vec3 labelScale = dialogue->subtitles1->Object().localScale;
+  const engine::Vec3 labelScale = dialogue->inUse.vizerLabel->Object().localScale;
   engine::Vec3 normalBubble;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "factor " << c.factor);
     E().Config().textSize = c.size;
     Show(80);
     Step();
-    const engine::Vec3 bubble = dialogue->speechBubble1->localScale;
+    const engine::Vec3 bubble = dialogue->inUse.vizerBubble->localScale;
     if (c.factor == 1.0f) normalBubble = bubble;
-    EXPECT_FLOAT_EQ(dialogue->subtitles1->Object().localScale.x, labelScale.x * c.factor);
-    EXPECT_FLOAT_EQ(dialogue->subtitles1->Object().localScale.y, labelScale.y * c.factor);
+    EXPECT_FLOAT_EQ(dialogue->inUse.vizerLabel->Object().localScale.x, labelScale.x * c.factor);
+    EXPECT_FLOAT_EQ(dialogue->inUse.vizerLabel->Object().localScale.y, labelScale.y * c.factor);
     EXPECT_FLOAT_EQ(bubble.x, normalBubble.x * c.factor);
     EXPECT_FLOAT_EQ(bubble.y, normalBubble.y * c.factor);
     // Both grow around the same point, so a text that fits at the normal size still fits.
-    EXPECT_EQ(dialogue->subtitles1->Object().localPosition.y,
-              dialogue->speechBubble1->localPosition.y);
+    EXPECT_EQ(dialogue->inUse.vizerLabel->Object().localPosition.y,
+              dialogue->inUse.vizerBubble->localPosition.y);
     ASSERT_TRUE(RunUntil([&] { return dialogue->finishedTyping; }, 10));
   }
 }

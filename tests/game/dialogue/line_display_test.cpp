@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,213 +19,145 @@ using Layout = game::Dialogue::LineLayout;
 
 // --- layout tables (no font involved) ---
 
+constexpr std::optional<float> kNoFixedWidth = std::nullopt;
+
+game::Dialogue::LineToLay Line(bool vizer, std::string s, engine::Vec2 preferred,
+                               std::optional<float> fixedWidth = kNoFixedWidth,
+                               bool holdHands = false, bool onSwing = false, float textScale = 1) {
+  game::Dialogue::LineToLay l;
+  l.vizer = vizer;
+  l.text = std::move(s);
+  l.preferred = preferred;
+  l.fixedWidth = fixedWidth;
+  l.ridavidHoldHands = holdHands;
+  l.vizerOnSwing = onSwing;
+  l.textScale = textScale;
+  return l;
+}
+
+void ExpectLayout(const Layout& l, const Layout& want) {
+  EXPECT_NEAR(l.textX, want.textX, 1e-4);
+  EXPECT_NEAR(l.textY, want.textY, 1e-4);
+  EXPECT_NEAR(l.bubbleSizeX, want.bubbleSizeX, 1e-4);
+  EXPECT_NEAR(l.bubbleSizeY, want.bubbleSizeY, 1e-4);
+  EXPECT_NEAR(l.yPosition, want.yPosition, 1e-4);
+  EXPECT_NEAR(l.xOffset, want.xOffset, 1e-4);
+}
+
+constexpr bool kVizer = true, kRidavid = false;
+
 TEST(LineLayout, BothCamerasFollowTheirTables) {
   struct Case {
     const char* what;
-    int camera, node;
-    bool player;
-    std::string s;
-    engine::Vec2 preferred;
-    bool holdHands, onSwing;
+    int camera;
+    game::Dialogue::LineToLay line;
     Layout want;  // textX, textY, bubbleSizeX, bubbleSizeY, yPosition, xOffset
   } cases[] = {
-      // Camera 2: width clamped to 3.58, height in steps, node 105 fixed, no speaker offsets.
-      {"c2 one line",
+      // Camera 2: width clamped to 3.58, height in steps, no speaker offsets.
+      {"c2 one line", 2, Line(kVizer, "abc", {2.0f, 0.3f}), {2.0f, 0.3f, 2.0f, 1.17f, 3.044f, 0}},
+      {"c2 wide", 2, Line(kVizer, "abc", {5.0f, 0.45f}), {5.0f, 0.45f, 3.58f, 1.17f, 3.044f, 0}},
+      {"c2 0.46", 2, Line(kVizer, "abc", {1, 0.46f}), {1, 0.46f, 1, 1.95f, 3.044f, 0}},
+      {"c2 0.99", 2, Line(kVizer, "abc", {1, 0.99f}), {1, 0.99f, 1, 1.95f, 3.044f, 0}},
+      {"c2 1.0", 2, Line(kVizer, "abc", {1, 1.0f}), {1, 1.0f, 1, 3.58f, 3.044f, 0}},
+      {"c2 1.67", 2, Line(kVizer, "abc", {1, 1.67f}), {1, 1.67f, 1, 3.58f, 3.044f, 0}},
+      {"c2 2.0", 2, Line(kVizer, "abc", {1, 2.0f}), {1, 2.0f, 1, 5.37f, 3.044f, 0}},
+      {"c2 2.47", 2, Line(kVizer, "abc", {1, 2.47f}), {1, 2.47f, 1, 5.37f, 3.044f, 0}},
+      {"c2 2.5", 2, Line(kVizer, "abc", {1, 2.5f}), {1, 2.5f, 1, 7.21f, 3.044f, 0}},
+      {"c2 fixed width",
        2,
-       80,
-       true,
-       "abc",
-       {2.0f, 0.3f},
-       false,
-       false,
-       {2.0f, 0.3f, 2.0f, 1.17f, 3.044f, 0}},
-      {"c2 wide",
-       2,
-       80,
-       true,
-       "abc",
-       {5.0f, 0.45f},
-       false,
-       false,
-       {5.0f, 0.45f, 3.58f, 1.17f, 3.044f, 0}},
-      {"c2 0.46", 2, 80, true, "abc", {1, 0.46f}, false, false, {1, 0.46f, 1, 1.95f, 3.044f, 0}},
-      {"c2 0.99", 2, 80, true, "abc", {1, 0.99f}, false, false, {1, 0.99f, 1, 1.95f, 3.044f, 0}},
-      {"c2 1.0", 2, 80, true, "abc", {1, 1.0f}, false, false, {1, 1.0f, 1, 3.58f, 3.044f, 0}},
-      {"c2 1.67", 2, 80, true, "abc", {1, 1.67f}, false, false, {1, 1.67f, 1, 3.58f, 3.044f, 0}},
-      {"c2 2.0", 2, 80, true, "abc", {1, 2.0f}, false, false, {1, 2.0f, 1, 5.37f, 3.044f, 0}},
-      {"c2 2.47", 2, 80, true, "abc", {1, 2.47f}, false, false, {1, 2.47f, 1, 5.37f, 3.044f, 0}},
-      {"c2 2.5", 2, 80, true, "abc", {1, 2.5f}, false, false, {1, 2.5f, 1, 7.21f, 3.044f, 0}},
-      {"c2 node 105",
-       2,
-       105,
-       false,
-       "abc",
-       {1, 0.3f},
-       false,
-       false,
+       Line(kRidavid, "abc", {1, 0.3f}, 3.12f),
        {1, 0.3f, 3.12f, 1.17f, 3.044f, 0}},
       {"c2 Ridavid holding hands",
        2,
-       80,
-       false,
-       "abc",
-       {1, 0.3f},
-       true,
-       true,
+       Line(kRidavid, "abc", {1, 0.3f}, kNoFixedWidth, true, true),
        {1, 0.3f, 1, 1.17f, 3.044f, 0}},
-      {"c2 ...",
-       2,
-       84,
-       false,
-       "...",
-       {0.3f, 0.3f},
-       false,
-       false,
-       {0.3f, 0.3f, 0.3f, 1.17f, 3.044f, 0}},
-      {"c2 node 14", 2, 14, false, "abc", {1, 0.3f}, false, false, {1, 0.3f, 1, 1.17f, 3.044f, 0}},
+      {"c2 ...", 2, Line(kRidavid, "...", {0.3f, 0.3f}), {0.3f, 0.3f, 0.3f, 1.17f, 3.044f, 0}},
       // Camera 1: width clamped to 2.1, then by rows of the height.
-      {"c1 one line",
-       1,
-       80,
-       true,
-       "abc",
-       {1, 0.3f},
-       false,
-       false,
-       {1, 0.3f, 18.5f, 16.2f, 59.7f, 0}},
-      {"c1 0.37 wide",
-       1,
-       80,
-       true,
-       "abc",
-       {3, 0.37f},
-       false,
-       false,
-       {3, 0.37f, 38.85f, 19.98f, 59.7f, 0}},
-      {"c1 0.5", 1, 80, true, "abc", {1, 0.5f}, false, false, {1, 0.5f, 18.5f, 32.7f, 63.4f, 0}},
-      {"c1 0.72", 1, 80, true, "abc", {1, 0.72f}, false, false, {1, 0.72f, 18.5f, 32.7f, 63.4f, 0}},
-      {"c1 1.0", 1, 80, true, "abc", {1, 1.0f}, false, false, {1, 1.0f, 18.5f, 47.5f, 67.0f, 0}},
-      {"c1 2.0", 1, 80, true, "abc", {1, 2.0f}, false, false, {1, 2.0f, 18.5f, 47.5f, 67.0f, 0}},
+      {"c1 one line", 1, Line(kVizer, "abc", {1, 0.3f}), {1, 0.3f, 18.5f, 16.2f, 59.7f, 0}},
+      {"c1 0.37 wide", 1, Line(kVizer, "abc", {3, 0.37f}), {3, 0.37f, 38.85f, 19.98f, 59.7f, 0}},
+      {"c1 0.5", 1, Line(kVizer, "abc", {1, 0.5f}), {1, 0.5f, 18.5f, 32.7f, 63.4f, 0}},
+      {"c1 0.72", 1, Line(kVizer, "abc", {1, 0.72f}), {1, 0.72f, 18.5f, 32.7f, 63.4f, 0}},
+      {"c1 1.0", 1, Line(kVizer, "abc", {1, 1.0f}), {1, 1.0f, 18.5f, 47.5f, 67.0f, 0}},
+      {"c1 2.0", 1, Line(kVizer, "abc", {1, 2.0f}), {1, 2.0f, 18.5f, 47.5f, 67.0f, 0}},
       {"c1 above 2.0 takes the last row",
        1,
-       80,
-       true,
-       "abc",
-       {1, 2.6f},
-       false,
-       false,
+       Line(kVizer, "abc", {1, 2.6f}),
        {1, 2.6f, 18.5f, 47.5f, 67.0f, 0}},
+      {"c1 fixed width",
+       1,
+       Line(kRidavid, "abc", {1.9f, 1.5f}, 35.35f),
+       {1.9f, 1.5f, 35.35f, 47.5f, 68.9f, 0}},
       // A pause: a one-row bubble at least 0.45 text units wide, which holds its dots.
       {"c1 ...",
        1,
-       84,
-       true,
-       "...",
-       {0.27f, 0.3f},
-       false,
-       false,
+       Line(kVizer, "...", {0.27f, 0.3f}),
        {0.27f, 0.3f, 0.45f * 18.5f, 16.2f, 59.7f, 0}},
-      {"c1 ... wider",
-       1,
-       84,
-       true,
-       "...",
-       {0.5f, 0.3f},
-       false,
-       false,
-       {0.5f, 0.3f, 9.25f, 16.2f, 59.7f, 0}},
+      {"c1 ... wider", 1, Line(kVizer, "...", {0.5f, 0.3f}), {0.5f, 0.3f, 9.25f, 16.2f, 59.7f, 0}},
       {"c1 ... Ridavid",
        1,
-       84,
-       false,
-       "...",
-       {0.27f, 0.3f},
-       false,
-       false,
+       Line(kRidavid, "...", {0.27f, 0.3f}),
        {0.27f, 0.3f, 0.45f * 18.5f, 16.2f, 61.6f, 0}},
       {"c1 ... fixed width",
        1,
-       14,
-       false,
-       "...",
-       {0.27f, 0.3f},
-       false,
-       false,
+       Line(kRidavid, "...", {0.27f, 0.3f}, 35.35f),
        {0.27f, 0.3f, 35.35f, 16.2f, 61.6f, 0}},
       // Speaker offsets.
-      {"c1 Ridavid",
-       1,
-       80,
-       false,
-       "abc",
-       {1, 0.5f},
-       false,
-       false,
-       {1, 0.5f, 18.5f, 32.7f, 65.3f, 0}},
+      {"c1 Ridavid", 1, Line(kRidavid, "abc", {1, 0.5f}), {1, 0.5f, 18.5f, 32.7f, 65.3f, 0}},
       {"c1 Ridavid holding hands",
        1,
-       80,
-       false,
-       "abc",
-       {1, 0.3f},
-       true,
-       false,
+       Line(kRidavid, "abc", {1, 0.3f}, kNoFixedWidth, true),
        {1, 0.3f, 18.5f, 16.2f, 61.6f, -1.4f}},
       {"c1 Ridavid while Vizer swings",
        1,
-       80,
-       false,
-       "abc",
-       {1, 0.3f},
-       false,
-       true,
+       Line(kRidavid, "abc", {1, 0.3f}, kNoFixedWidth, false, true),
        {1, 0.3f, 18.5f, 16.2f, 61.6f, 0}},
       {"c1 Vizer on the swing",
        1,
-       80,
-       true,
-       "abc",
-       {1, 0.3f},
-       false,
-       true,
+       Line(kVizer, "abc", {1, 0.3f}, kNoFixedWidth, false, true),
        {1, 0.3f, 18.5f, 16.2f, 59.7f, 6.3f}},
       {"c1 Vizer holding hands",
        1,
-       80,
-       true,
-       "abc",
-       {1, 0.3f},
-       true,
-       false,
+       Line(kVizer, "abc", {1, 0.3f}, kNoFixedWidth, true),
        {1, 0.3f, 18.5f, 16.2f, 59.7f, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Layout l = game::Dialogue::LayOutLine(c.camera, c.node, c.player, c.s, c.preferred, c.holdHands,
-                                          c.onSwing);
-    EXPECT_NEAR(l.textX, c.want.textX, 1e-4);
-    EXPECT_NEAR(l.textY, c.want.textY, 1e-4);
-    EXPECT_NEAR(l.bubbleSizeX, c.want.bubbleSizeX, 1e-4);
-    EXPECT_NEAR(l.bubbleSizeY, c.want.bubbleSizeY, 1e-4);
-    EXPECT_NEAR(l.yPosition, c.want.yPosition, 1e-4);
-    EXPECT_NEAR(l.xOffset, c.want.xOffset, 1e-4);
+    const Layout l = game::Dialogue::LayOutLine(c.camera, c.line);
+    ExpectLayout(l, c.want);
+    EXPECT_EQ(l.bubbleScale, (engine::Vec2{l.bubbleSizeX, l.bubbleSizeY}))
+        << "at the normal text size the bubble's scale is its size";
   }
 }
 
-TEST(LineLayout, SomeNodesHaveAFixedBubbleWidthOnCameraOne) {
-  const struct {
-    int node;
-    float width;
-  } fixed[] = {{14, 35.35f}, {59, 34.87f},  {60, 34.5f},   {63, 35.5f},  {64, 30.11f},
-               {65, 33.8f},  {128, 30.11f}, {133, 37.14f}, {134, 28.15f}};
-  for (const auto& f : fixed) {
-    for (float height : {0.3f, 0.5f, 1.5f}) {
-      Layout l = game::Dialogue::LayOutLine(1, f.node, false, "abc", {1.9f, height}, false, false);
-      EXPECT_FLOAT_EQ(l.bubbleSizeX, f.width) << "node " << f.node << ", height " << height;
+// Camera x kind of line x text size: a larger text grows the bubble by the text's factor
+// and nothing else, so label and bubble still meet where they do at the normal size.
+TEST(LineLayout, TheTextSizeGrowsEveryKindOfBubbleAndMovesNone) {
+  struct Kind {
+    const char* what;
+    game::Dialogue::LineToLay line;
+  } kinds[] = {
+      {"Vizer, one row", Line(kVizer, "abc", {1.2f, 0.3f})},
+      {"Ridavid, two rows", Line(kRidavid, "abc", {2.0f, 0.6f})},
+      {"three rows", Line(kVizer, "abc", {2.2f, 1.2f})},
+      {"a pause", Line(kRidavid, "...", {0.27f, 0.3f})},
+      {"a fixed width", Line(kVizer, "abc", {1.0f, 0.3f}, 30.11f)},
+      {"holding hands", Line(kRidavid, "abc", {1.0f, 0.3f}, kNoFixedWidth, true)},
+      {"on the swing", Line(kVizer, "abc", {1.0f, 0.3f}, kNoFixedWidth, false, true)},
+  };
+  for (int camera : {1, 2}) {
+    for (const Kind& k : kinds) {
+      const Layout normal = game::Dialogue::LayOutLine(camera, k.line);
+      for (float scale : {1.25f, 1.5f}) {
+        SCOPED_TRACE(testing::Message() << "camera " << camera << ", " << k.what << ", x" << scale);
+        game::Dialogue::LineToLay line = k.line;
+        line.textScale = scale;
+        const Layout l = game::Dialogue::LayOutLine(camera, line);
+        ExpectLayout(l, normal);
+        EXPECT_FLOAT_EQ(l.bubbleScale.x, normal.bubbleSizeX * scale);
+        EXPECT_FLOAT_EQ(l.bubbleScale.y, normal.bubbleSizeY * scale);
+      }
     }
   }
-  EXPECT_FLOAT_EQ(
-      game::Dialogue::LayOutLine(1, 61, false, "abc", {1, 0.3f}, false, false).bubbleSizeX, 18.5f);
 }
 
 TEST(LineLayout, EachCameraMeasuresInItsOwnBox) {
@@ -262,14 +195,18 @@ TEST_F(LineDisplay, ALinePlacesAndSizesItsBubbleAndPutsItBackAfterwards) {
     const char* what;
     int camera, node;
     bool holdHands, onSwing;
+    // The fixture's fixed widths: each holds on its own camera only.
+    std::optional<float> fixedWidth = kNoFixedWidth;
   } cases[] = {
       {"camera 2, Vizer", 2, 80, false, false},
-      {"camera 2, node 105", 2, 105, true, false},
+      {"camera 2, node 105", 2, 105, true, false, 3.12f},
+      {"camera 2, node 14", 2, 14, false, false},
       {"camera 1, Vizer", 1, 80, false, false},
       {"camera 1, Vizer on the swing", 1, 80, false, true},
       {"camera 1, ... by Ridavid", 1, 84, false, false},
       {"camera 1, Ridavid holding hands", 1, 82, true, false},
-      {"camera 1, node 14", 1, 14, false, false},
+      {"camera 1, node 14", 1, 14, false, false, 35.35f},
+      {"camera 1, node 105", 1, 105, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -278,9 +215,10 @@ TEST_F(LineDisplay, ALinePlacesAndSizesItsBubbleAndPutsItBackAfterwards) {
     story->ridavidHoldHands = c.holdHands;
     story->swings21->SetActive(c.onSwing);
     const bool player = c.node == 80;
-    engine::TextLabel* label = player ? dialogue->subtitles1 : dialogue->subtitles2;
-    engine::SceneObject* bubble = player ? dialogue->speechBubble1 : dialogue->speechBubble2;
-    engine::TextLabel* other = player ? dialogue->subtitles2 : dialogue->subtitles1;
+    engine::TextLabel* label = player ? dialogue->inUse.vizerLabel : dialogue->inUse.ridavidLabel;
+    engine::SceneObject* bubble =
+        player ? dialogue->inUse.vizerBubble : dialogue->inUse.ridavidBubble;
+    engine::TextLabel* other = player ? dialogue->inUse.ridavidLabel : dialogue->inUse.vizerLabel;
     other->text = "left over";
     const engine::Vec3 labelAt = label->Object().localPosition;
     const engine::Vec3 bubbleAt = bubble->localPosition;
@@ -289,12 +227,21 @@ TEST_F(LineDisplay, ALinePlacesAndSizesItsBubbleAndPutsItBackAfterwards) {
     const std::string s = Show(c.node);
     const engine::Vec2 box = game::Dialogue::LayoutBox(c.camera);
     const engine::Vec2 preferred = label->PreferredSize(s, box.x, box.y);
-    const Layout want =
-        game::Dialogue::LayOutLine(c.camera, c.node, player, s, preferred, c.holdHands, c.onSwing);
+    game::Dialogue::LineToLay lay;
+    lay.vizer = player;
+    lay.text = s;
+    lay.preferred = preferred;
+    lay.fixedWidth = c.fixedWidth;
+    lay.ridavidHoldHands = c.holdHands;
+    lay.vizerOnSwing = c.onSwing;
+    const Layout want = game::Dialogue::LayOutLine(c.camera, lay);
 
     EXPECT_EQ(other->text, "");
     EXPECT_TRUE(bubble->ActiveSelf());
     EXPECT_EQ(bubble->localScale, (engine::Vec3{want.bubbleSizeX, want.bubbleSizeY, 1}));
+    if (c.fixedWidth) {
+      EXPECT_FLOAT_EQ(bubble->localScale.x, *c.fixedWidth);
+    }
     EXPECT_EQ(label->Object().localPosition,
               (engine::Vec3{labelAt.x + want.xOffset, want.yPosition, labelAt.z}));
     EXPECT_EQ(bubble->localPosition,
@@ -334,7 +281,8 @@ TEST_F(LineDisplay, TheTypewriterRevealsOneCharacterEveryTypeWait) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "node " << c.node);
     Build();
-    engine::TextLabel* label = c.node == 80 ? dialogue->subtitles1 : dialogue->subtitles2;
+    engine::TextLabel* label =
+        c.node == 80 ? dialogue->inUse.vizerLabel : dialogue->inUse.ridavidLabel;
     const std::string s = Show(c.node);
     const double start = t.Now();
     std::string revealed;
@@ -360,7 +308,7 @@ class LineDisplayAt60 : public LineDisplay {
 
 TEST_F(LineDisplayAt60, TheTypewriterKeepsItsRateBetweenFrames) {
   Build();
-  engine::TextLabel* label = dialogue->subtitles2;
+  engine::TextLabel* label = dialogue->inUse.ridavidLabel;
   const std::string s = Show(14);
   const double start = t.Now();
   const size_t n = s.size();  // plain ASCII: one character a byte
@@ -401,7 +349,8 @@ TEST_F(LineDisplay, ALineIsTypedThenHeldThenWaitsForTheVoice) {
       voice->Play();
     }
     const bool player = c.node != 42;
-    engine::SceneObject* bubble = player ? dialogue->speechBubble1 : dialogue->speechBubble2;
+    engine::SceneObject* bubble =
+        player ? dialogue->inUse.vizerBubble : dialogue->inUse.ridavidBubble;
     const double start = t.Now();
     Show(c.node);
     ASSERT_TRUE(RunUntil([&] { return dialogue->finishedTyping; }, 10));
@@ -413,12 +362,12 @@ TEST_F(LineDisplay, ALineIsTypedThenHeldThenWaitsForTheVoice) {
 
 TEST_F(LineDisplay, ALongVoiceLineKeepsTheBubbleUpUntilItEnds) {
   Build();
-  dialogue->voLines[80] = Clip(4.0f);
+  dialogue->lineVoice[80] = Clip(4.0f);
   Begin(80);
   Run(3.9);
-  EXPECT_TRUE(dialogue->speechBubble1->ActiveSelf());
-  EXPECT_EQ(dialogue->subtitles1->text, std::string("Snow!") + kHideTag);
-  ASSERT_TRUE(RunUntil([&] { return !dialogue->speechBubble1->ActiveSelf(); }, 0.3));
+  EXPECT_TRUE(dialogue->inUse.vizerBubble->ActiveSelf());
+  EXPECT_EQ(dialogue->inUse.vizerLabel->text, std::string("Snow!") + kHideTag);
+  ASSERT_TRUE(RunUntil([&] { return !dialogue->inUse.vizerBubble->ActiveSelf(); }, 0.3));
   EXPECT_NEAR(t.Now(), 4.0 + 0.01, 0.05);
   ASSERT_TRUE(RunUntilStory("end 80", 0.1));
 }
@@ -438,13 +387,13 @@ TEST_F(LineDisplay, SwitchingToCameraOneUsesTheFollowingSetAndStopsTheScenery) {
   EXPECT_FALSE(camera2->Object().ActiveSelf());
   EXPECT_EQ(canvas->camera, camera1);
   EXPECT_EQ(dialogue->currentCamera, 1);
-  EXPECT_EQ(dialogue->choice1, dialogue->choice1f);
-  EXPECT_EQ(dialogue->choice2, dialogue->choice2f);
-  EXPECT_EQ(dialogue->choice3, dialogue->choice3f);
-  EXPECT_EQ(dialogue->speechBubble1, dialogue->speechBubble1f);
-  EXPECT_EQ(dialogue->speechBubble2, dialogue->speechBubble2f);
-  EXPECT_EQ(dialogue->subtitles1, dialogue->subtitles1f);
-  EXPECT_EQ(dialogue->subtitles2, dialogue->subtitles2f);
+  EXPECT_EQ(dialogue->inUse.choices[0], dialogue->cameraSet1.choices[0]);
+  EXPECT_EQ(dialogue->inUse.choices[1], dialogue->cameraSet1.choices[1]);
+  EXPECT_EQ(dialogue->inUse.choices[2], dialogue->cameraSet1.choices[2]);
+  EXPECT_EQ(dialogue->inUse.vizerBubble, dialogue->cameraSet1.vizerBubble);
+  EXPECT_EQ(dialogue->inUse.ridavidBubble, dialogue->cameraSet1.ridavidBubble);
+  EXPECT_EQ(dialogue->inUse.vizerLabel, dialogue->cameraSet1.vizerLabel);
+  EXPECT_EQ(dialogue->inUse.ridavidLabel, dialogue->cameraSet1.ridavidLabel);
   EXPECT_FALSE(vizer->sideAnimators[3]->Object().ActiveSelf());
   EXPECT_FALSE(vizer->vizerAnimator->GetBool("isWalking"));
   EXPECT_FALSE(ridavid->ridavidAnimator->GetBool("isWalking"));
@@ -476,10 +425,10 @@ TEST_F(LineDisplay, SwitchingToCameraTwoWalksBothInPlaceOutsideTheSwingsScene) {
     EXPECT_TRUE(camera2->Object().ActiveSelf());
     EXPECT_EQ(canvas->camera, camera2);
     EXPECT_EQ(dialogue->currentCamera, 2);
-    EXPECT_EQ(dialogue->choice1, dialogue->choice1c);
-    EXPECT_EQ(dialogue->choice3, dialogue->choice3c);
-    EXPECT_EQ(dialogue->speechBubble1, dialogue->speechBubble1c);
-    EXPECT_EQ(dialogue->subtitles2, dialogue->subtitles2c);
+    EXPECT_EQ(dialogue->inUse.choices[0], dialogue->cameraSet2.choices[0]);
+    EXPECT_EQ(dialogue->inUse.choices[2], dialogue->cameraSet2.choices[2]);
+    EXPECT_EQ(dialogue->inUse.vizerBubble, dialogue->cameraSet2.vizerBubble);
+    EXPECT_EQ(dialogue->inUse.ridavidLabel, dialogue->cameraSet2.ridavidLabel);
     EXPECT_EQ(vizer->isWalking, c.walkStarts);
     // Ridavid's start of walking runs on the runner: the runner's debug stop ends it too.
     EXPECT_EQ(S().Sequences().Count() > before, c.walkStarts);
@@ -493,13 +442,13 @@ TEST_F(LineDisplay, ALineBeingShownStaysWhereItWasWhenTheCameraChanges) {
   const std::string s = Show(80);
   Step(4);
   dialogue->SwitchCamera(1);
-  ASSERT_TRUE(RunUntil([&] { return dialogue->subtitles1c->text == s + kHideTag; }, 1));
-  EXPECT_EQ(dialogue->subtitles1f->text, "");
-  EXPECT_TRUE(dialogue->speechBubble1c->ActiveSelf());
-  EXPECT_FALSE(dialogue->speechBubble1f->ActiveSelf());
+  ASSERT_TRUE(RunUntil([&] { return dialogue->cameraSet2.vizerLabel->text == s + kHideTag; }, 1));
+  EXPECT_EQ(dialogue->cameraSet1.vizerLabel->text, "");
+  EXPECT_TRUE(dialogue->cameraSet2.vizerBubble->ActiveSelf());
+  EXPECT_FALSE(dialogue->cameraSet1.vizerBubble->ActiveSelf());
   ASSERT_TRUE(RunUntil([&] { return dialogue->finishedTyping; }, 5));
-  EXPECT_FALSE(dialogue->speechBubble1c->ActiveSelf());
-  EXPECT_EQ(dialogue->subtitles1c->text, "");
+  EXPECT_FALSE(dialogue->cameraSet2.vizerBubble->ActiveSelf());
+  EXPECT_EQ(dialogue->cameraSet2.vizerLabel->text, "");
 }
 
 TEST_F(LineDisplay, ACameraThatDoesNotExistIsRefused) {
@@ -507,7 +456,7 @@ TEST_F(LineDisplay, ACameraThatDoesNotExistIsRefused) {
   testing_support::LogCapture log;
   dialogue->SwitchCamera(3);
   EXPECT_EQ(dialogue->currentCamera, 2);
-  EXPECT_EQ(dialogue->subtitles1, dialogue->subtitles1c);
+  EXPECT_EQ(dialogue->inUse.vizerLabel, dialogue->cameraSet2.vizerLabel);
   EXPECT_TRUE(camera2->Object().ActiveSelf());
   EXPECT_TRUE(log.Contains("camera 3"));
 }

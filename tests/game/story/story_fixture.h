@@ -26,6 +26,7 @@
 #include "game/characters/ridavid.h"
 #include "game/characters/skeleton_control.h"
 #include "game/characters/vizer.h"
+#include "game/dialogue/choice.h"
 #include "game/dialogue/dialogue.h"
 #include "game/frontend/menu_logic.h"
 #include "game/frontend/ui_controller.h"
@@ -242,14 +243,17 @@ class StoryWorld {
     SceneObject* dialogueObj = obj("Dialogue", nullptr);
     dialogue = scene.AddComponent<game::Dialogue>(dialogueObj);
     dialogue->audioSource = scene.AddComponent<engine::AudioSource>(dialogueObj);
-    dialogue->camera1 = camera1;
-    dialogue->camera2 = camera2;
-    for (auto* label : {&dialogue->subtitles1c, &dialogue->subtitles2c, &dialogue->subtitles1f,
-                        &dialogue->subtitles2f})
+    dialogue->cameraSet1.camera = camera1;
+    dialogue->cameraSet2.camera = camera2;
+    for (auto* label : {&dialogue->cameraSet2.vizerLabel, &dialogue->cameraSet2.ridavidLabel,
+                        &dialogue->cameraSet1.vizerLabel, &dialogue->cameraSet1.ridavidLabel})
       *label = scene.AddComponent<engine::TextLabel>(obj("Line", nullptr));
-    for (auto* bubble : {&dialogue->speechBubble1c, &dialogue->speechBubble2c,
-                         &dialogue->speechBubble1f, &dialogue->speechBubble2f})
+    for (auto* bubble : {&dialogue->cameraSet2.vizerBubble, &dialogue->cameraSet2.ridavidBubble,
+                         &dialogue->cameraSet1.vizerBubble, &dialogue->cameraSet1.ridavidBubble})
       *bubble = off(obj("Bubble", nullptr));
+    for (auto* set : {&dialogue->cameraSet1, &dialogue->cameraSet2})
+      for (game::Choice*& choice : set->choices)
+        choice = scene.AddComponent<game::Choice>(off(obj("Choice", nullptr)));
 
     // What the collaborators would find on their own first frames.
     vizer->skeletonControl = rigs;
