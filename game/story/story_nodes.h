@@ -1,7 +1,7 @@
 #pragma once
 // The dialogue nodes the game's code names: the ones it begins, waits for or treats apart.
-// The director, the dialogue runner, the line display, Ridavid and the graph checker all read
-// this one table, so the code and the checker cannot drift apart. Script areas name their
+// The director, the dialogue runner, Ridavid and the graph checker all read this one table,
+// so the code and the checker cannot drift apart. Script areas name their
 // nodes in the scene; the director's own switch names the same ones here.
 //
 // No dependencies: the graph checker includes it without the rest of the game.
@@ -48,8 +48,6 @@ inline constexpr int kWarmHandsLastTime = 125;
 inline constexpr int kGoodnight = 135;
 inline constexpr int kRidavidWaitsA = 138;
 inline constexpr int kRidavidWaitsB = 139;
-// Lines the line display gives a bubble of their own (a fixed width, or a wider one).
-inline constexpr int kCapeLine = 105;
 
 inline constexpr StoryNode kStoryNodes[] = {
     {kBench, "the bench", Shape::Any, BegunBy::Director},
@@ -74,15 +72,6 @@ inline constexpr StoryNode kStoryNodes[] = {
     {kGoodnight, "goodnight", Shape::Any, BegunBy::Director},
     {kRidavidWaitsA, "Ridavid waits", Shape::Any, BegunBy::Ridavid},
     {kRidavidWaitsB, "Ridavid waits again", Shape::Any, BegunBy::Ridavid},
-    {kCapeLine, "the cape line", Shape::Any, BegunBy::Nobody},
-    {59, "fixed bubble", Shape::Any, BegunBy::Nobody},
-    {60, "fixed bubble", Shape::Any, BegunBy::Nobody},
-    {63, "fixed bubble", Shape::Any, BegunBy::Nobody},
-    {64, "fixed bubble", Shape::Any, BegunBy::Nobody},
-    {65, "fixed bubble", Shape::Any, BegunBy::Nobody},
-    {128, "fixed bubble", Shape::Any, BegunBy::Nobody},
-    {133, "fixed bubble", Shape::Any, BegunBy::Nobody},
-    {134, "fixed bubble", Shape::Any, BegunBy::Nobody},
 };
 
 }  // namespace game::nodes
