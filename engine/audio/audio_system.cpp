@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/device_buffer.h"
+#include "engine/core/load_error.h"
 #include "engine/core/log.h"
 #include "engine/core/registries.h"
 #include "engine/core/scene.h"
@@ -45,6 +46,9 @@ class SdlOutput : public AudioOutput {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
       error = SDL_GetError();
+      // Quitting the subsystem now would wait for ALSA's device watcher to wake from its
+      // tenth of a second nap, and the first frame with it; SDL_Quit at the end tidies up.
+      initialised_ = false;
       return false;
     }
     SDL_PauseAudioDevice(device_, 0);
@@ -93,8 +97,7 @@ std::unique_ptr<AudioOutput> OpenOutput(const EngineConfig& config) {
 
 // --- the system ---
 
-// Decoding is what start-up waits for longest; a few threads are enough to hide most of it
-// behind the pictures and leave the machine something.
+// A few threads decode the clips beside the frame loop and leave the machine something.
 AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioOutput> output)
     : engine_(engine),
       output_(output ? std::move(output) : std::make_unique<NullOutput>()),
@@ -113,14 +116,22 @@ AudioSystem::~AudioSystem() {
   for (AudioSource* s : playing_) s->system_ = nullptr;
 }
 
-void AudioSystem::OnSceneLoaded(Scene&) {
-  // Clips stay in the assets for the engine's life, so the pointers are good here.
-  std::vector<AudioClip*> waiting = std::move(decoding_);
-  decoding_.clear();
-  // The decoding threads take the clips from the first on; this thread helps from the last
-  // on rather than wait. A fault is then thrown in the clips' order, as it would be without.
-  for (auto it = waiting.rbegin(); it != waiting.rend(); ++it) (*it)->DecodeHere();
-  for (AudioClip* clip : waiting) clip->WaitDecoded();
+void AudioSystem::BeforeUpdate(Scene&, float) {
+  // Clips stay in the assets for the engine's life, so the pointers are good here. Only
+  // from the front: a fault is told in the clips' order, whichever thread finished first.
+  while (!decoding_.empty() && decoding_.front()->Decoded()) {
+    AudioClip* clip = decoding_.front();
+    decoding_.pop_front();
+    try {
+      clip->WaitDecoded();
+    } catch (const LoadError& e) {
+      engine_.Fail(e.what());
+      return;
+    } catch (const std::exception& e) {
+      engine_.Fail(clip->Path() + ": cannot decode the sound: " + e.what());
+      return;
+    }
+  }
 }
 
 void AudioSystem::SetOutput(std::unique_ptr<AudioOutput> output) {
