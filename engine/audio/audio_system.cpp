@@ -98,18 +98,25 @@ std::unique_ptr<AudioOutput> OpenOutput(const EngineConfig& config) {
 // --- the system ---
 
 // A few threads decode the clips beside the frame loop and leave the machine something.
+// They wait until the first frame is out: on two cores the scene's pictures and rigs, and
+// that frame, come first; a clip the first frame plays is decoded where it is played.
 AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioOutput> output)
     : engine_(engine),
       output_(output ? std::move(output) : std::make_unique<NullOutput>()),
       decoder_(std::make_unique<JobPool>(JobPool::SpareCores(6))),
       decode_(decoder_->Runner()) {
   openWhenUnmuted_ = engine.Config().mute && !engine.Config().headless && !output_->Audible();
-  engine.GetAssets().RegisterLoader<AudioClip>([this](const std::string& path) {
-    auto clip = AudioClip::LoadInBackground(path, decode_, kStreamAboveSeconds);
-    decoding_.push_back(clip.get());
-    if (clip->Streamed()) streamed_.push_back(clip.get());
-    return clip;
-  });
+  decoder_->Pause();
+  // Thread-safe: the scene's clips are opened, and their headers read, beside its pictures.
+  engine.GetAssets().RegisterLoader<AudioClip>(
+      [this](const std::string& path) {
+        auto clip = AudioClip::LoadInBackground(path, decode_, kStreamAboveSeconds);
+        std::lock_guard<std::mutex> lock(loadedMutex_);
+        decoding_.push_back(clip.get());
+        if (clip->Streamed()) streamed_.push_back(clip.get());
+        return clip;
+      },
+      /*threadSafe=*/true);
 }
 
 AudioSystem::~AudioSystem() {
@@ -117,8 +124,13 @@ AudioSystem::~AudioSystem() {
 }
 
 void AudioSystem::BeforeUpdate(Scene&, float) {
+  if (decoderPaused_ && engine_.Time().FrameCount() > 1) {
+    decoderPaused_ = false;
+    decoder_->Resume();
+  }
   // Clips stay in the assets for the engine's life, so the pointers are good here. Only
-  // from the front: a fault is told in the clips' order, whichever thread finished first.
+  // from the front: a fault is told in the order the clips were loaded.
+  std::lock_guard<std::mutex> lock(loadedMutex_);
   while (!decoding_.empty() && decoding_.front()->Decoded()) {
     AudioClip* clip = decoding_.front();
     decoding_.pop_front();

@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -60,9 +61,9 @@ class AudioSystem : public EngineSystem {
   static constexpr double kStreamAboveSeconds = 20;
 
   // Registers the AudioClip loader with the engine's assets. Clips decode side by side on
-  // a few threads from their load on; the scene's first frame does not wait for them (most
-  // are voices heard minutes later), and a clip played before its decoding is done is
-  // decoded, or waited for, right there. A fault in one ends the game with an error, as any
+  // a few threads once the first frame is out; that frame does not wait for them (most are
+  // voices heard minutes later), and a clip played before its decoding is done is decoded,
+  // or waited for, right there. A fault in one ends the game with an error, as any
   // bad file does, though a frame or a few after the start.
   AudioSystem(Engine& engine, std::unique_ptr<AudioOutput> output);
   ~AudioSystem() override;
@@ -108,10 +109,13 @@ class AudioSystem : public EngineSystem {
   std::vector<float> block_;
   std::vector<float> musicBus_;
   Ducker musicDucker_;
-  double pendingFrames_ = 0;                // fraction of a frame carried to the next block
+  double pendingFrames_ = 0;  // fraction of a frame carried to the next block
+  // Filled by the clips' loader, which may run on several threads at once.
+  std::mutex loadedMutex_;
   std::deque<AudioClip*> decoding_;         // clips whose samples may still be on their way
   std::vector<const AudioClip*> streamed_;  // held by the assets for the engine's life
   std::vector<double> positions_;
+  bool decoderPaused_ = true;         // until the first frame is out
   std::unique_ptr<JobPool> decoder_;  // last but one: its destructor finishes the clips' jobs
   JobRunner decode_;                  // hands jobs to decoder_
 };

@@ -577,9 +577,13 @@ TEST_F(AudioClips, ASceneGoesOnWhileItsClipsDecodeAndEachIsWholeWhenUsed) {
   EXPECT_EQ(clipOf(3)->Samples(), direct->Samples());
   t.Step(1);
   EXPECT_TRUE(scene.FindObject("S3")->GetComponent<AudioSource>()->IsPlaying());
-  // Once their decodings are done on the side, the next frame takes them all.
+  // Once their decodings are done on the side (they begin after the first frame), the next
+  // frame takes them all.
   for (int i = 0; i < 3; ++i)
-    while (!clipOf(i)->Decoded()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!clipOf(i)->Decoded()) {
+      t.Step(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   t.Step(1);
   EXPECT_EQ(system->ClipsDecoding(), 0u);
   EXPECT_TRUE(t.GetEngine().Failure().empty());
