@@ -45,8 +45,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // The scene's files are parsed on the side while the window opens.
-  engine::SceneFilesAhead sceneFiles(assetRoots, options.scene);
+  // The scene's files, then the characters' rigs, are parsed on the side while the window
+  // opens.
+  engine::SceneFilesAhead sceneFiles(assetRoots, options.scene, {".rig.yaml"});
 
   app::InstallStopSignals();
   // Ours, not SDL's: SDL's turn a signal into a quit event that only the next frame sees.

@@ -3,8 +3,10 @@
 #include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <set>
 #include <sstream>
@@ -16,11 +18,16 @@
 #include "engine/core/job_pool.h"
 #include "engine/core/load_error.h"
 #include "engine/core/scene.h"
+#include "engine/core/yaml_ahead.h"
 
 namespace engine {
 
 struct SceneFilesAhead::Files {
   std::map<std::string, YAML::Node> parsed;
+  // The assets named in them that are parsed next, and the moment the scene's files are done.
+  std::vector<std::shared_ptr<YamlAhead>> assets;
+  std::promise<void> done;
+  std::shared_future<void> ready = done.get_future().share();
   // The parsed root of the file at path into root, once; false if there is none.
   bool Take(const std::string& path, YAML::Node& root) {
     auto it = parsed.find(path);
@@ -575,6 +582,23 @@ void ParseAhead(const std::string& path, int depth, std::map<std::string, YAML::
   }
 }
 
+// The paths of the assets named anywhere in node that end in one of endings.
+void FindAssets(const YAML::Node& node, const std::vector<std::string>& endings,
+                std::vector<std::string>& found) {
+  if (node.IsScalar()) {
+    const std::string& s = node.Scalar();
+    for (const auto& e : endings)
+      if (s.size() > e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0) {
+        if (std::find(found.begin(), found.end(), s) == found.end()) found.push_back(s);
+        break;
+      }
+  } else if (node.IsSequence()) {
+    for (const auto& item : node) FindAssets(item, endings, found);
+  } else if (node.IsMap()) {
+    for (const auto& kv : node) FindAssets(kv.second, endings, found);
+  }
+}
+
 std::unique_ptr<Scene> LoadFrom(Engine& engine, const std::string& sceneName,
                                 const std::string& path, SceneFilesAhead::Files* ahead) {
   Loader loader(engine, sceneName, ahead);
@@ -585,13 +609,32 @@ std::string ScenePath(const std::string& sceneName) { return "scenes/" + sceneNa
 
 }  // namespace
 
-SceneFilesAhead::SceneFilesAhead(std::vector<std::string> assetRoots, const std::string& sceneName)
+SceneFilesAhead::SceneFilesAhead(std::vector<std::string> assetRoots, const std::string& sceneName,
+                                 std::vector<std::string> assetEndings)
     : files_(std::make_unique<Files>()) {
   if (!JobPool::ThreadsAvailable()) return;
-  const std::string path = Assets(std::move(assetRoots)).Resolve(ScenePath(sceneName));
+  auto assets = std::make_shared<Assets>(std::move(assetRoots));
+  const std::string path = assets->Resolve(ScenePath(sceneName));
   if (path.empty()) return;
   try {
-    thread_ = std::thread([path, files = files_.get()] { ParseAhead(path, 0, files->parsed); });
+    thread_ = std::thread([path, assets, endings = std::move(assetEndings), files = files_.get()] {
+      ParseAhead(path, 0, files->parsed);
+      if (!endings.empty()) {
+        std::vector<std::string> named;
+        try {
+          for (const auto& [file, root] : files->parsed) FindAssets(root, endings, named);
+        } catch (...) {
+        }
+        for (const auto& a : named) {
+          if (files->assets.size() >= static_cast<size_t>(kMostFiles)) break;
+          // Resolved as the assets will resolve it, so that the loader finds it by its path.
+          std::string full = assets->Resolve(a);
+          if (!full.empty()) files->assets.push_back(std::make_shared<YamlAhead>(full));
+        }
+      }
+      files->done.set_value();
+      for (const auto& a : files->assets) a->Claim();
+    });
   } catch (const std::system_error&) {
     // No thread to be had: the load reads the files itself.
   }
@@ -602,7 +645,7 @@ SceneFilesAhead::~SceneFilesAhead() {
 }
 
 SceneFilesAhead::Files& SceneFilesAhead::Wait() {
-  if (thread_.joinable()) thread_.join();
+  if (thread_.joinable()) files_->ready.wait();
   return *files_;
 }
 
@@ -617,7 +660,10 @@ std::unique_ptr<Scene> LoadSceneFile(Engine& engine, const std::string& sceneNam
   std::string path = engine.GetAssets().Resolve(rel);
   if (path.empty())
     throw LoadError(rel, 0, "scene \"" + sceneName + "\" not found in the asset folders");
-  return LoadFrom(engine, sceneName, path, ahead ? &ahead->Wait() : nullptr);
+  SceneFilesAhead::Files* files = ahead ? &ahead->Wait() : nullptr;
+  if (files)
+    for (const auto& a : files->assets) engine.GetAssets().KeepAhead(a);
+  return LoadFrom(engine, sceneName, path, files);
 }
 
 }  // namespace engine

@@ -36,16 +36,19 @@ class Scene;
 // A scene's YAML files (its own and those it includes), read and parsed on a thread of their
 // own from the moment this is made, for a load of that scene a little later: the window opens
 // meanwhile. The load takes each parsed file once; a file the thread could not read or parse
-// (or did not reach) the load reads itself, and reports as it always does.
+// (or did not reach) the load reads itself, and reports as it always does. Then the thread
+// goes on to the YAML assets the scene names whose paths end in one of assetEndings, for
+// loaders that take a parse begun ahead (Assets::TakeAhead).
 class SceneFilesAhead {
  public:
-  SceneFilesAhead(std::vector<std::string> assetRoots, const std::string& sceneName);
+  SceneFilesAhead(std::vector<std::string> assetRoots, const std::string& sceneName,
+                  std::vector<std::string> assetEndings = {});
   ~SceneFilesAhead();
   SceneFilesAhead(const SceneFilesAhead&) = delete;
   SceneFilesAhead& operator=(const SceneFilesAhead&) = delete;
 
   struct Files;  // the parsed files by path
-  // The files, once the thread is done with them.
+  // The scene's files, once the thread is done with them.
   Files& Wait();
 
  private:
