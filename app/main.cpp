@@ -15,6 +15,7 @@
 #include "engine/core/load_error.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_loader.h"
 #include "engine/core/system_registry.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/render_system.h"
@@ -43,6 +44,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "reinstall the game or name the data folder with --assets DIR\n");
     return 1;
   }
+
+  // The scene's files, then the characters' rigs, are parsed on the side while the window
+  // opens.
+  engine::SceneFilesAhead sceneFiles(assetRoots, options.scene, {".rig.yaml"});
 
   app::InstallStopSignals();
   // Ours, not SDL's: SDL's turn a signal into a quit event that only the next frame sees.
@@ -78,7 +83,7 @@ int main(int argc, char** argv) {
     engine::SystemRegistry::Instance().CreateAll(engine, engine.Config());
     if (auto* render = engine.GetSystem<engine::RenderSystem>())
       render->PresentBlank({0.06f, 0.1f, 0.2f, 1});
-    engine.LoadSceneNow(options.scene);
+    engine.SetScene(engine::LoadSceneFile(engine, options.scene, &sceneFiles));
   } catch (const engine::LoadError& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -257,6 +258,11 @@ AudioClip::AudioClip(int channels, int sampleRate, std::string path,
       path_(std::move(path)),
       decoding_(std::move(decoding)),
       stream_(std::move(stream)) {}
+
+bool AudioClip::Decoded() const {
+  return !decoding_ ||
+         decoding_->ready.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
 
 void AudioClip::DecodeHere() const {
   if (decoding_) decoding_->Claim();

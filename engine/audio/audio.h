@@ -90,6 +90,8 @@ class AudioClip {
   void WaitDecoded() const {
     if (decoding_) TakeDecoded();
   }
+  // Whether WaitDecoded() would return (or throw) without waiting.
+  bool Decoded() const;
   // Decodes here and now if no thread has begun to (what would otherwise be waited for);
   // a fault is kept for WaitDecoded() to throw.
   void DecodeHere() const;

@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/device_buffer.h"
+#include "engine/core/load_error.h"
 #include "engine/core/log.h"
 #include "engine/core/registries.h"
 #include "engine/core/scene.h"
@@ -45,6 +46,9 @@ class SdlOutput : public AudioOutput {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
       error = SDL_GetError();
+      // Quitting the subsystem now would wait for ALSA's device watcher to wake from its
+      // tenth of a second nap, and the first frame with it; SDL_Quit at the end tidies up.
+      initialised_ = false;
       return false;
     }
     SDL_PauseAudioDevice(device_, 0);
@@ -93,34 +97,53 @@ std::unique_ptr<AudioOutput> OpenOutput(const EngineConfig& config) {
 
 // --- the system ---
 
-// Decoding is what start-up waits for longest; a few threads are enough to hide most of it
-// behind the pictures and leave the machine something.
+// A few threads decode the clips beside the frame loop and leave the machine something.
+// They wait until the first frame is out: on two cores the scene's pictures and rigs, and
+// that frame, come first; a clip the first frame plays is decoded where it is played.
 AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioOutput> output)
     : engine_(engine),
       output_(output ? std::move(output) : std::make_unique<NullOutput>()),
       decoder_(std::make_unique<JobPool>(JobPool::SpareCores(6))),
       decode_(decoder_->Runner()) {
   openWhenUnmuted_ = engine.Config().mute && !engine.Config().headless && !output_->Audible();
-  engine.GetAssets().RegisterLoader<AudioClip>([this](const std::string& path) {
-    auto clip = AudioClip::LoadInBackground(path, decode_, kStreamAboveSeconds);
-    decoding_.push_back(clip.get());
-    if (clip->Streamed()) streamed_.push_back(clip.get());
-    return clip;
-  });
+  decoder_->Pause();
+  // Thread-safe: the scene's clips are opened, and their headers read, beside its pictures.
+  engine.GetAssets().RegisterLoader<AudioClip>(
+      [this](const std::string& path) {
+        auto clip = AudioClip::LoadInBackground(path, decode_, kStreamAboveSeconds);
+        std::lock_guard<std::mutex> lock(loadedMutex_);
+        decoding_.push_back(clip.get());
+        if (clip->Streamed()) streamed_.push_back(clip.get());
+        return clip;
+      },
+      /*threadSafe=*/true);
 }
 
 AudioSystem::~AudioSystem() {
   for (AudioSource* s : playing_) s->system_ = nullptr;
 }
 
-void AudioSystem::OnSceneLoaded(Scene&) {
-  // Clips stay in the assets for the engine's life, so the pointers are good here.
-  std::vector<AudioClip*> waiting = std::move(decoding_);
-  decoding_.clear();
-  // The decoding threads take the clips from the first on; this thread helps from the last
-  // on rather than wait. A fault is then thrown in the clips' order, as it would be without.
-  for (auto it = waiting.rbegin(); it != waiting.rend(); ++it) (*it)->DecodeHere();
-  for (AudioClip* clip : waiting) clip->WaitDecoded();
+void AudioSystem::BeforeUpdate(Scene&, float) {
+  if (decoderPaused_ && engine_.Time().FrameCount() > 1) {
+    decoderPaused_ = false;
+    decoder_->Resume();
+  }
+  // Clips stay in the assets for the engine's life, so the pointers are good here. Only
+  // from the front: a fault is told in the order the clips were loaded.
+  std::lock_guard<std::mutex> lock(loadedMutex_);
+  while (!decoding_.empty() && decoding_.front()->Decoded()) {
+    AudioClip* clip = decoding_.front();
+    decoding_.pop_front();
+    try {
+      clip->WaitDecoded();
+    } catch (const LoadError& e) {
+      engine_.Fail(e.what());
+      return;
+    } catch (const std::exception& e) {
+      engine_.Fail(clip->Path() + ": cannot decode the sound: " + e.what());
+      return;
+    }
+  }
 }
 
 void AudioSystem::SetOutput(std::unique_ptr<AudioOutput> output) {

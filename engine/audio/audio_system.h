@@ -7,8 +7,10 @@
 // Outputs: the SDL sound device (float stereo at kMixRate, fed through a DeviceBuffer), or
 // the null output (tests, --headless, --mute, no device), which mixes nothing.
 
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -59,14 +61,19 @@ class AudioSystem : public EngineSystem {
   static constexpr double kStreamAboveSeconds = 20;
 
   // Registers the AudioClip loader with the engine's assets. Clips decode side by side on
-  // a few threads while the rest of the scene loads; the scene is not made current before
-  // they are all there (a fault in one ends the load as any bad file does).
+  // a few threads once the first frame is out; that frame does not wait for them (most are
+  // voices heard minutes later), and a clip played before its decoding is done is decoded,
+  // or waited for, right there. A fault in one ends the game with an error, as any
+  // bad file does, though a frame or a few after the start.
   AudioSystem(Engine& engine, std::unique_ptr<AudioOutput> output);
   ~AudioSystem() override;
 
-  // Waits for the clips the scene's load started; throws the first decoding's LoadError.
-  void OnSceneLoaded(Scene& scene) override;
+  // Takes the clips decoded since the last frame, in the order they were loaded; the first
+  // decoding that failed ends the game (Engine::Fail) with its LoadError's message.
+  void BeforeUpdate(Scene& scene, float dt) override;
   void AfterUpdate(Scene& scene, float dt) override;
+  // Clips loaded whose decoding has not been taken yet.
+  size_t ClipsDecoding() const { return decoding_.size(); }
   // The device stops pulling sound: what it holds is heard when the game goes on.
   void OnPause(Scene& scene, bool paused) override;
 
@@ -102,10 +109,13 @@ class AudioSystem : public EngineSystem {
   std::vector<float> block_;
   std::vector<float> musicBus_;
   Ducker musicDucker_;
-  double pendingFrames_ = 0;                // fraction of a frame carried to the next block
-  std::vector<AudioClip*> decoding_;        // clips whose samples may still be on their way
+  double pendingFrames_ = 0;  // fraction of a frame carried to the next block
+  // Filled by the clips' loader, which may run on several threads at once.
+  std::mutex loadedMutex_;
+  std::deque<AudioClip*> decoding_;         // clips whose samples may still be on their way
   std::vector<const AudioClip*> streamed_;  // held by the assets for the engine's life
   std::vector<double> positions_;
+  bool decoderPaused_ = true;         // until the first frame is out
   std::unique_ptr<JobPool> decoder_;  // last but one: its destructor finishes the clips' jobs
   JobRunner decode_;                  // hands jobs to decoder_
 };

@@ -7,6 +7,7 @@
 
 #include "engine/core/job_pool.h"
 #include "engine/core/load_error.h"
+#include "engine/core/yaml_ahead.h"
 
 namespace engine {
 
@@ -126,6 +127,21 @@ void Assets::Prefetch(const std::vector<Wanted>& wanted) {
     if (!StartThread(threads, worker)) break;
   run();
   for (auto& t : threads) t.join();
+}
+
+void Assets::KeepAhead(std::shared_ptr<YamlAhead> ahead) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  std::string path = ahead->Path();
+  ahead_[path] = std::move(ahead);
+}
+
+std::shared_ptr<YamlAhead> Assets::TakeAhead(const std::string& fullPath) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  auto it = ahead_.find(fullPath);
+  if (it == ahead_.end()) return nullptr;
+  auto ahead = std::move(it->second);
+  ahead_.erase(it);
+  return ahead;
 }
 
 std::string Assets::PathOf(const void* asset) const {

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class YamlAhead;
+
 class Assets {
  public:
   // Roots are searched in order: the committed assets, then what the build generated.
@@ -71,6 +73,11 @@ class Assets {
   // The path an asset was loaded from ("" if unknown).
   std::string PathOf(const void* asset) const;
 
+  // Files parsed before their loaders came to them (see YamlAhead), by full path: a loader
+  // that finds its file here takes the parse, once, instead of parsing again.
+  void KeepAhead(std::shared_ptr<YamlAhead> ahead);
+  std::shared_ptr<YamlAhead> TakeAhead(const std::string& fullPath);
+
  private:
   struct Loader {
     std::function<std::shared_ptr<void>(const std::string&)> load;
@@ -84,6 +91,7 @@ class Assets {
   // Loads under way on some thread; others wanting the same asset wait for it.
   std::map<Key, std::shared_future<std::shared_ptr<void>>> inFlight_;
   std::map<const void*, std::string> paths_;
+  std::map<std::string, std::shared_ptr<YamlAhead>> ahead_;
   mutable std::recursive_mutex mutex_;
 };
 

@@ -71,10 +71,14 @@ void Engine::ApplyPendingScene() {
     LoadSceneNow(name);
   } catch (const LoadError& e) {
     // The data was good at start-up; a failure now is still reported and ends the game.
-    Log(e.what());
-    failure_ = e.what();
-    quit_ = true;
+    Fail(e.what());
   }
+}
+
+void Engine::Fail(const std::string& what) {
+  Log(what);
+  if (failure_.empty()) failure_ = what;
+  quit_ = true;
 }
 
 void Engine::Pause(const std::string& why) {

@@ -137,6 +137,10 @@ class Engine {
   // Why the game ended on its own ("" unless a scene failed to load during play); the
   // application exits with an error for it.
   const std::string& Failure() const { return failure_; }
+  // Bad data found once the scene is current (a scene that fails to load during play, a
+  // sound whose decoding on the side failed): said in the log, and the game ends after this
+  // frame with an error. The first such message is kept.
+  void Fail(const std::string& what);
   // Something the player asked to be written (a screenshot) could not be: said in the log,
   // and the game, which goes on, ends with an error. The first such message, or "".
   void OutputFailed(const std::string& what);

@@ -3,22 +3,52 @@
 #include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <set>
 #include <sstream>
+#include <system_error>
 
 #include "engine/core/component.h"
 #include "engine/core/data_number.h"
 #include "engine/core/engine.h"
+#include "engine/core/job_pool.h"
 #include "engine/core/load_error.h"
 #include "engine/core/scene.h"
+#include "engine/core/yaml_ahead.h"
 
 namespace engine {
+
+struct SceneFilesAhead::Files {
+  std::map<std::string, YAML::Node> parsed;
+  // The assets named in them that are parsed next, and the moment the scene's files are done.
+  std::vector<std::shared_ptr<YamlAhead>> assets;
+  std::promise<void> done;
+  std::shared_future<void> ready = done.get_future().share();
+  // The parsed root of the file at path into root, once; false if there is none.
+  bool Take(const std::string& path, YAML::Node& root) {
+    auto it = parsed.find(path);
+    if (it == parsed.end()) return false;
+    root = it->second;
+    parsed.erase(it);
+    return true;
+  }
+};
+
 namespace {
 
 int LineOf(const YAML::Node& n) { return n.Mark().line >= 0 ? n.Mark().line + 1 : 0; }
+
+// Limits far above what the game's scenes use (five files, some 300 objects and 900
+// components, 80 KB): a file that passes them costs without bound.
+constexpr int kMostFiles = 64;
+constexpr int kMostObjects = 20000;
+constexpr int kMostComponents = 60000;
+constexpr unsigned long long kLargestFile = 8ull << 20;
+constexpr int kDeepestInclude = 8;
 
 // The YAML reader keeps one of two equal keys without a word (the last for some mappings,
 // the first for others): a key given twice is an error at the second.
@@ -247,7 +277,8 @@ class YamlFieldApplier : public FieldVisitor {
 
 class Loader {
  public:
-  Loader(Engine& engine, const std::string& name) : engine_(engine) {
+  Loader(Engine& engine, const std::string& name, SceneFilesAhead::Files* ahead = nullptr)
+      : engine_(engine), ahead_(ahead) {
     scene_ = std::make_unique<Scene>(&engine, name);
   }
 
@@ -298,7 +329,7 @@ class Loader {
   }
 
   void ReadFile(const std::string& path, int depth) {
-    if (depth > 8) throw LoadError(path, 0, "includes nest too deeply");
+    if (depth > kDeepestInclude) throw LoadError(path, 0, "includes nest too deeply");
     if (++filesRead_ > kMostFiles)
       throw LoadError(path, 0,
                       "the scene reads more than " + std::to_string(kMostFiles) +
@@ -312,7 +343,7 @@ class Loader {
                           " MiB");
     YAML::Node root;
     try {
-      root = YAML::LoadFile(path);
+      if (!(ahead_ && ahead_->Take(path, root))) root = YAML::LoadFile(path);
     } catch (const YAML::BadFile&) {
       throw LoadError(path, 0, "cannot read the scene file");
     } catch (const YAML::DeepRecursion& e) {
@@ -466,16 +497,10 @@ class Loader {
     }
   }
 
-  // Limits far above what the game's scenes use (five files, some 300 objects and 900
-  // components, 80 KB): a file that passes them costs without bound.
-  static constexpr int kMostFiles = 64;
-  static constexpr int kMostObjects = 20000;
-  static constexpr int kMostComponents = 60000;
-  static constexpr unsigned long long kLargestFile = 8ull << 20;
-
   Engine& engine_;
   std::unique_ptr<Scene> scene_;
   std::vector<PendingComponent> pending_;
+  SceneFilesAhead::Files* ahead_;
   int filesRead_ = 0;
   int objectsRead_ = 0;
   int componentsRead_ = 0;
@@ -532,20 +557,113 @@ void* YamlFieldApplier::LoadAsset(const YAML::Node& node, const char* n,
   }
 }
 
-}  // namespace
+// What a load would read, as far as it parses: the file, then what it includes, in order.
+// Whatever goes wrong is left for the load to find and report.
+void ParseAhead(const std::string& path, int depth, std::map<std::string, YAML::Node>& parsed) {
+  if (depth > kDeepestInclude || parsed.size() >= static_cast<size_t>(kMostFiles) ||
+      parsed.count(path))
+    return;
+  std::error_code ec;
+  const auto bytes = std::filesystem::file_size(path, ec);
+  if (ec || bytes > kLargestFile) return;
+  try {
+    const YAML::Node root = YAML::LoadFile(path);
+    parsed[path] = root;
+    const YAML::Node include = root.IsMap() ? root["include"] : YAML::Node();
+    if (!include.IsSequence()) return;
+    const auto dir = std::filesystem::path(path).parent_path();
+    for (const auto& f : include) {
+      if (!f.IsScalar() || !Assets::PathFault(f.Scalar()).empty()) return;
+      const auto p = (dir / f.Scalar()).string();
+      if (!std::filesystem::is_regular_file(p, ec)) return;
+      ParseAhead(p, depth + 1, parsed);
+    }
+  } catch (...) {
+  }
+}
 
-std::unique_ptr<Scene> LoadScenePath(Engine& engine, const std::string& sceneName,
-                                     const std::string& path) {
-  Loader loader(engine, sceneName);
+// The paths of the assets named anywhere in node that end in one of endings.
+void FindAssets(const YAML::Node& node, const std::vector<std::string>& endings,
+                std::vector<std::string>& found) {
+  if (node.IsScalar()) {
+    const std::string& s = node.Scalar();
+    for (const auto& e : endings)
+      if (s.size() > e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0) {
+        if (std::find(found.begin(), found.end(), s) == found.end()) found.push_back(s);
+        break;
+      }
+  } else if (node.IsSequence()) {
+    for (const auto& item : node) FindAssets(item, endings, found);
+  } else if (node.IsMap()) {
+    for (const auto& kv : node) FindAssets(kv.second, endings, found);
+  }
+}
+
+std::unique_ptr<Scene> LoadFrom(Engine& engine, const std::string& sceneName,
+                                const std::string& path, SceneFilesAhead::Files* ahead) {
+  Loader loader(engine, sceneName, ahead);
   return loader.Load(path);
 }
 
-std::unique_ptr<Scene> LoadSceneFile(Engine& engine, const std::string& sceneName) {
-  std::string rel = "scenes/" + sceneName + ".yaml";
+std::string ScenePath(const std::string& sceneName) { return "scenes/" + sceneName + ".yaml"; }
+
+}  // namespace
+
+SceneFilesAhead::SceneFilesAhead(std::vector<std::string> assetRoots, const std::string& sceneName,
+                                 std::vector<std::string> assetEndings)
+    : files_(std::make_unique<Files>()) {
+  if (!JobPool::ThreadsAvailable()) return;
+  auto assets = std::make_shared<Assets>(std::move(assetRoots));
+  const std::string path = assets->Resolve(ScenePath(sceneName));
+  if (path.empty()) return;
+  try {
+    thread_ = std::thread([path, assets, endings = std::move(assetEndings), files = files_.get()] {
+      ParseAhead(path, 0, files->parsed);
+      if (!endings.empty()) {
+        std::vector<std::string> named;
+        try {
+          for (const auto& [file, root] : files->parsed) FindAssets(root, endings, named);
+        } catch (...) {
+        }
+        for (const auto& a : named) {
+          if (files->assets.size() >= static_cast<size_t>(kMostFiles)) break;
+          // Resolved as the assets will resolve it, so that the loader finds it by its path.
+          std::string full = assets->Resolve(a);
+          if (!full.empty()) files->assets.push_back(std::make_shared<YamlAhead>(full));
+        }
+      }
+      files->done.set_value();
+      for (const auto& a : files->assets) a->Claim();
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: the load reads the files itself.
+  }
+}
+
+SceneFilesAhead::~SceneFilesAhead() {
+  if (thread_.joinable()) thread_.join();
+}
+
+SceneFilesAhead::Files& SceneFilesAhead::Wait() {
+  if (thread_.joinable()) files_->ready.wait();
+  return *files_;
+}
+
+std::unique_ptr<Scene> LoadScenePath(Engine& engine, const std::string& sceneName,
+                                     const std::string& path) {
+  return LoadFrom(engine, sceneName, path, nullptr);
+}
+
+std::unique_ptr<Scene> LoadSceneFile(Engine& engine, const std::string& sceneName,
+                                     SceneFilesAhead* ahead) {
+  std::string rel = ScenePath(sceneName);
   std::string path = engine.GetAssets().Resolve(rel);
   if (path.empty())
     throw LoadError(rel, 0, "scene \"" + sceneName + "\" not found in the asset folders");
-  return LoadScenePath(engine, sceneName, path);
+  SceneFilesAhead::Files* files = ahead ? &ahead->Wait() : nullptr;
+  if (files)
+    for (const auto& a : files->assets) engine.GetAssets().KeepAhead(a);
+  return LoadFrom(engine, sceneName, path, files);
 }
 
 }  // namespace engine

@@ -149,6 +149,19 @@ int MapButton(Uint8 b) {
   }
 }
 
+// Desktops show a window's icon at 128 pixels at most; a drawing rasterised at its own size
+// (the makers' logo is 500) would keep the window waiting some 15 ms for pixels nobody sees.
+SDL_Surface* LoadIcon(const std::string& path) {
+  constexpr int kIconSize = 128;
+  const bool svg = path.size() > 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
+  if (!svg) return IMG_Load(path.c_str());
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (!file) return nullptr;
+  SDL_Surface* icon = IMG_LoadSizedSVG_RW(file, kIconSize, 0);
+  SDL_RWclose(file);
+  return icon;
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform(const Options& options) : options_(options) {
@@ -191,7 +204,7 @@ SdlPlatform::SdlPlatform(const Options& options) : options_(options) {
   }
   SDL_SetWindowMinimumSize(window_, 1, 1);
   if (!options_.iconPath.empty()) {
-    if (SDL_Surface* icon = IMG_Load(options_.iconPath.c_str())) {
+    if (SDL_Surface* icon = LoadIcon(options_.iconPath)) {
       SDL_SetWindowIcon(window_, icon);
       SDL_FreeSurface(icon);
     } else {

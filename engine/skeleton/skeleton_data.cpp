@@ -14,6 +14,7 @@
 #include "engine/core/assets.h"
 #include "engine/core/data_number.h"
 #include "engine/core/load_error.h"
+#include "engine/core/yaml_ahead.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -411,6 +412,10 @@ std::unique_ptr<SkeletonData> ParseNode(const std::string& fileName, Assets* ass
 }  // namespace
 
 std::unique_ptr<SkeletonData> LoadSkeletonData(const std::string& fullPath, Assets* assets) {
+  if (auto ahead = assets ? assets->TakeAhead(fullPath) : nullptr) {
+    YAML::Node root;
+    if (ahead->Take(root)) return ParseNode(fullPath, assets, [&] { return root; });
+  }
   std::ifstream in(fullPath);
   if (!in) throw LoadError(fullPath, 0, "cannot be read");
   return ParseNode(fullPath, assets, [&] { return YAML::Load(in); });

@@ -7,6 +7,7 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -551,6 +552,44 @@ TEST_F(AudioClips, MissingAndGarbageFilesAreLoadErrorsNamingTheFile) {
     FAIL() << "a missing asset loaded";
   } catch (const engine::LoadError& e) {
     EXPECT_EQ(e.File(), "music/nowhere.ogg");
+  }
+}
+
+TEST_F(AudioClips, ASceneGoesOnWhileItsClipsDecodeAndEachIsWholeWhenUsed) {
+  // The scene is current before its clips are decoded: one played in the first frame is
+  // decoded, or waited for, where it is used; the rest are taken as they come, in order.
+  const char* files[] = {"a.wav", "b.flac", "c.ogg", "d.wav"};
+  const int formats[] = {SF_FORMAT_WAV | SF_FORMAT_PCM_16, SF_FORMAT_FLAC | SF_FORMAT_PCM_16,
+                         SF_FORMAT_OGG | SF_FORMAT_VORBIS, SF_FORMAT_WAV | SF_FORMAT_PCM_16};
+  std::string yaml = "objects:\n";
+  for (int i = 0; i < 4; ++i) {
+    Write(files[i], formats[i], 44100, 22050 * (i + 1));
+    yaml += std::string("  - name: S") + std::to_string(i) +
+            "\n    components:\n      - {type: AudioSource, clip: " + files[i] +
+            (i == 3 ? ", playOnAwake: true}\n" : "}\n");
+  }
+  auto& scene = t.LoadYaml(yaml);
+  auto* system = t.GetEngine().GetSystem<engine::AudioSystem>();
+  auto clipOf = [&](int i) {
+    return scene.FindObject("S" + std::to_string(i))->GetComponent<AudioSource>()->clip;
+  };
+  auto direct = AudioClip::Load((dir_ / files[3]).string());
+  EXPECT_EQ(clipOf(3)->Samples(), direct->Samples());
+  t.Step(1);
+  EXPECT_TRUE(scene.FindObject("S3")->GetComponent<AudioSource>()->IsPlaying());
+  // Once their decodings are done on the side (they begin after the first frame), the next
+  // frame takes them all.
+  for (int i = 0; i < 3; ++i)
+    while (!clipOf(i)->Decoded()) {
+      t.Step(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  t.Step(1);
+  EXPECT_EQ(system->ClipsDecoding(), 0u);
+  EXPECT_TRUE(t.GetEngine().Failure().empty());
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(files[i]);
+    EXPECT_EQ(clipOf(i)->Samples(), AudioClip::Load((dir_ / files[i]).string())->Samples());
   }
 }
 

@@ -3,7 +3,9 @@
 #include "engine/core/scene_loader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -165,6 +167,53 @@ TEST_F(SceneLoader, BrokenFilesFailWithFileLineObjectAndField) {
       EXPECT_NE(e.File().find("scene_test_"), std::string::npos) << c.name;
     }
   }
+}
+
+// What a load gives: the objects' paths in order, or its error.
+std::string Outcome(engine::Engine& e, const std::string& scene, engine::SceneFilesAhead* ahead) {
+  try {
+    auto loaded = engine::LoadSceneFile(e, scene, ahead);
+    std::string paths;
+    for (const auto* o : loaded->AllObjects()) paths += o->Path() + " ";
+    return paths;
+  } catch (const engine::LoadError& err) {
+    return std::string("error: ") + err.what();
+  }
+}
+
+TEST_F(SceneLoader, FilesParsedAheadLoadAsTheFilesThemselvesWouldWithTheSameFaults) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("scene_ahead_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "scenes");
+  auto put = [&](const std::string& name, const std::string& text) {
+    std::ofstream(dir / "scenes" / name) << text;
+  };
+  put("a.yaml", "objects:\n  - name: A\n    children:\n      - name: A1\n");
+  put("b.yaml", "include: [c.yaml]\nobjects:\n  - name: B\n");
+  put("c.yaml", "objects:\n  - name: C\n");
+  put("bad.yaml", "objects:\n  - name: [unclosed\n");
+  struct Case {
+    const char* name;
+    const char* main;
+    const char* expected;  // the start of the outcome
+  } cases[] = {
+      {"nested includes", "include: [a.yaml, b.yaml]\nobjects:\n  - name: Main\n",
+       "Main A A/A1 B C "},
+      {"a file included twice", "include: [c.yaml, c.yaml]\n", "C C "},
+      {"a file that does not parse", "include: [a.yaml, bad.yaml, b.yaml]\n", "error: "},
+      {"a file that is missing", "include: [a.yaml, gone.yaml]\n", "error: "},
+      {"a main file that does not parse", "objects: [\n", "error: "},
+  };
+  t.GetEngine().GetAssets().SetRoots({dir.string()});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    put("Main.yaml", c.main);
+    const std::string alone = Outcome(t.GetEngine(), "Main", nullptr);
+    EXPECT_EQ(alone.rfind(c.expected, 0), 0u) << alone;
+    engine::SceneFilesAhead ahead({dir.string()}, "Main");
+    EXPECT_EQ(Outcome(t.GetEngine(), "Main", &ahead), alone);
+  }
+  fs::remove_all(dir);
 }
 
 TEST_F(SceneLoader, MissingSceneNamesItself) {

@@ -4,11 +4,17 @@
 #include "engine/skeleton/skeleton_data.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/core/assets.h"
 #include "engine/core/load_error.h"
+#include "engine/core/yaml_ahead.h"
 
 namespace {
 
@@ -152,6 +158,43 @@ TEST(SkeletonData, BadRigsNameFileLineAndFault) {
       EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.what();
     }
   }
+}
+
+TEST(SkeletonData, ARigParsedAheadLoadsAsItsFileDoesAndOnlyOnce) {
+  // The rig's images resolve from the fixtures' root; no picture loader is registered.
+  engine::Assets assets({TEST_FIXTURES_DIR});
+  const std::string good = assets.Resolve("rigs/test.rig.yaml");
+  ASSERT_FALSE(good.empty());
+  const std::string broken = (std::filesystem::temp_directory_path() /
+                              ("ahead_" + std::to_string(::getpid()) + ".rig.yaml"))
+                                 .string();
+  std::ofstream(broken) << "bones:\n  - {name: root}\nslots: [\n";
+  // What each file gives, read by its loader alone: the rig, or its fault.
+  auto outcome = [&](const std::string& path) {
+    try {
+      auto d = engine::LoadSkeletonData(path, &assets);
+      std::string s = std::to_string(d->bones.size()) + " bones, " +
+                      std::to_string(d->slots.size()) + " slots:";
+      for (const auto& a : d->animations) s += " " + a.name + "/" + std::to_string(a.duration);
+      return s;
+    } catch (const LoadError& e) {
+      return std::string("error: ") + e.what();
+    }
+  };
+  for (const std::string& path : {good, broken}) {
+    SCOPED_TRACE(path);
+    const std::string alone = outcome(path);
+    for (bool parsedByAThread : {true, false}) {
+      auto ahead = std::make_shared<engine::YamlAhead>(path);
+      std::thread parser;
+      if (parsedByAThread) parser = std::thread([ahead] { ahead->Claim(); });
+      assets.KeepAhead(ahead);
+      EXPECT_EQ(outcome(path), alone);
+      if (parser.joinable()) parser.join();
+      EXPECT_EQ(assets.TakeAhead(path), nullptr);  // taken once
+    }
+  }
+  std::filesystem::remove(broken);
 }
 
 TEST(SkeletonData, AMissingFileIsALoadError) {
