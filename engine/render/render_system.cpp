@@ -317,7 +317,9 @@ class SdlDrawContext final : public DrawContext {
     const bool upright = (std::fabs(e1y) < kFlat && std::fabs(e2x) < kFlat);
     bool mirrorX = uvMax.x < uvMin.x, mirrorY = uvMax.y < uvMin.y;
     if (upright) {
-      // Snapped to whole pixels, as SDL's own rectangle copies are.
+      // Snapped to whole pixels, as SDL's own rectangle copies are: each end on its own, so
+      // that pictures side by side meet without a seam (a moving picture is then a pixel
+      // wider on some frames than on others; the copies keep both sizes).
       int x0 = static_cast<int>(std::lround(std::min(bl.x, br.x)));
       int x1 = static_cast<int>(std::lround(std::max(bl.x, br.x)));
       int y0 = static_cast<int>(std::lround(std::min(tl.y, bl.y)));
@@ -330,7 +332,7 @@ class SdlDrawContext final : public DrawContext {
       if (target_ && c.r == 255 && c.g == 255 && c.b == 255) {
         bool solid = false;
         const SDL_Surface* pixels = copies_->GetPixels(texture, sx, sy, sx1 - sx, sy1 - sy, x1 - x0,
-                                                       y1 - y0, mirrorX, mirrorY, &solid);
+                                                       y1 - y0, mirrorX, mirrorY, &solid, {w, h});
         if (pixels && detail::CanBlendOnto(target_, pixels)) {
           draw_.Flush();  // what SDL still has queued goes under this
           detail::BlendOnto(target_, picture_, pixels, x0, y0, c.a, solid);
@@ -339,7 +341,7 @@ class SdlDrawContext final : public DrawContext {
       }
       bool opaque = false;
       SDL_Texture* from = copies_->Get(renderer_, texture, sx, sy, sx1 - sx, sy1 - sy, x1 - x0,
-                                       y1 - y0, mirrorX, mirrorY, &opaque);
+                                       y1 - y0, mirrorX, mirrorY, &opaque, {w, h});
       if (!from) return false;
       SDL_SetTextureColorMod(from, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(from, c.a);

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <tuple>
 #include <vector>
@@ -135,29 +137,32 @@ void ScaledCopies::SetFormat(unsigned pixelFormat) {
 }
 
 ScaledCopies::Entry* ScaledCopies::Find(Texture& t, int sx, int sy, int sw, int sh, int w, int h,
-                                        bool mirrorX, bool mirrorY) {
+                                        bool mirrorX, bool mirrorY, Shown shown) {
   SDL_Surface* src = t.Surface();
   if (!src || sw <= 0 || sh <= 0 || w <= 0 || h <= 0) return nullptr;
+  if (shown.w <= 0 || shown.h <= 0) shown = {static_cast<float>(w), static_cast<float>(h)};
   Key key{t.Version(), sx, sy, sw, sh, w, h, mirrorX, mirrorY};
   if (auto it = entries_.find(key); it != entries_.end()) {
     it->second.lastUsed = frame_;
+    it->second.shown = shown;
     return &it->second;
   }
-  DropOutgrown(key);
+  DropOutgrown(key, shown);
   MakeRoom(static_cast<size_t>(w) * h * 4);
   SDL_Surface* scaled = StretchInto(src, {sx, sy, sw, sh}, w, h, format_);
   if (!scaled) return nullptr;
+  ++made_;
   const bool solid = Opaque(scaled);
   if (mirrorX) MirrorColumns(scaled);
   if (mirrorY) MirrorRows(scaled);
   size_t bytes = static_cast<size_t>(w) * h * 4;
   bytes_ += bytes;
-  return &entries_.emplace(key, Entry{scaled, nullptr, frame_, bytes, solid}).first->second;
+  return &entries_.emplace(key, Entry{scaled, nullptr, frame_, bytes, solid, shown}).first->second;
 }
 
 SDL_Texture* ScaledCopies::Get(SDL_Renderer* r, Texture& t, int sx, int sy, int sw, int sh, int w,
-                               int h, bool mirrorX, bool mirrorY, bool* opaque) {
-  Entry* e = Find(t, sx, sy, sw, sh, w, h, mirrorX, mirrorY);
+                               int h, bool mirrorX, bool mirrorY, bool* opaque, Shown shown) {
+  Entry* e = Find(t, sx, sy, sw, sh, w, h, mirrorX, mirrorY, shown);
   if (!e) return nullptr;
   if (!e->texture) {
     MakeRoom(e->bytes);
@@ -173,8 +178,8 @@ SDL_Texture* ScaledCopies::Get(SDL_Renderer* r, Texture& t, int sx, int sy, int 
 }
 
 const SDL_Surface* ScaledCopies::GetPixels(Texture& t, int sx, int sy, int sw, int sh, int w, int h,
-                                           bool mirrorX, bool mirrorY, bool* opaque) {
-  Entry* e = Find(t, sx, sy, sw, sh, w, h, mirrorX, mirrorY);
+                                           bool mirrorX, bool mirrorY, bool* opaque, Shown shown) {
+  Entry* e = Find(t, sx, sy, sw, sh, w, h, mirrorX, mirrorY, shown);
   if (!e) return nullptr;
   if (opaque) *opaque = e->opaque;
   return e->surface;
@@ -186,23 +191,37 @@ void ScaledCopies::Drop(Entry& e) {
   bytes_ -= e.bytes;
 }
 
-bool ScaledCopies::SamePart(const Key& a, const Key& b) {
-  return a.version == b.version && a.sx == b.sx && a.sy == b.sy && a.sw == b.sw && a.sh == b.sh &&
-         a.mirrorX == b.mirrorX && a.mirrorY == b.mirrorY;
+namespace {
+auto PartOf(const auto& k) {
+  return std::tuple{k.version, k.sx, k.sy, k.sw, k.sh, k.mirrorX, k.mirrorY};
+}
+}  // namespace
+
+bool ScaledCopies::SamePart(const Key& a, const Key& b) { return PartOf(a) == PartOf(b); }
+bool ScaledCopies::PartLess(const Key& a, const Key& b) { return PartOf(a) < PartOf(b); }
+
+bool ScaledCopies::Snapped(const Key& a, const Entry& e, const Key& b, Shown shown) {
+  // Sizes worked out from the same scale differ by float rounding alone.
+  constexpr float kSame = 0.01f;
+  return std::abs(a.w - b.w) <= 1 && std::abs(a.h - b.h) <= 1 &&
+         std::fabs(e.shown.w - shown.w) <= kSame && std::fabs(e.shown.h - shown.h) <= kSame;
 }
 
-void ScaledCopies::DropOutgrown(const Key& wanted) {
-  // Only where the part has one copy: a part drawn at several sizes at once (particles, a
-  // picture shared by sprites of different sizes) may yet want each of them this frame.
-  auto only = entries_.end();
-  for (auto it = entries_.begin(); it != entries_.end(); ++it)
-    if (SamePart(it->first, wanted)) {
-      if (only != entries_.end()) return;
-      only = it;
+void ScaledCopies::DropOutgrown(const Key& wanted, Shown shown) {
+  // Not where the part was drawn at several sizes in the last frame (particles, a picture
+  // shared by sprites of different sizes): it may yet want each of them this frame.
+  int drawnLastFrame = 0;
+  for (const auto& [k, e] : entries_)
+    if (SamePart(k, wanted) && e.lastUsed == frame_ - 1 && ++drawnLastFrame > 1) return;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (SamePart(it->first, wanted) && it->second.lastUsed < frame_ &&
+        !Snapped(it->first, it->second, wanted, shown)) {
+      Drop(it->second);
+      it = entries_.erase(it);
+    } else {
+      ++it;
     }
-  if (only == entries_.end() || only->second.lastUsed == frame_) return;
-  Drop(only->second);
-  entries_.erase(only);
+  }
 }
 
 void ScaledCopies::MakeRoom(size_t wanted) {
@@ -220,21 +239,23 @@ void ScaledCopies::MakeRoom(size_t wanted) {
 }
 
 void ScaledCopies::EndFrame() {
-  // The parts of pictures drawn this frame (whichever size): a copy of one of them at a
-  // size not drawn this frame has been outgrown.
-  using Part = std::tuple<unsigned long long, int, int, int, int, bool, bool>;
-  auto partOf = [](const Key& k) {
-    return Part{k.version, k.sx, k.sy, k.sw, k.sh, k.mirrorX, k.mirrorY};
+  // The copies drawn this frame, by part: a copy of one of those parts at a size not drawn
+  // this frame, other than one only snapped differently, has been outgrown.
+  using Drawn = std::pair<const Key*, const Entry*>;
+  std::vector<Drawn> drawn;
+  for (const auto& [k, e] : entries_)
+    if (e.lastUsed == frame_) drawn.push_back({&k, &e});
+  auto byPart = [](const Drawn& a, const Drawn& b) { return PartLess(*a.first, *b.first); };
+  std::sort(drawn.begin(), drawn.end(), byPart);
+  auto outgrown = [&](const Key& k, const Entry& e) {
+    auto [first, last] = std::equal_range(drawn.begin(), drawn.end(), Drawn{&k, &e}, byPart);
+    return first != last && std::none_of(first, last, [&](const Drawn& d) {
+             return Snapped(k, e, *d.first, d.second->shown);
+           });
   };
-  std::vector<Part> drawn;
-  for (auto& [k, e] : entries_)
-    if (e.lastUsed == frame_) drawn.push_back(partOf(k));
-  std::sort(drawn.begin(), drawn.end());
   for (auto it = entries_.begin(); it != entries_.end();) {
     const Entry& e = it->second;
-    const bool outgrown =
-        e.lastUsed < frame_ && std::binary_search(drawn.begin(), drawn.end(), partOf(it->first));
-    if (outgrown || frame_ - e.lastUsed >= kKeepFrames) {
+    if ((e.lastUsed < frame_ && outgrown(it->first, e)) || frame_ - e.lastUsed >= kKeepFrames) {
       Drop(it->second);
       it = entries_.erase(it);
     } else {

@@ -1,6 +1,7 @@
 // The software renderer's scaled copies: the same pixels as SDL's own stretch and
 // conversion, a copy released once its picture is drawn at another size and made again
-// when that size comes back, and the memory they take kept within the budget.
+// when that size comes back (but kept while a moving picture takes two sizes a pixel apart
+// in turn), and the memory they take kept within the budget.
 
 #include "engine/render/detail/scaled_copies.h"
 
@@ -117,6 +118,40 @@ TEST_F(ScaledCopiesLifeTest, ACopyGoesWhenItsPictureIsDrawnAtAnotherSizeAndComes
   EXPECT_TRUE(SamePixels(again, want));
   SDL_FreeSurface(want);
   EXPECT_EQ(copies.Bytes(), Bytes(20, 20) + Bytes(10, 10));
+}
+
+TEST_F(ScaledCopiesLifeTest, APictureMovingByFractionsOfAPixelKeepsBothOfItsSizes) {
+  // Its ends snapped to whole pixels each on its own, a picture shown 20.5 pixels wide is
+  // 20 or 21 pixels wide as it moves, in either direction or both, in no fixed rhythm.
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> sizes;  // frame by frame
+  };
+  const Case cases[] = {
+      {"wider every other frame", {{20, 20}, {21, 20}, {20, 20}, {21, 20}, {20, 20}, {21, 20}}},
+      {"taller now and then", {{20, 20}, {20, 20}, {20, 21}, {20, 20}, {20, 20}, {20, 21}}},
+      {"both", {{20, 20}, {21, 21}, {21, 21}, {20, 20}, {21, 21}, {20, 20}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScaledCopies moving{Bytes(100, 100)};
+    for (auto [w, h] : c.sizes) {
+      ASSERT_NE(moving.GetPixels(*sky, 0, 0, 16, 16, w, h, false, false, nullptr, {20.5f, 20.5f}),
+                nullptr);
+      moving.EndFrame();
+    }
+    EXPECT_EQ(moving.Made(), 2) << "each size is made once";
+    EXPECT_EQ(moving.Count(), 2u);
+  }
+  // The same sizes in a slow zoom (the picture shown larger each frame) keep only the one
+  // drawn, as any zoom does.
+  ScaledCopies zoom{Bytes(100, 100)};
+  for (auto [size, shown] : {std::pair{20, 20.4f}, {21, 20.6f}, {21, 20.8f}, {21, 21.0f}}) {
+    ASSERT_NE(zoom.GetPixels(*sky, 0, 0, 16, 16, size, size, false, false, nullptr, {shown, shown}),
+              nullptr);
+    zoom.EndFrame();
+    EXPECT_EQ(zoom.Count(), 1u) << "shown at " << shown;
+  }
 }
 
 TEST_F(ScaledCopiesLifeTest, APictureDrawnAtSeveralSizesInAFrameKeepsThemAll) {
