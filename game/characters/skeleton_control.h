@@ -70,7 +70,7 @@ class SkeletonControl : public engine::Component {
   engine::Sequence ActualSnowball();
 
  private:
-  const float timeAdd = 0;  // not used
+  [[maybe_unused]] const float timeAdd = 0;  // not used
 };
 
 }  // namespace game
