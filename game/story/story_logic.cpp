@@ -162,7 +162,7 @@ void StoryLogic::SetPromptText(const std::string& text) {
 
 void StoryLogic::SetPanelScale(float w) {
   subsBackground->Object().localScale = {w, 1, 1};
-  if (auto* prompts = Find<DevicePrompts>()) prompts->SetPanelScale(w);
+  if (auto* prompts = Find<DevicePrompts>()) prompts->SetPanelScale(w);  // where it has them
 }
 
 void StoryLogic::FadeBoth(float alpha, float duration) {
