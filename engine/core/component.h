@@ -18,6 +18,7 @@
 
 namespace engine {
 
+class Collaborators;
 class Engine;
 class Scene;
 
@@ -38,6 +39,9 @@ class Component {
   virtual void OnPointerClick() {}
   // Lists the scene fields (see fields.h).
   virtual void Fields(FieldVisitor&) {}
+  // Names the collaborators it finds by type and cannot work without (see
+  // required_finds.h); a scene file without one of them does not load.
+  virtual void RequireFound(Collaborators&) const {}
 
   bool enabled = true;
 

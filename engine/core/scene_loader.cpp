@@ -17,6 +17,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/job_pool.h"
 #include "engine/core/load_error.h"
+#include "engine/core/required_finds.h"
 #include "engine/core/scene.h"
 #include "engine/core/yaml_ahead.h"
 
@@ -303,6 +304,7 @@ class Loader {
       applier.CheckAllUsed();
     }
     ApplyOverrides();
+    CheckCollaborators();
     return std::move(scene_);
   }
 
@@ -325,6 +327,21 @@ class Loader {
                           "; the scene has one already, on object '" +
                           a.component->Object().Path() + "' (" + a.file + ":" +
                           std::to_string(LineOf(a.node)) + ")");
+    }
+  }
+
+  // A collaborator found by type that the scene lacks would otherwise be noticed only where
+  // it is first used, deep in the story, or never; the load says it before anything wakes.
+  void CheckCollaborators() const {
+    for (const auto& p : pending_) {
+      Collaborators need(*scene_);
+      p.component->RequireFound(need);
+      const std::vector<std::string> missing = need.Missing();
+      if (missing.empty()) continue;
+      throw LoadError(p.file, LineOf(p.node),
+                      "object '" + p.component->Object().Path() + "', component " +
+                          p.component->TypeName() + " needs " + WithArticle(missing.front()) +
+                          " in the scene; there is none");
     }
   }
 

@@ -43,7 +43,7 @@ void MusicPlayer::Start() {
   ENGINE_ASSERT(audioSource && audioSource2 && audioSource3 &&
                 "give MusicPlayer its three audio sources: the parts, the sting and the last part");
   StartSequence(PartPlay(part1));
-  uIController = Find<UIController>();
+  uIController = Find<UIController>();  // kept at hand only: nothing here reads it
 }
 
 engine::Sequence MusicPlayer::PartPlay(engine::AudioClip* a) {

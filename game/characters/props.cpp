@@ -4,10 +4,14 @@
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
 #include "engine/core/required_fields.h"
+#include "engine/core/required_finds.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/characters/vizer.h"
 
 namespace game {
+
+// The side objects it switches on are Vizer's.
+void SideObject::RequireFound(engine::Collaborators& need) const { need.Need<Vizer>(); }
 
 void SideObject::Start() { vizer = Find<Vizer>(); }
 

@@ -17,6 +17,7 @@ class Vizer;
 class SideObject : public engine::Component {
  public:
   Vizer* vizer = nullptr;
+  void RequireFound(engine::Collaborators& need) const override;
   void Start() override;
   void SideObjectOn(int so);
   void SwitchOff();

@@ -2,6 +2,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/required_fields.h"
+#include "engine/core/required_finds.h"
 #include "engine/skeleton/skeleton.h"
 #include "game/characters/footprint.h"
 #include "game/characters/skeleton_control.h"
@@ -48,6 +49,15 @@ void Ridavid::Fields(engine::FieldVisitor& f) {
   f("stepR", stepR);
   f("particles", particles);
   engine::RequireReferences(f, *this, {"ridavidAnimator", "particles", "stepL", "stepR"});
+}
+
+// He walks ahead of Vizer on her rig control's walk, tells the director when she is close,
+// and begins the dialogue's nodes when she keeps him waiting.
+void Ridavid::RequireFound(engine::Collaborators& need) const {
+  need.Need<Vizer>();
+  need.Need<SkeletonControl>();
+  need.Need<StoryLogic>();
+  need.Need<Dialogue>();
 }
 
 // The scene switches Ridavid on only when Vizer gets off the bench, so this first frame comes

@@ -45,6 +45,7 @@ class Ridavid : public engine::Component {
   engine::SceneObject* particles = nullptr;
 
   void Fields(engine::FieldVisitor& f) override;
+  void RequireFound(engine::Collaborators& need) const override;
   void Start() override;
   void Update() override;
   void OnTriggerEnter2D(engine::SceneObject& other) override;

@@ -244,6 +244,8 @@ void SkeletonControl::ResetHoldHands() {
   }
 }
 
+// Ridavid's `turned` is looked up at each use: a scene of the rigs alone has no Ridavid whose
+// flag would follow his rig.
 void SkeletonControl::RidavidPreHoldHands() {
   // Storing the variant first stops Ridavid's own walking at once.
   ridavidType = RigVariant::HoldHands;

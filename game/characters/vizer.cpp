@@ -53,7 +53,8 @@ void Vizer::Fields(engine::FieldVisitor& f) {
 
 // The collaborators found here are the game scene's; a scene built for one part of the game
 // may leave some out, and Vizer then does without them (no rig control: she keeps her
-// picture; no dialogue: she counts as on the fixed camera; no Ridavid: nobody waits).
+// picture; no dialogue: she counts as on the fixed camera; no Ridavid: nobody waits). The
+// step input and the snow are only kept at hand: nothing here reads them.
 void Vizer::Start() {
   shoesUI = Find<ShoesUI>();
   snow = Find<engine::ParticleSystem>();

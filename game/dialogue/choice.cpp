@@ -2,6 +2,7 @@
 
 #include "engine/core/assert.h"
 #include "engine/core/engine.h"
+#include "engine/core/required_finds.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
@@ -22,6 +23,9 @@ void Choice::Fields(engine::FieldVisitor& f) {
   f("fadeIn", fadeIn);
   f("fadeOut", fadeOut);
 }
+
+// An answer is given to the runner.
+void Choice::RequireFound(engine::Collaborators& need) const { need.Need<Dialogue>(); }
 
 void Choice::Start() {
   dialogue = Find<Dialogue>();

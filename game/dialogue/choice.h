@@ -28,6 +28,7 @@ class Choice : public engine::Component, public engine::Focusable {
   engine::Color selectedColor{0, 1, 1, 1};
 
   void Fields(engine::FieldVisitor& f) override;
+  void RequireFound(engine::Collaborators& need) const override;
   void Start() override;
   void Update() override;
   void OnPointerOver() override;

@@ -97,6 +97,7 @@ class Dialogue : public engine::Component {
   long long answeredFrame = -1;
 
   void Fields(engine::FieldVisitor& f) override;
+  void RequireFound(engine::Collaborators& need) const override;
   void Awake() override;
   void Update() override;
 

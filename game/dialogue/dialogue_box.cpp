@@ -3,12 +3,17 @@
 #include <string>
 
 #include "engine/core/assert.h"
+#include "engine/core/required_finds.h"
 #include "game/dialogue/dialogue.h"
 #include "game/story/story_logic.h"
 
 namespace game {
 
 void DialogueBox::Fields(engine::FieldVisitor& f) { f("scriptArea", scriptArea); }
+
+// The area begins its node on the runner. The director is only kept at hand: nothing here
+// reads it, so a scene may go without.
+void DialogueBox::RequireFound(engine::Collaborators& need) const { need.Need<Dialogue>(); }
 
 void DialogueBox::Start() {
   dialogue = Find<Dialogue>();

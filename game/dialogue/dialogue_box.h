@@ -16,6 +16,7 @@ class DialogueBox : public engine::Component {
   bool done = false;
 
   void Fields(engine::FieldVisitor& f) override;
+  void RequireFound(engine::Collaborators& need) const override;
   void Start() override;
   void OnTriggerEnter2D(engine::SceneObject& other) override;
   void ProcessScriptArea();

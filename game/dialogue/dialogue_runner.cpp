@@ -16,6 +16,7 @@
 #include "engine/core/load_error.h"
 #include "engine/core/log.h"
 #include "engine/core/required_fields.h"
+#include "engine/core/required_finds.h"
 #include "engine/dialogue_graph/dialogue_system.h"
 #include "engine/render/camera.h"
 #include "engine/text/text_label.h"
@@ -180,6 +181,10 @@ void Dialogue::Fields(engine::FieldVisitor& f) {
        "speechBubble2c", "speechBubble1f", "speechBubble2f", "camera1", "camera2"});
 }
 
+// Every node is handed to the director before and after its lines; the line display reads
+// its hand-holding and swings.
+void Dialogue::RequireFound(engine::Collaborators& need) const { need.Need<StoryLogic>(); }
+
 void Dialogue::Awake() {
   // A bad or missing graph is the writer's fault: the LoadError names file and line and
   // ends the start of the game.
@@ -314,6 +319,7 @@ engine::Sequence Dialogue::Continue() {
 
     if (node.lines.size() >= 2 && !allNamesCalled) {
       questionUp = true;
+      // Only a scene with the step input walks Vizer on while a question waits.
       if (auto* shoes = Find<ShoesUI>()) shoes->AutomaticWalk(true);
       auto& [choice1, choice2, choice3] = inUse.choices;
       Show(choice1, node.extraStrings, 0);

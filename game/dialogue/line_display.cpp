@@ -232,6 +232,7 @@ engine::Sequence Dialogue::ShowDialogue(std::string s) {
   label->text = kHideTag + s;
   GetEngine().GetTrace().Write(
       "line", {{"node", number}, {"speaker", player ? "Vizer" : "Ridavid"}, {"text", s}});
+  // The history is a comfort the scene may leave out.
   if (auto* history = Find<LineHistory>()) history->Add(player ? "Vizer" : "Ridavid", s);
 
   // The typewriter: the label reads revealed characters, the tag, then the hidden rest.

@@ -32,7 +32,8 @@ bool Dialogue::LinePressed() const {
   if (auto* focus = GetEngine().GetSystem<engine::FocusSystem>(); focus && focus->Focused())
     confirm = false;
   // While the step input is on, a click or tap is a step; while a gesture is asked for,
-  // a press begins it: neither is meant for the line.
+  // a press begins it: neither is meant for the line. A scene without the controller has
+  // neither widget, and every press is the line's.
   if (const auto* ui = Find<UIController>()) {
     if (ui->mouse && ui->mouse->Object().ActiveSelf()) return false;
     if (ui->shoes && ui->shoes->Object().ActiveSelf()) pointer = false;

@@ -6,6 +6,7 @@
 #include "engine/core/assert.h"
 #include "engine/core/engine.h"
 #include "engine/core/required_fields.h"
+#include "engine/core/required_finds.h"
 #include "engine/text/text_label.h"
 #include "game/frontend/menu_logic.h"
 #include "game/frontend/options_menu.h"
@@ -24,6 +25,9 @@ void LineHistory::Fields(engine::FieldVisitor& f) {
   f("linesShown", linesShown);
   engine::RequireReferences(f, *this, {"panel", "list"});
 }
+
+// The wheel opens the history only during the story, which the controller's flags tell.
+void LineHistory::RequireFound(engine::Collaborators& need) const { need.Need<UIController>(); }
 
 void LineHistory::Start() { panel->SetActive(false); }
 
@@ -96,6 +100,7 @@ void LineHistory::Update() {
   const auto* ui = Find<UIController>();
   ENGINE_ASSERT(ui && "put the history in the scene that holds the UIController");
   if (ui->onMainMenu || ui->creditsMove) return;
+  // A scene without the options has no panel of theirs to give way to.
   if (const auto* options = Find<OptionsMenu>(); options && options->IsOpen()) return;
   if (key || wheel > kWheelStep) Open();
 }

@@ -32,6 +32,7 @@ class LineHistory : public engine::Component {
   long long closedFrame = -1;
 
   void Fields(engine::FieldVisitor& f) override;
+  void RequireFound(engine::Collaborators& need) const override;
   void Start() override;
   void Update() override;
 

@@ -88,6 +88,7 @@ void MenuLogic::Update() {
 
 void MenuLogic::BeginStory() {
   canPressEsc = true;
+  // The promotional scene has neither the game's overlay controller nor a story to begin.
   if (auto* ui = Find<UIController>()) ui->onMainMenu = false;
   FadeAll({logo, version}, 0, kMenuFade);
   // The buttons stop taking clicks at once; their labels take a second to fade.

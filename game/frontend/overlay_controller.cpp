@@ -4,6 +4,7 @@
 
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
+#include "engine/core/required_finds.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/ui.h"
 #include "game/frontend/fades.h"
@@ -59,6 +60,9 @@ void OverlayController::Fields(engine::FieldVisitor& f) {
   f("stepTutorialComplete", stepTutorialComplete);
   f("onMainMenu", onMainMenu);
 }
+
+// The menu's debug flag decides the opening, and the ending closes its escape menu.
+void OverlayController::RequireFound(engine::Collaborators& need) const { need.Need<MenuLogic>(); }
 
 void OverlayController::Start() {
   ENGINE_ASSERT(shoes && mouse &&

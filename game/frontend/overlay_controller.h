@@ -73,6 +73,7 @@ class OverlayController : public engine::Component {
 
   // The shared fields, in the scene's names; each controller adds its own after them.
   void Fields(engine::FieldVisitor& f) override;
+  void RequireFound(engine::Collaborators& need) const override;
   // Both widgets off, the menu logic found, the ending's logo hidden, and the opening over
   // the main menu unless in debug mode or the scene already starts on the main menu.
   void Start() override;

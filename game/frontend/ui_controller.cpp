@@ -6,6 +6,7 @@
 #include "engine/core/actions.h"
 #include "engine/core/assert.h"
 #include "engine/core/required_fields.h"
+#include "engine/core/required_finds.h"
 #include "engine/render/camera.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/ui.h"
@@ -52,6 +53,12 @@ void UIController::Fields(engine::FieldVisitor& f) {
        "qebcredits", "marnteam",   "creditstext",    "basedOn",        "cast",
        "quit",       "dunlark2",   "specialThanks1", "specialThanks2", "startOver2",
        "thankYou",   "version",    "audioDisclaimer"});
+}
+
+// The credits may start the music again.
+void UIController::RequireFound(engine::Collaborators& need) const {
+  OverlayController::RequireFound(need);
+  need.Need<MusicPlayer>();
 }
 
 void UIController::Awake() { GetEngine().Time().targetFrameRate = kTargetFrameRate; }

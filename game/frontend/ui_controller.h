@@ -18,6 +18,7 @@ class UIController : public OverlayController {
   engine::TextLabel* audioDisclaimer = nullptr;   // the text of the sound notice
 
   void Fields(engine::FieldVisitor& f) override;
+  void RequireFound(engine::Collaborators& need) const override;
   void Awake() override;
   // The credits roll, the debug key, and a press that skips the opening.
   void Update() override;

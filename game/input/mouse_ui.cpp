@@ -5,6 +5,7 @@
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/required_fields.h"
+#include "engine/core/required_finds.h"
 #include "engine/render/texture.h"
 #include "engine/ui/ui.h"
 #include "game/characters/skeleton_control.h"
@@ -63,6 +64,14 @@ engine::Texture* MouseUI::PictureFor(Gesture kind) const {
 void MouseUI::ShowPicture() {
   shownDevice_ = static_cast<int>(Actions().LastDevice());
   Object().GetComponent<engine::Image>()->sprite = PictureFor(*shown_);
+}
+
+// Beside the game scene's controller the swipes swing Vizer; the promotional scene's
+// indicator reports to nobody and only shows its picture.
+void MouseUI::RequireFound(engine::Collaborators& need) const {
+  if (!need.Has<UIController>()) return;
+  need.Need<SkeletonControl>();
+  need.Need<Vizer>();
 }
 
 void MouseUI::Start() {

@@ -42,6 +42,7 @@ class MouseUI : public engine::Component {
   std::vector<engine::Texture*> padInteractionImage;
 
   void Fields(engine::FieldVisitor& f) override;
+  void RequireFound(engine::Collaborators& need) const override;
   void Start() override;
   void Update() override;
 

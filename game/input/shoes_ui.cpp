@@ -55,6 +55,7 @@ void ShoesUI::Start() {
     Fade(g, 0, 0);
   IgnoreHits(leftPanel);
   IgnoreHits(rightPanel);
+  // Without the menu there is no debug mode to show the panels for.
   if (auto* menu = Find<MenuLogic>(); menu && menu->inDebug) FadePanels(true);
   screenMiddle = static_cast<float>(static_cast<int>(GetEngine().ScreenSize().x) / 2);
 }

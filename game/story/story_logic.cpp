@@ -8,16 +8,17 @@
 #include "game/story/story_logic.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/required_fields.h"
+#include "engine/core/required_finds.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/ui.h"
 #include "game/audio_camera/music_player.h"
+#include "game/audio_camera/my_camera.h"
 #include "game/characters/ridavid.h"
 #include "game/characters/skeleton_control.h"
 #include "game/characters/vizer.h"
@@ -61,6 +62,19 @@ void StoryLogic::Fields(engine::FieldVisitor& f) {
 
 // --- set-up ---
 
+// The story's scenes use every one of them; none is tested before use.
+void StoryLogic::RequireFound(engine::Collaborators& need) const {
+  need.Need<MenuLogic>();
+  need.Need<ShoesUI>();
+  need.Need<Dialogue>();
+  need.Need<UIController>();
+  need.Need<Ridavid>();
+  need.Need<SkeletonControl>();
+  need.Need<MusicPlayer>();
+  need.Need<Vizer>();
+  need.Need<MyCamera>();
+}
+
 void StoryLogic::Awake() {
   menuLogic = Find<MenuLogic>();
   shoesUI = Find<ShoesUI>();
@@ -76,12 +90,8 @@ void StoryLogic::Start() {
   // A scene built in code has had no scene file checked: say once, by name, what it lacks,
   // instead of failing somewhere in the middle of the story.
   std::vector<std::string> missing = engine::EmptyReferences(*this);
-  const std::pair<const void*, const char*> found[] = {
-      {menuLogic, "MenuLogic"},       {shoesUI, "ShoesUI"}, {dialogue, "Dialogue"},
-      {uiController, "UIController"}, {ridavid, "Ridavid"}, {skeletonControl, "SkeletonControl"},
-      {musicPlayer, "MusicPlayer"}};
-  for (const auto& [ref, type] : found)
-    if (ref == nullptr) missing.push_back(std::string("the scene's ") + type);
+  for (const std::string& type : engine::MissingCollaborators(*this))
+    missing.push_back("the scene's " + type);
   if (!missing.empty()) {
     std::string names;
     for (const std::string& n : missing) names += (names.empty() ? "" : ", ") + n;
@@ -152,7 +162,7 @@ void StoryLogic::SetPromptText(const std::string& text) {
 
 void StoryLogic::SetPanelScale(float w) {
   subsBackground->Object().localScale = {w, 1, 1};
-  if (auto* prompts = Find<DevicePrompts>()) prompts->SetPanelScale(w);
+  if (auto* prompts = Find<DevicePrompts>()) prompts->SetPanelScale(w);  // where it has them
 }
 
 void StoryLogic::FadeBoth(float alpha, float duration) {

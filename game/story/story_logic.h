@@ -67,6 +67,7 @@ class StoryLogic : public engine::Component {
   bool ridavidHoldHands = false;
 
   void Fields(engine::FieldVisitor& f) override;
+  void RequireFound(engine::Collaborators& need) const override;
   void Awake() override;
   void Start() override;
   void Update() override;

@@ -1,0 +1,27 @@
+#include "engine/core/required_finds.h"
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+std::vector<std::string> Collaborators::Missing() const {
+  std::vector<std::string> names;
+  for (const std::type_info* t : missing_)
+    names.push_back(ComponentRegistry::Instance().NameOf(*t));
+  return names;
+}
+
+std::vector<std::string> MissingCollaborators(const Component& c) {
+  Collaborators need(c.GetScene());
+  c.RequireFound(need);
+  return need.Missing();
+}
+
+std::string WithArticle(const std::string& typeName) {
+  // By the letter, not the sound; a leading U is read as "you" (a UIController, a UiSystem).
+  const char first = typeName.empty() ? 'x' : typeName[0];
+  const bool vowel = first == 'A' || first == 'E' || first == 'I' || first == 'O';
+  return (vowel ? "an " : "a ") + typeName;
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// Collaborators a component finds by type (Find<T>()) and cannot work without. Beside its
+// Fields(), a component names them in its RequireFound hook:
+//
+//   void Choice::RequireFound(engine::Collaborators& need) const { need.Need<Dialogue>(); }
+//
+// The scene load asks every component of the scene once all its objects are made and their
+// fields read, before anything wakes: a scene that holds no T for a Need<T>() does not load,
+// and the error names the file, the line of the component, its object and the type missing.
+// A find that a scene may leave out on purpose is not named here; the code that makes it
+// tests the result.
+
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/scene.h"
+
+namespace engine {
+
+class Component;
+
+class Collaborators {
+ public:
+  explicit Collaborators(const Scene& scene) : scene_(scene) {}
+
+  // The component cannot work without the scene's T.
+  template <class T>
+  void Need() {
+    if (!Has<T>()) missing_.push_back(&typeid(T));
+  }
+  // Whether the scene holds a T: for a need that comes only with another collaborator.
+  template <class T>
+  bool Has() const {
+    return scene_.Find<T>() != nullptr;
+  }
+  // The registered names of the types needed that the scene lacks, in the order needed.
+  std::vector<std::string> Missing() const;
+
+ private:
+  const Scene& scene_;
+  std::vector<const std::type_info*> missing_;
+};
+
+// The collaborators c needs that its scene lacks, by registered type name; for a component
+// built in code, whose scene no load has checked.
+std::vector<std::string> MissingCollaborators(const Component& c);
+
+// "a Dialogue", "an OptionsMenu": a type's name as an error message says it.
+std::string WithArticle(const std::string& typeName);
+
+}  // namespace engine
