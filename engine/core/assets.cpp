@@ -66,13 +66,8 @@ void* Assets::LoadAny(const std::type_info& type, const std::string& path) {
     if (std::string fault = PathFault(path); !fault.empty()) throw LoadError(path, 0, fault);
     std::string full = Resolve(path);
     if (full.empty()) throw LoadError(path, 0, "file not found in the asset folders");
-    std::error_code ec;
-    const auto bytes = std::filesystem::file_size(full, ec);
-    if (!ec && bytes > kLargestFile)
-      throw LoadError(path, 0,
-                      "the file has " + std::to_string(bytes >> 20) +
-                          " MiB; an asset has at most " + std::to_string(kLargestFile >> 20) +
-                          " MiB");
+    if (std::string fault = FileSizeFault(full, kLargestFile, "an asset"); !fault.empty())
+      throw LoadError(path, 0, fault);
     asset = loader.load(full);
     if (!asset) throw LoadError(full, 0, "could not be loaded");
   } catch (...) {

@@ -351,13 +351,8 @@ class Loader {
       throw LoadError(path, 0,
                       "the scene reads more than " + std::to_string(kMostFiles) +
                           " files through its includes");
-    std::error_code ec;
-    const auto bytes = std::filesystem::file_size(path, ec);
-    if (!ec && bytes > kLargestFile)
-      throw LoadError(path, 0,
-                      "the file has " + std::to_string(bytes >> 10) +
-                          " KiB; a scene file has at most " + std::to_string(kLargestFile >> 20) +
-                          " MiB");
+    if (std::string fault = FileSizeFault(path, kLargestFile, "a scene file"); !fault.empty())
+      throw LoadError(path, 0, fault);
     YAML::Node root;
     try {
       if (!(ahead_ && ahead_->Take(path, root))) root = YAML::LoadFile(path);
