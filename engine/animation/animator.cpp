@@ -46,7 +46,8 @@ int LineOf(const YAML::Node& n) { return n.Mark().line >= 0 ? n.Mark().line + 1 
 
 class AnimatorParser {
  public:
-  AnimatorParser(std::string file, Assets* assets) : file_(std::move(file)), assets_(assets) {}
+  AnimatorParser(std::string file, Assets* assets, float designHeight)
+      : file_(std::move(file)), assets_(assets), designHeight_(designHeight) {}
 
   std::unique_ptr<AnimatorController> Parse(const YAML::Node& root) {
     auto c = std::make_unique<AnimatorController>();
@@ -159,7 +160,7 @@ class AnimatorParser {
           Fail(at, "texture '" + frame.image + "' of " + what + " is not in the asset folders");
         if (assets_->HasLoader(typeid(Texture))) {
           try {
-            frame.texture = assets_->Load<Texture>(frame.image);
+            frame.texture = assets_->Load<Texture>(frame.image, designHeight_);
           } catch (const std::exception& e) {
             Fail(at,
                  "texture '" + frame.image + "' of " + what + " could not be loaded: " + e.what());
@@ -213,9 +214,11 @@ class AnimatorParser {
 
   std::string file_;
   Assets* assets_;
+  float designHeight_;
 };
 
 std::unique_ptr<AnimatorController> ParseWith(const std::string& fileName, Assets* assets,
+                                              float designHeight,
                                               const std::function<YAML::Node()>& read) {
   YAML::Node root;
   try {
@@ -227,28 +230,31 @@ std::unique_ptr<AnimatorController> ParseWith(const std::string& fileName, Asset
   } catch (const YAML::ParserException& e) {
     throw LoadError(fileName, e.mark.line >= 0 ? e.mark.line + 1 : 0, "not valid YAML: " + e.msg);
   }
-  return AnimatorParser(fileName, assets).Parse(root);
+  return AnimatorParser(fileName, assets, designHeight).Parse(root);
 }
 
 }  // namespace
 
 std::unique_ptr<AnimatorController> LoadAnimatorController(const std::string& fullPath,
-                                                           Assets* assets) {
+                                                           Assets* assets, float designHeight) {
   std::ifstream in(fullPath);
   if (!in) throw LoadError(fullPath, 0, "cannot be read");
-  return ParseWith(fullPath, assets, [&] { return YAML::Load(in); });
+  return ParseWith(fullPath, assets, designHeight, [&] { return YAML::Load(in); });
 }
 
 std::unique_ptr<AnimatorController> ParseAnimatorController(const std::string& yaml,
                                                             const std::string& fileName,
-                                                            Assets* assets) {
-  return ParseWith(fileName, assets, [&] { return YAML::Load(yaml); });
+                                                            Assets* assets, float designHeight) {
+  return ParseWith(fileName, assets, designHeight, [&] { return YAML::Load(yaml); });
 }
 
 void RegisterAnimatorLoader(Assets& assets) {
   Assets* a = &assets;
-  assets.RegisterLoader<AnimatorController>(
-      [a](const std::string& fullPath) { return LoadAnimatorController(fullPath, a); },
+  // Its frames hold pictures made for the scene's design height.
+  assets.RegisterLoaderPerDesignHeight<AnimatorController>(
+      [a](const std::string& fullPath, float designHeight) {
+        return LoadAnimatorController(fullPath, a, designHeight);
+      },
       /*threadSafe=*/true);
 }
 

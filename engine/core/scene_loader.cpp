@@ -555,11 +555,12 @@ void* YamlFieldApplier::LoadAsset(const YAML::Node& node, const char* n,
   if (node.IsNull() || (node.IsScalar() && node.Scalar().empty())) return nullptr;
   if (!node.IsScalar()) Fail(node, n, "expected an asset path");
   if (prefetch_) {
-    prefetch_->push_back({&type, node.Scalar()});
+    prefetch_->push_back({&type, node.Scalar(), loader_.GetScene().DesignSize().y});
     return nullptr;
   }
   try {
-    return loader_.GetEngine().GetAssets().LoadAny(type, node.Scalar());
+    return loader_.GetEngine().GetAssets().LoadAny(type, node.Scalar(),
+                                                   loader_.GetScene().DesignSize().y);
   } catch (const LoadError& e) {
     Fail(node, n, e.what());
   } catch (const std::exception& e) {

@@ -46,7 +46,8 @@ std::string Quote(const std::string& s) { return "'" + s + "'"; }
 // Reads one rig file into SkeletonData; every fault throws LoadError at its line.
 class RigParser {
  public:
-  RigParser(std::string file, Assets* assets) : file_(std::move(file)), assets_(assets) {}
+  RigParser(std::string file, Assets* assets, float designHeight)
+      : file_(std::move(file)), assets_(assets), designHeight_(designHeight) {}
 
   std::unique_ptr<SkeletonData> Parse(const YAML::Node& root) {
     auto data = std::make_unique<SkeletonData>();
@@ -188,7 +189,7 @@ class RigParser {
         Fail(image, "image " + Quote(att.image) + " of " + what + " is not in the asset folders");
       if (assets_->HasLoader(typeid(Texture))) {
         try {
-          att.texture = assets_->Load<Texture>(att.image);
+          att.texture = assets_->Load<Texture>(att.image, designHeight_);
         } catch (const std::exception& e) {
           Fail(image,
                "image " + Quote(att.image) + " of " + what + " could not be loaded: " + e.what());
@@ -385,6 +386,7 @@ class RigParser {
 
   std::string file_;
   Assets* assets_;
+  float designHeight_;
   SkeletonData* data_ = nullptr;
   YAML::Node lastParent_;
   bool durationGiven_ = false;
@@ -393,6 +395,7 @@ class RigParser {
 };
 
 std::unique_ptr<SkeletonData> ParseNode(const std::string& fileName, Assets* assets,
+                                        float designHeight,
                                         const std::function<YAML::Node()>& read) {
   YAML::Node root;
   try {
@@ -406,32 +409,34 @@ std::unique_ptr<SkeletonData> ParseNode(const std::string& fileName, Assets* ass
   } catch (const YAML::BadFile&) {
     throw LoadError(fileName, 0, "cannot be read");
   }
-  return RigParser(fileName, assets).Parse(root);
+  return RigParser(fileName, assets, designHeight).Parse(root);
 }
 
 }  // namespace
 
-std::unique_ptr<SkeletonData> LoadSkeletonData(const std::string& fullPath, Assets* assets) {
+std::unique_ptr<SkeletonData> LoadSkeletonData(const std::string& fullPath, Assets* assets,
+                                               float designHeight) {
   if (auto ahead = assets ? assets->TakeAhead(fullPath) : nullptr) {
     YAML::Node root;
-    if (ahead->Take(root)) return ParseNode(fullPath, assets, [&] { return root; });
+    if (ahead->Take(root)) return ParseNode(fullPath, assets, designHeight, [&] { return root; });
   }
   std::ifstream in(fullPath);
   if (!in) throw LoadError(fullPath, 0, "cannot be read");
-  return ParseNode(fullPath, assets, [&] { return YAML::Load(in); });
+  return ParseNode(fullPath, assets, designHeight, [&] { return YAML::Load(in); });
 }
 
 std::unique_ptr<SkeletonData> ParseSkeletonData(const std::string& yaml,
-                                                const std::string& fileName, Assets* assets) {
-  return ParseNode(fileName, assets, [&] { return YAML::Load(yaml); });
+                                                const std::string& fileName, Assets* assets,
+                                                float designHeight) {
+  return ParseNode(fileName, assets, designHeight, [&] { return YAML::Load(yaml); });
 }
 
 void RegisterSkeletonLoader(Assets& assets) {
   Assets* a = &assets;
-  assets.RegisterLoader<SkeletonData>(
-      [a](const std::string& fullPath) {
-        auto data = LoadSkeletonData(fullPath, a);
-        return data;
+  // Its attachments hold pictures made for the scene's design height.
+  assets.RegisterLoaderPerDesignHeight<SkeletonData>(
+      [a](const std::string& fullPath, float designHeight) {
+        return LoadSkeletonData(fullPath, a, designHeight);
       },
       /*threadSafe=*/true);
 }
