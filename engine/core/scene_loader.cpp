@@ -20,6 +20,7 @@
 #include "engine/core/required_finds.h"
 #include "engine/core/scene.h"
 #include "engine/core/yaml_ahead.h"
+#include "engine/core/yaml_reader.h"
 
 namespace engine {
 
@@ -40,8 +41,6 @@ struct SceneFilesAhead::Files {
 };
 
 namespace {
-
-int LineOf(const YAML::Node& n) { return n.Mark().line >= 0 ? n.Mark().line + 1 : 0; }
 
 // Limits far above what the game's scenes use (five files, some 300 objects and 900
 // components, 80 KB): a file that passes them costs without bound.

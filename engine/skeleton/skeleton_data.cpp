@@ -1,6 +1,5 @@
 #include "engine/skeleton/skeleton_data.h"
 
-#include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
@@ -12,48 +11,34 @@
 #include <sstream>
 
 #include "engine/core/assets.h"
-#include "engine/core/data_number.h"
 #include "engine/core/load_error.h"
 #include "engine/core/yaml_ahead.h"
+#include "engine/core/yaml_reader.h"
 #include "engine/render/texture.h"
 
 namespace engine {
 
-int SkeletonData::FindBone(std::string_view n) const {
-  for (size_t i = 0; i < bones.size(); ++i)
-    if (bones[i].name == n) return static_cast<int>(i);
-  return -1;
-}
+int SkeletonData::FindBone(std::string_view n) const { return IndexByName(bones, n); }
 
-int SkeletonData::FindSlot(std::string_view n) const {
-  for (size_t i = 0; i < slots.size(); ++i)
-    if (slots[i].name == n) return static_cast<int>(i);
-  return -1;
-}
+int SkeletonData::FindSlot(std::string_view n) const { return IndexByName(slots, n); }
 
-int SkeletonData::FindAnimation(std::string_view n) const {
-  for (size_t i = 0; i < animations.size(); ++i)
-    if (animations[i].name == n) return static_cast<int>(i);
-  return -1;
-}
+int SkeletonData::FindAnimation(std::string_view n) const { return IndexByName(animations, n); }
 
 namespace {
-
-int LineOf(const YAML::Node& n) { return n.Mark().line >= 0 ? n.Mark().line + 1 : 0; }
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 // Reads one rig file into SkeletonData; every fault throws LoadError at its line.
-class RigParser {
+class RigParser : YamlReader {
  public:
   RigParser(std::string file, Assets* assets, float designHeight)
-      : file_(std::move(file)), assets_(assets), designHeight_(designHeight) {}
+      : YamlReader(std::move(file)), assets_(assets), designHeight_(designHeight) {}
 
   std::unique_ptr<SkeletonData> Parse(const YAML::Node& root) {
     auto data = std::make_unique<SkeletonData>();
     data_ = data.get();
-    data_->path = file_;
-    std::string base = std::filesystem::path(file_).filename().string();
+    data_->path = File();
+    std::string base = std::filesystem::path(File()).filename().string();
     if (auto dot = base.find('.'); dot != std::string::npos) base.resize(dot);
     data_->name = base;
 
@@ -66,52 +51,16 @@ class RigParser {
   }
 
  private:
-  [[noreturn]] void Fail(const YAML::Node& at, const std::string& what) const {
-    throw LoadError(file_, LineOf(at), what);
-  }
-
-  void CheckKeys(const YAML::Node& map, std::initializer_list<const char*> allowed,
-                 const std::string& where) const {
-    for (const auto& kv : map) {
-      const std::string key = kv.first.Scalar();
-      bool ok =
-          std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
-      if (!ok) {
-        std::string list;
-        for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-        Fail(kv.first, "unknown key " + Quote(key) + " in " + where + " (expected " + list + ")");
-      }
-    }
-  }
-
   std::string Name(const YAML::Node& n, const std::string& what) const {
     if (!n || !n.IsScalar() || n.Scalar().empty())
       Fail(n ? n : lastParent_, what + " needs a name");
     return n.Scalar();
   }
 
-  float Number(const YAML::Node& n, const std::string& what) const {
-    if (!n.IsScalar()) Fail(n, what + " must be a number");
-    double v = 0;
-    try {
-      v = n.as<double>();
-    } catch (const YAML::Exception&) {
-      Fail(n, what + " must be a number, not \"" + n.Scalar() + "\"");
-    }
-    std::string fault = DataNumberFault(v);
-    if (!fault.empty()) Fail(n, what + " must be " + fault + ", not \"" + n.Scalar() + "\"");
-    return static_cast<float>(v);
-  }
-
   float NumberOr(const YAML::Node& map, const char* key, float fallback,
                  const std::string& what) const {
     YAML::Node n = map[key];
     return n ? Number(n, what + " " + key) : fallback;
-  }
-
-  Vec2 Pair(const YAML::Node& n, const std::string& what) const {
-    if (!n.IsSequence() || n.size() != 2) Fail(n, what + " must be a list of two numbers");
-    return {Number(n[0], what), Number(n[1], what)};
   }
 
   Color ParseColor(const YAML::Node& n, const std::string& what) const {
@@ -384,7 +333,6 @@ class RigParser {
     }
   }
 
-  std::string file_;
   Assets* assets_;
   float designHeight_;
   SkeletonData* data_ = nullptr;
@@ -397,19 +345,7 @@ class RigParser {
 std::unique_ptr<SkeletonData> ParseNode(const std::string& fileName, Assets* assets,
                                         float designHeight,
                                         const std::function<YAML::Node()>& read) {
-  YAML::Node root;
-  try {
-    root.reset(read());
-  } catch (const YAML::DeepRecursion& e) {
-    throw LoadError(
-        fileName, e.mark.line >= 0 ? e.mark.line + 1 : 0,
-        "lists and mappings nest more than " + std::to_string(e.depth()) + " levels deep");
-  } catch (const YAML::ParserException& e) {
-    throw LoadError(fileName, e.mark.line >= 0 ? e.mark.line + 1 : 0, "not valid YAML: " + e.msg);
-  } catch (const YAML::BadFile&) {
-    throw LoadError(fileName, 0, "cannot be read");
-  }
-  return RigParser(fileName, assets, designHeight).Parse(root);
+  return RigParser(fileName, assets, designHeight).Parse(ReadYaml(fileName, read));
 }
 
 }  // namespace
