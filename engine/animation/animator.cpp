@@ -1,6 +1,5 @@
 #include "engine/animation/animator.h"
 
-#include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
@@ -10,12 +9,12 @@
 #include <sstream>
 
 #include "engine/core/assets.h"
-#include "engine/core/data_number.h"
 #include "engine/core/engine.h"
 #include "engine/core/load_error.h"
 #include "engine/core/log.h"
 #include "engine/core/registries.h"
 #include "engine/core/system_registry.h"
+#include "engine/core/yaml_reader.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 
@@ -27,30 +26,25 @@ const AnimatorController::State* AnimatorController::FindState(std::string_view 
 }
 
 int AnimatorController::StateIndex(std::string_view name) const {
-  for (size_t i = 0; i < states.size(); ++i)
-    if (states[i].name == name) return static_cast<int>(i);
-  return -1;
+  return IndexByName(states, name);
 }
 
 int AnimatorController::ParameterIndex(std::string_view name) const {
-  for (size_t i = 0; i < parameters.size(); ++i)
-    if (parameters[i].name == name) return static_cast<int>(i);
-  return -1;
+  return IndexByName(parameters, name);
 }
 
 // --- the file ---
 
 namespace {
 
-int LineOf(const YAML::Node& n) { return n.Mark().line >= 0 ? n.Mark().line + 1 : 0; }
-
-class AnimatorParser {
+class AnimatorParser : YamlReader {
  public:
-  AnimatorParser(std::string file, Assets* assets) : file_(std::move(file)), assets_(assets) {}
+  AnimatorParser(std::string file, Assets* assets, float designHeight)
+      : YamlReader(std::move(file)), assets_(assets), designHeight_(designHeight) {}
 
   std::unique_ptr<AnimatorController> Parse(const YAML::Node& root) {
     auto c = std::make_unique<AnimatorController>();
-    c->path = file_;
+    c->path = File();
     if (!root.IsMap())
       Fail(root, "an animator file is a mapping with parameters, states and transitions");
     CheckKeys(root, {"parameters", "states", "transitions"}, "the animator");
@@ -76,46 +70,6 @@ class AnimatorParser {
   }
 
  private:
-  [[noreturn]] void Fail(const YAML::Node& at, const std::string& what) const {
-    throw LoadError(file_, LineOf(at), what);
-  }
-
-  void CheckKeys(const YAML::Node& map, std::initializer_list<const char*> allowed,
-                 const std::string& where) const {
-    for (const auto& kv : map) {
-      const std::string key = kv.first.Scalar();
-      if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) {
-        std::string list;
-        for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-        Fail(kv.first, "unknown key '" + key + "' in " + where + " (expected " + list + ")");
-      }
-    }
-  }
-
-  bool Bool(const YAML::Node& n, const std::string& what) const {
-    if (n.IsScalar() && n.Scalar() == "true") return true;
-    if (n.IsScalar() && n.Scalar() == "false") return false;
-    Fail(n, what + " must be true or false");
-  }
-
-  float Number(const YAML::Node& n, const std::string& what) const {
-    if (!n.IsScalar()) Fail(n, what + " must be a number");
-    double v = 0;
-    try {
-      v = n.as<double>();
-    } catch (const YAML::Exception&) {
-      Fail(n, what + " must be a number, not \"" + n.Scalar() + "\"");
-    }
-    std::string fault = DataNumberFault(v);
-    if (!fault.empty()) Fail(n, what + " must be " + fault + ", not \"" + n.Scalar() + "\"");
-    return static_cast<float>(v);
-  }
-
-  Vec2 Pair(const YAML::Node& n, const std::string& what) const {
-    if (!n.IsSequence() || n.size() != 2) Fail(n, what + " must be a list of two numbers");
-    return {Number(n[0], what), Number(n[1], what)};
-  }
-
   std::string Text(const YAML::Node& parent, const char* key, const std::string& what) const {
     YAML::Node n = parent[key];
     if (!n) Fail(parent, what + " has no " + key);
@@ -159,7 +113,7 @@ class AnimatorParser {
           Fail(at, "texture '" + frame.image + "' of " + what + " is not in the asset folders");
         if (assets_->HasLoader(typeid(Texture))) {
           try {
-            frame.texture = assets_->Load<Texture>(frame.image);
+            frame.texture = assets_->Load<Texture>(frame.image, designHeight_);
           } catch (const std::exception& e) {
             Fail(at,
                  "texture '" + frame.image + "' of " + what + " could not be loaded: " + e.what());
@@ -211,44 +165,38 @@ class AnimatorParser {
     return tr;
   }
 
-  std::string file_;
   Assets* assets_;
+  float designHeight_;
 };
 
 std::unique_ptr<AnimatorController> ParseWith(const std::string& fileName, Assets* assets,
+                                              float designHeight,
                                               const std::function<YAML::Node()>& read) {
-  YAML::Node root;
-  try {
-    root.reset(read());
-  } catch (const YAML::DeepRecursion& e) {
-    throw LoadError(
-        fileName, e.mark.line >= 0 ? e.mark.line + 1 : 0,
-        "lists and mappings nest more than " + std::to_string(e.depth()) + " levels deep");
-  } catch (const YAML::ParserException& e) {
-    throw LoadError(fileName, e.mark.line >= 0 ? e.mark.line + 1 : 0, "not valid YAML: " + e.msg);
-  }
-  return AnimatorParser(fileName, assets).Parse(root);
+  return AnimatorParser(fileName, assets, designHeight).Parse(ReadYaml(fileName, read));
 }
 
 }  // namespace
 
 std::unique_ptr<AnimatorController> LoadAnimatorController(const std::string& fullPath,
-                                                           Assets* assets) {
+                                                           Assets* assets, float designHeight) {
   std::ifstream in(fullPath);
   if (!in) throw LoadError(fullPath, 0, "cannot be read");
-  return ParseWith(fullPath, assets, [&] { return YAML::Load(in); });
+  return ParseWith(fullPath, assets, designHeight, [&] { return YAML::Load(in); });
 }
 
 std::unique_ptr<AnimatorController> ParseAnimatorController(const std::string& yaml,
                                                             const std::string& fileName,
-                                                            Assets* assets) {
-  return ParseWith(fileName, assets, [&] { return YAML::Load(yaml); });
+                                                            Assets* assets, float designHeight) {
+  return ParseWith(fileName, assets, designHeight, [&] { return YAML::Load(yaml); });
 }
 
 void RegisterAnimatorLoader(Assets& assets) {
   Assets* a = &assets;
-  assets.RegisterLoader<AnimatorController>(
-      [a](const std::string& fullPath) { return LoadAnimatorController(fullPath, a); },
+  // Its frames hold pictures made for the scene's design height.
+  assets.RegisterLoaderPerDesignHeight<AnimatorController>(
+      [a](const std::string& fullPath, float designHeight) {
+        return LoadAnimatorController(fullPath, a, designHeight);
+      },
       /*threadSafe=*/true);
 }
 

@@ -95,13 +95,13 @@ class AnimatorController {
 
 // Reads an animator file; bad content throws LoadError naming the file, the line and what
 // is wrong. With assets, every texture must exist in its roots and is loaded when a
-// texture loader is registered.
+// texture loader is registered, for a scene of designHeight (as for Assets::Load).
 std::unique_ptr<AnimatorController> LoadAnimatorController(const std::string& fullPath,
-                                                           Assets* assets);
+                                                           Assets* assets, float designHeight = 0);
 // The same from text; fileName only names the source in messages.
 std::unique_ptr<AnimatorController> ParseAnimatorController(const std::string& yaml,
                                                             const std::string& fileName,
-                                                            Assets* assets);
+                                                            Assets* assets, float designHeight = 0);
 // Lets assets.Load<AnimatorController>(path) read animator files.
 void RegisterAnimatorLoader(Assets& assets);
 

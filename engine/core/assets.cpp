@@ -7,6 +7,7 @@
 
 #include "engine/core/job_pool.h"
 #include "engine/core/load_error.h"
+#include "engine/core/scene.h"
 #include "engine/core/yaml_ahead.h"
 
 namespace engine {
@@ -38,10 +39,23 @@ std::string Assets::Resolve(const std::string& path) const {
   return "";
 }
 
-void* Assets::LoadAny(const std::type_info& type, const std::string& path) {
-  Key key(std::type_index(type), path);
-  std::promise<std::shared_ptr<void>> promise;
+float Assets::KeyHeight(const Loader& loader, float designHeight) {
+  if (!loader.perDesignHeight) return 0;
+  return designHeight > 0 ? designHeight : Scene::kDefaultDesignSize.y;
+}
+
+void* Assets::LoadAny(const std::type_info& type, const std::string& path, float designHeight) {
   Loader loader;
+  {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto l = loaders_.find(type);
+    if (l == loaders_.end())
+      throw LoadError(path, 0, std::string("no loader for assets of type ") + type.name());
+    loader = l->second;
+  }
+  designHeight = KeyHeight(loader, designHeight);
+  const Key key(std::type_index(type), path, designHeight);
+  std::promise<std::shared_ptr<void>> promise;
   {
     std::unique_lock<std::recursive_mutex> lock(mutex_);
     if (auto it = cache_.find(key); it != cache_.end()) return it->second.get();
@@ -53,12 +67,8 @@ void* Assets::LoadAny(const std::type_info& type, const std::string& path) {
         if (auto asset = future.get()) return asset.get();
       } catch (...) {
       }
-      return LoadAny(type, path);
+      return LoadAny(type, path, designHeight);
     }
-    auto l = loaders_.find(type);
-    if (l == loaders_.end())
-      throw LoadError(path, 0, std::string("no loader for assets of type ") + type.name());
-    loader = l->second;
     inFlight_[key] = promise.get_future().share();
   }
   std::shared_ptr<void> asset;
@@ -66,14 +76,9 @@ void* Assets::LoadAny(const std::type_info& type, const std::string& path) {
     if (std::string fault = PathFault(path); !fault.empty()) throw LoadError(path, 0, fault);
     std::string full = Resolve(path);
     if (full.empty()) throw LoadError(path, 0, "file not found in the asset folders");
-    std::error_code ec;
-    const auto bytes = std::filesystem::file_size(full, ec);
-    if (!ec && bytes > kLargestFile)
-      throw LoadError(path, 0,
-                      "the file has " + std::to_string(bytes >> 20) +
-                          " MiB; an asset has at most " + std::to_string(kLargestFile >> 20) +
-                          " MiB");
-    asset = loader.load(full);
+    if (std::string fault = FileSizeFault(full, kLargestFile, "an asset"); !fault.empty())
+      throw LoadError(path, 0, fault);
+    asset = loader.load(full, designHeight);
     if (!asset) throw LoadError(full, 0, "could not be loaded");
   } catch (...) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
@@ -97,7 +102,7 @@ void Assets::Prefetch(const std::vector<Wanted>& wanted) {
     for (const auto& w : wanted) {
       auto l = loaders_.find(*w.type);
       if (l == loaders_.end() || !l->second.threadSafe) continue;
-      if (cache_.count(Key(*w.type, w.path))) continue;
+      if (cache_.count(Key(*w.type, w.path, KeyHeight(l->second, w.designHeight)))) continue;
       work.push_back(&w);
     }
   }
@@ -106,7 +111,7 @@ void Assets::Prefetch(const std::vector<Wanted>& wanted) {
   auto run = [&] {
     for (size_t i = next++; i < work.size(); i = next++) {
       try {
-        LoadAny(*work[i]->type, work[i]->path);
+        LoadAny(*work[i]->type, work[i]->path, work[i]->designHeight);
       } catch (...) {
         // Reported when the scene asks for it.
       }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <typeindex>
 #include <vector>
 
@@ -41,10 +42,23 @@ class Assets {
   void RegisterLoader(std::function<std::unique_ptr<T>(const std::string& fullPath)> load,
                       bool threadSafe = false) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    loaders_[typeid(T)] = {[load](const std::string& p) -> std::shared_ptr<void> {
+    loaders_[typeid(T)] = {[load](const std::string& p, float) -> std::shared_ptr<void> {
                              return std::shared_ptr<T>(load(p).release());
                            },
-                           threadSafe};
+                           threadSafe, false};
+  }
+  // The same for assets made for the design height of the scene that wants them: pictures
+  // rasterised at that scene's scale, and what holds such pictures (rigs, animators). The
+  // loader gets the height; one path wanted at two heights is two assets.
+  template <class T>
+  void RegisterLoaderPerDesignHeight(
+      std::function<std::unique_ptr<T>(const std::string& fullPath, float designHeight)> load,
+      bool threadSafe = false) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    loaders_[typeid(T)] = {[load](const std::string& p, float h) -> std::shared_ptr<void> {
+                             return std::shared_ptr<T>(load(p, h).release());
+                           },
+                           threadSafe, true};
   }
   bool HasLoader(const std::type_info& t) const {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
@@ -52,16 +66,20 @@ class Assets {
   }
 
   // Throws LoadError naming the path if the file is missing or the loader fails.
+  // designHeight is that of the scene that wants the asset, in design pixels; 0 (no scene)
+  // stands for a scene of the default design size. Only loaders registered per design
+  // height see it.
   template <class T>
-  T* Load(const std::string& path) {
-    return static_cast<T*>(LoadAny(typeid(T), path));
+  T* Load(const std::string& path, float designHeight = 0) {
+    return static_cast<T*>(LoadAny(typeid(T), path, designHeight));
   }
-  void* LoadAny(const std::type_info& type, const std::string& path);
+  void* LoadAny(const std::type_info& type, const std::string& path, float designHeight = 0);
   // Loads these assets on worker threads, for loaders registered as thread-safe; the
   // others, and any that fail, are left to LoadAny (which reports the failure).
   struct Wanted {
     const std::type_info* type;
     std::string path;
+    float designHeight = 0;  // as for Load
   };
   void Prefetch(const std::vector<Wanted>& wanted);
   // Runs on each of Prefetch's worker threads as it ends: libraries that keep state per
@@ -80,10 +98,13 @@ class Assets {
 
  private:
   struct Loader {
-    std::function<std::shared_ptr<void>(const std::string&)> load;
+    std::function<std::shared_ptr<void>(const std::string&, float designHeight)> load;
     bool threadSafe = false;
+    bool perDesignHeight = false;
   };
-  using Key = std::pair<std::type_index, std::string>;
+  // The type, the path and the design height (0 for an asset that does not depend on it).
+  using Key = std::tuple<std::type_index, std::string, float>;
+  static float KeyHeight(const Loader& loader, float designHeight);
   std::vector<std::string> roots_;
   std::map<std::type_index, Loader> loaders_;
   std::vector<std::function<void()>> workerExit_;

@@ -29,4 +29,9 @@ class LoadError : public std::runtime_error {
   std::string message_;
 };
 
+// What is wrong with a file larger than largest bytes ("" if it is not, or if its size cannot
+// be told: then reading it reports the fault). Checked before a file is read, so that a
+// stray huge file costs nothing. kind names the file to the author: "a scene file".
+std::string FileSizeFault(const std::string& path, unsigned long long largest, const char* kind);
+
 }  // namespace engine

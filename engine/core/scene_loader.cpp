@@ -20,6 +20,7 @@
 #include "engine/core/required_finds.h"
 #include "engine/core/scene.h"
 #include "engine/core/yaml_ahead.h"
+#include "engine/core/yaml_reader.h"
 
 namespace engine {
 
@@ -40,8 +41,6 @@ struct SceneFilesAhead::Files {
 };
 
 namespace {
-
-int LineOf(const YAML::Node& n) { return n.Mark().line >= 0 ? n.Mark().line + 1 : 0; }
 
 // Limits far above what the game's scenes use (five files, some 300 objects and 900
 // components, 80 KB): a file that passes them costs without bound.
@@ -351,13 +350,8 @@ class Loader {
       throw LoadError(path, 0,
                       "the scene reads more than " + std::to_string(kMostFiles) +
                           " files through its includes");
-    std::error_code ec;
-    const auto bytes = std::filesystem::file_size(path, ec);
-    if (!ec && bytes > kLargestFile)
-      throw LoadError(path, 0,
-                      "the file has " + std::to_string(bytes >> 10) +
-                          " KiB; a scene file has at most " + std::to_string(kLargestFile >> 20) +
-                          " MiB");
+    if (std::string fault = FileSizeFault(path, kLargestFile, "a scene file"); !fault.empty())
+      throw LoadError(path, 0, fault);
     YAML::Node root;
     try {
       if (!(ahead_ && ahead_->Take(path, root))) root = YAML::LoadFile(path);
@@ -560,11 +554,12 @@ void* YamlFieldApplier::LoadAsset(const YAML::Node& node, const char* n,
   if (node.IsNull() || (node.IsScalar() && node.Scalar().empty())) return nullptr;
   if (!node.IsScalar()) Fail(node, n, "expected an asset path");
   if (prefetch_) {
-    prefetch_->push_back({&type, node.Scalar()});
+    prefetch_->push_back({&type, node.Scalar(), loader_.GetScene().DesignSize().y});
     return nullptr;
   }
   try {
-    return loader_.GetEngine().GetAssets().LoadAny(type, node.Scalar());
+    return loader_.GetEngine().GetAssets().LoadAny(type, node.Scalar(),
+                                                   loader_.GetScene().DesignSize().y);
   } catch (const LoadError& e) {
     Fail(node, n, e.what());
   } catch (const std::exception& e) {

@@ -479,14 +479,12 @@ DialogueGraph DialogueGraph::LoadFile(const std::string& path, std::vector<LoadE
     return {};
   }
   // The story's graph is some 40 KB; a file beyond this is not a graph.
-  constexpr std::streamoff kLargest = 16 << 20;
-  const std::streamoff size = in.tellg();
-  if (size > kLargest) {
-    errors.emplace_back(path, 0,
-                        "the file has " + std::to_string(size >> 20) +
-                            " MiB; a graph has at most " + std::to_string(kLargest >> 20) + " MiB");
+  constexpr unsigned long long kLargest = 16 << 20;
+  if (std::string fault = FileSizeFault(path, kLargest, "a graph"); !fault.empty()) {
+    errors.emplace_back(path, 0, fault);
     return {};
   }
+  const std::streamoff size = in.tellg();
   std::string text(static_cast<size_t>(size), '\0');
   in.seekg(0);
   if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) {

@@ -520,9 +520,6 @@ struct RenderSystem::Impl {
   std::vector<bool> shotsTaken;
   long long framesDrawn = 0;
   long long coveredFrames = 0;  // frames whose world was hidden under a solid canvas graphic
-  // The scene's design height, for the scale pictures are rasterised at (which the loader's
-  // threads ask for).
-  std::atomic<float> designHeight{Scene::kDefaultDesignSize.y};
   DrawScratch scratch;
   std::set<const Drawable*> failedDrawables;
   detail::ScaledCopies copies;
@@ -762,7 +759,7 @@ RenderSystem::RenderSystem(Engine& engine, const EngineConfig& config)
   pool->Pause();
   impl_->rasteriser = pool;
   RegisterTextureLoader(
-      engine.GetAssets(), [this] { return SvgScale(); },
+      engine.GetAssets(), [this](float designHeight) { return SvgScale(designHeight); },
       [pool](std::function<void()> job) { pool->Run(std::move(job)); });
 }
 
@@ -772,10 +769,7 @@ RenderSystem::~RenderSystem() {
   impl_->DestroyRenderer();
 }
 
-void RenderSystem::OnSceneLoaded(Scene& scene) {
-  impl_->failedDrawables.clear();
-  impl_->designHeight = scene.DesignSize().y;
-}
+void RenderSystem::OnSceneLoaded(Scene& /*scene*/) { impl_->failedDrawables.clear(); }
 
 SDL_Renderer* RenderSystem::Renderer() const { return impl_->renderer; }
 Vec2 RenderSystem::OutputSize() const { return impl_->Output(); }
@@ -785,10 +779,10 @@ long long RenderSystem::CoveredFrames() const { return impl_->coveredFrames; }
 const RenderStats& RenderSystem::Stats() const { return impl_->stats; }
 size_t RenderSystem::PicturesQueued() const { return impl_->rasteriser->Queued(); }
 
-float RenderSystem::SvgScale() const {
+float RenderSystem::SvgScale(float designHeight) const {
   Vec2 out = impl_->Output();
-  if (out.y <= 0) return 1;
-  return std::clamp(out.y / impl_->designHeight.load(), 0.25f, 2.0f);
+  if (out.y <= 0 || !(designHeight > 0)) return 1;
+  return std::clamp(out.y / designHeight, 0.25f, 2.0f);
 }
 
 void RenderSystem::ResizeHeadless(int width, int height, unsigned pixelFormat) {
@@ -856,7 +850,6 @@ void RenderSystem::Draw(Scene& scene) {
   Vec2 out = m.Output();
   Letterbox box = Letterbox::For(out, scene.DesignSize());
   Vec2 design = box.design;
-  m.designHeight = design.y;
   int left = static_cast<int>(std::lround(box.offset.x));
   int right = static_cast<int>(std::lround(box.offset.x + design.x * box.scale));
   int top = static_cast<int>(std::lround(out.y - box.offset.y - design.y * box.scale));

@@ -73,8 +73,9 @@ class RenderSystem : public EngineSystem {
   const RenderStats& Stats() const;
   // Pictures handed to the threads that rasterise on the side and not taken up yet.
   size_t PicturesQueued() const;
-  // The scale SVGs are rasterised at now: the window's height ÷ the design height, within 0.25 … 2.
-  float SvgScale() const;
+  // The scale SVGs of a scene of this design height are rasterised at now: the window's
+  // height ÷ the design height, within 0.25 … 2.
+  float SvgScale(float designHeight) const;
 
   // Software rendering draws textured quads from copies scaled to their size on screen
   // (SDL blends those several times faster). Off, every quad goes through

@@ -536,10 +536,12 @@ std::unique_ptr<Texture> Texture::Read(const std::string& fullPath, float svgSca
   return t;
 }
 
-void RegisterTextureLoader(Assets& assets, std::function<float()> svgScale, JobRunner rasterise) {
-  assets.RegisterLoader<Texture>(
-      [svgScale, rasterise](const std::string& fullPath) {
-        auto t = Texture::LoadInBackground(fullPath, svgScale ? svgScale() : 1.0f, rasterise);
+void RegisterTextureLoader(Assets& assets, std::function<float(float designHeight)> svgScale,
+                           JobRunner rasterise) {
+  assets.RegisterLoaderPerDesignHeight<Texture>(
+      [svgScale, rasterise](const std::string& fullPath, float designHeight) {
+        auto t = Texture::LoadInBackground(fullPath, svgScale ? svgScale(designHeight) : 1.0f,
+                                           rasterise);
         t->PackWhenIdle(true);
         return t;
       },

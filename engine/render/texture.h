@@ -126,10 +126,11 @@ class Texture {
   static long long frames_;
 };
 
-// Registers Texture's loader with assets. svgScale is asked at each load (the render system
-// answers from the window's height); nullptr means 1. With rasterise, SVGs are rasterised by
-// it (see LoadInBackground).
-void RegisterTextureLoader(Assets& assets, std::function<float()> svgScale = nullptr,
+// Registers Texture's loader with assets. svgScale is asked at each load with the design
+// height of the scene that wants the picture (the render system answers from the window's
+// height); nullptr means 1. With rasterise, SVGs are rasterised by it (see LoadInBackground).
+void RegisterTextureLoader(Assets& assets,
+                           std::function<float(float designHeight)> svgScale = nullptr,
                            JobRunner rasterise = nullptr);
 
 }  // namespace engine

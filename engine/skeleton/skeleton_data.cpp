@@ -1,6 +1,5 @@
 #include "engine/skeleton/skeleton_data.h"
 
-#include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
@@ -12,47 +11,34 @@
 #include <sstream>
 
 #include "engine/core/assets.h"
-#include "engine/core/data_number.h"
 #include "engine/core/load_error.h"
 #include "engine/core/yaml_ahead.h"
+#include "engine/core/yaml_reader.h"
 #include "engine/render/texture.h"
 
 namespace engine {
 
-int SkeletonData::FindBone(std::string_view n) const {
-  for (size_t i = 0; i < bones.size(); ++i)
-    if (bones[i].name == n) return static_cast<int>(i);
-  return -1;
-}
+int SkeletonData::FindBone(std::string_view n) const { return IndexByName(bones, n); }
 
-int SkeletonData::FindSlot(std::string_view n) const {
-  for (size_t i = 0; i < slots.size(); ++i)
-    if (slots[i].name == n) return static_cast<int>(i);
-  return -1;
-}
+int SkeletonData::FindSlot(std::string_view n) const { return IndexByName(slots, n); }
 
-int SkeletonData::FindAnimation(std::string_view n) const {
-  for (size_t i = 0; i < animations.size(); ++i)
-    if (animations[i].name == n) return static_cast<int>(i);
-  return -1;
-}
+int SkeletonData::FindAnimation(std::string_view n) const { return IndexByName(animations, n); }
 
 namespace {
-
-int LineOf(const YAML::Node& n) { return n.Mark().line >= 0 ? n.Mark().line + 1 : 0; }
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 // Reads one rig file into SkeletonData; every fault throws LoadError at its line.
-class RigParser {
+class RigParser : YamlReader {
  public:
-  RigParser(std::string file, Assets* assets) : file_(std::move(file)), assets_(assets) {}
+  RigParser(std::string file, Assets* assets, float designHeight)
+      : YamlReader(std::move(file)), assets_(assets), designHeight_(designHeight) {}
 
   std::unique_ptr<SkeletonData> Parse(const YAML::Node& root) {
     auto data = std::make_unique<SkeletonData>();
     data_ = data.get();
-    data_->path = file_;
-    std::string base = std::filesystem::path(file_).filename().string();
+    data_->path = File();
+    std::string base = std::filesystem::path(File()).filename().string();
     if (auto dot = base.find('.'); dot != std::string::npos) base.resize(dot);
     data_->name = base;
 
@@ -65,52 +51,16 @@ class RigParser {
   }
 
  private:
-  [[noreturn]] void Fail(const YAML::Node& at, const std::string& what) const {
-    throw LoadError(file_, LineOf(at), what);
-  }
-
-  void CheckKeys(const YAML::Node& map, std::initializer_list<const char*> allowed,
-                 const std::string& where) const {
-    for (const auto& kv : map) {
-      const std::string key = kv.first.Scalar();
-      bool ok =
-          std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
-      if (!ok) {
-        std::string list;
-        for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-        Fail(kv.first, "unknown key " + Quote(key) + " in " + where + " (expected " + list + ")");
-      }
-    }
-  }
-
   std::string Name(const YAML::Node& n, const std::string& what) const {
     if (!n || !n.IsScalar() || n.Scalar().empty())
       Fail(n ? n : lastParent_, what + " needs a name");
     return n.Scalar();
   }
 
-  float Number(const YAML::Node& n, const std::string& what) const {
-    if (!n.IsScalar()) Fail(n, what + " must be a number");
-    double v = 0;
-    try {
-      v = n.as<double>();
-    } catch (const YAML::Exception&) {
-      Fail(n, what + " must be a number, not \"" + n.Scalar() + "\"");
-    }
-    std::string fault = DataNumberFault(v);
-    if (!fault.empty()) Fail(n, what + " must be " + fault + ", not \"" + n.Scalar() + "\"");
-    return static_cast<float>(v);
-  }
-
   float NumberOr(const YAML::Node& map, const char* key, float fallback,
                  const std::string& what) const {
     YAML::Node n = map[key];
     return n ? Number(n, what + " " + key) : fallback;
-  }
-
-  Vec2 Pair(const YAML::Node& n, const std::string& what) const {
-    if (!n.IsSequence() || n.size() != 2) Fail(n, what + " must be a list of two numbers");
-    return {Number(n[0], what), Number(n[1], what)};
   }
 
   Color ParseColor(const YAML::Node& n, const std::string& what) const {
@@ -188,7 +138,7 @@ class RigParser {
         Fail(image, "image " + Quote(att.image) + " of " + what + " is not in the asset folders");
       if (assets_->HasLoader(typeid(Texture))) {
         try {
-          att.texture = assets_->Load<Texture>(att.image);
+          att.texture = assets_->Load<Texture>(att.image, designHeight_);
         } catch (const std::exception& e) {
           Fail(image,
                "image " + Quote(att.image) + " of " + what + " could not be loaded: " + e.what());
@@ -383,8 +333,8 @@ class RigParser {
     }
   }
 
-  std::string file_;
   Assets* assets_;
+  float designHeight_;
   SkeletonData* data_ = nullptr;
   YAML::Node lastParent_;
   bool durationGiven_ = false;
@@ -393,45 +343,36 @@ class RigParser {
 };
 
 std::unique_ptr<SkeletonData> ParseNode(const std::string& fileName, Assets* assets,
+                                        float designHeight,
                                         const std::function<YAML::Node()>& read) {
-  YAML::Node root;
-  try {
-    root.reset(read());
-  } catch (const YAML::DeepRecursion& e) {
-    throw LoadError(
-        fileName, e.mark.line >= 0 ? e.mark.line + 1 : 0,
-        "lists and mappings nest more than " + std::to_string(e.depth()) + " levels deep");
-  } catch (const YAML::ParserException& e) {
-    throw LoadError(fileName, e.mark.line >= 0 ? e.mark.line + 1 : 0, "not valid YAML: " + e.msg);
-  } catch (const YAML::BadFile&) {
-    throw LoadError(fileName, 0, "cannot be read");
-  }
-  return RigParser(fileName, assets).Parse(root);
+  return RigParser(fileName, assets, designHeight).Parse(ReadYaml(fileName, read));
 }
 
 }  // namespace
 
-std::unique_ptr<SkeletonData> LoadSkeletonData(const std::string& fullPath, Assets* assets) {
+std::unique_ptr<SkeletonData> LoadSkeletonData(const std::string& fullPath, Assets* assets,
+                                               float designHeight) {
   if (auto ahead = assets ? assets->TakeAhead(fullPath) : nullptr) {
     YAML::Node root;
-    if (ahead->Take(root)) return ParseNode(fullPath, assets, [&] { return root; });
+    if (ahead->Take(root)) return ParseNode(fullPath, assets, designHeight, [&] { return root; });
   }
   std::ifstream in(fullPath);
   if (!in) throw LoadError(fullPath, 0, "cannot be read");
-  return ParseNode(fullPath, assets, [&] { return YAML::Load(in); });
+  return ParseNode(fullPath, assets, designHeight, [&] { return YAML::Load(in); });
 }
 
 std::unique_ptr<SkeletonData> ParseSkeletonData(const std::string& yaml,
-                                                const std::string& fileName, Assets* assets) {
-  return ParseNode(fileName, assets, [&] { return YAML::Load(yaml); });
+                                                const std::string& fileName, Assets* assets,
+                                                float designHeight) {
+  return ParseNode(fileName, assets, designHeight, [&] { return YAML::Load(yaml); });
 }
 
 void RegisterSkeletonLoader(Assets& assets) {
   Assets* a = &assets;
-  assets.RegisterLoader<SkeletonData>(
-      [a](const std::string& fullPath) {
-        auto data = LoadSkeletonData(fullPath, a);
-        return data;
+  // Its attachments hold pictures made for the scene's design height.
+  assets.RegisterLoaderPerDesignHeight<SkeletonData>(
+      [a](const std::string& fullPath, float designHeight) {
+        return LoadSkeletonData(fullPath, a, designHeight);
       },
       /*threadSafe=*/true);
 }

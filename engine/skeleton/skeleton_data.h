@@ -118,11 +118,14 @@ class SkeletonData {
 
 // Reads a rig. Bad content throws LoadError naming the file, the line and what is wrong.
 // With assets, every image must exist in its roots and is loaded as a texture when a
-// texture loader is registered; without, image paths are taken as written.
-std::unique_ptr<SkeletonData> LoadSkeletonData(const std::string& fullPath, Assets* assets);
+// texture loader is registered, for a scene of designHeight (as for Assets::Load); without,
+// image paths are taken as written.
+std::unique_ptr<SkeletonData> LoadSkeletonData(const std::string& fullPath, Assets* assets,
+                                               float designHeight = 0);
 // The same from text; fileName only names the source in messages.
 std::unique_ptr<SkeletonData> ParseSkeletonData(const std::string& yaml,
-                                                const std::string& fileName, Assets* assets);
+                                                const std::string& fileName, Assets* assets,
+                                                float designHeight = 0);
 // Lets assets.Load<SkeletonData>(path) read rig files.
 void RegisterSkeletonLoader(Assets& assets);
 

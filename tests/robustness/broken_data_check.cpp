@@ -435,6 +435,21 @@ const BrokenCase kCases[] = {
      },
      {},
      R"(scenes/1\.town\.yaml: the file has [0-9]+ KiB; a scene file has at most 8 MiB)"},
+    // Sparse files: a size past the limit, refused before a byte of it is read.
+    {"picture_file_huge",
+     [](const DataFolder& d) {
+       Picture("art/ui/huge.svg", "")(d);
+       fs::resize_file(d.Dir() / "art/ui/huge.svg", 65ull << 20);
+     },
+     {},
+     R"(scenes/1\.ui\.yaml:[0-9]+: .*art/ui/huge\.svg: the file has 66560 KiB; an asset has at most 64 MiB)"},
+    {"graph_file_huge",
+     [](const DataFolder& d) {
+       d.Put("dialogue/Vizer_and_Ridavid.graph", "");
+       fs::resize_file(d.Dir() / "dialogue/Vizer_and_Ridavid.graph", 17ull << 20);
+     },
+     {},
+     R"(dialogue/Vizer_and_Ridavid\.graph: the file has 17408 KiB; a graph has at most 16 MiB)"},
     {"sprite_special_file",
      EditScene("1.ui.yaml", "art/ui/gesture_hold.svg", "/dev/zero"),
      {},

@@ -8,7 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/animation/animator.h"
 #include "engine/core/load_error.h"
+#include "engine/skeleton/skeleton.h"
+#include "engine/skeleton/skeleton_data.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace {
@@ -39,6 +42,57 @@ TEST(Texture, TheRenderSystemsLoaderRasterisesForTheWindowHeight) {
   EXPECT_EQ(tex->Width(), 200);
   EXPECT_EQ(tex->PixelHeight(), 67);
   EXPECT_EQ(tex->PixelWidth(), 133);
+}
+
+// A picture is made for the design height of the scene that loads it, whichever scene was
+// loaded or drawn before: a sprite's, an animator's frames' and a rig's pictures alike.
+TEST(Texture, EachSceneLoadsItsPicturesForItsOwnDesignHeight) {
+  TestEngine t({"RenderSystem", "AnimationSystem", "SkeletonSystem"});  // 1280x720
+  t.GetEngine().GetAssets().SetRoots({TEST_FIXTURES_DIR});
+  struct Pictures {
+    Texture* sprite;  // 200x100 of its own
+    Texture* frame;   // 8x8, as the rig's
+    Texture* rig;
+  };
+  auto load = [&](const char* design) {
+    engine::Scene& scene = t.LoadYaml(std::string("settings:\n  designResolution: ") + design +
+                                      R"(
+objects:
+  - name: badge
+    components:
+      - {type: SpriteRenderer, sprite: render/badge.svg}
+  - name: walker
+    components:
+      - {type: SpriteRenderer}
+      - {type: Animator, controller: animators/walker.anim.yaml}
+  - name: rig
+    components:
+      - {type: SkeletonAnimation, skeletonData: rigs/test.rig.yaml}
+)");
+    t.Step();  // drawn
+    auto object = [&](const char* name) { return scene.FindObject(name); };
+    return Pictures{
+        object("badge")->GetComponent<engine::SpriteRenderer>()->sprite,
+        object("walker")->GetComponent<engine::Animator>()->controller->states[0].frames[0].texture,
+        object("rig")
+            ->GetComponent<engine::SkeletonAnimation>()
+            ->skeletonData->slots[0]
+            .attachments[0]
+            .texture};
+  };
+  struct Case {
+    const char* design;
+    int badgeHeight, blockHeight;  // 720 ÷ the design height × their own heights
+  } cases[] = {{"1920x1080", 67, 5}, {"960x540", 133, 11}, {"1920x1080", 67, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.design);
+    const Pictures p = load(c.design);
+    ASSERT_TRUE(p.sprite && p.frame && p.rig);
+    EXPECT_EQ(p.sprite->Height(), 100);
+    EXPECT_EQ(p.sprite->PixelHeight(), c.badgeHeight);
+    EXPECT_EQ(p.frame->PixelHeight(), c.blockHeight);
+    EXPECT_EQ(p.rig->PixelHeight(), c.blockHeight);
+  }
 }
 
 TEST(Texture, BadFilesGiveLoadErrorsNamingTheFile) {

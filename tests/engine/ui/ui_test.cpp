@@ -127,6 +127,53 @@ TEST(CrossFadeFactor, ScaledTimeDrivesIt) {
   EXPECT_NEAR(img->FadeFactor(), 0.5f, 1e-5);
 }
 
+// A band hung on a label shares the label's fade both ways, under its own colour, and comes
+// back switched on at the label's strength.
+TEST(FadesWith, TakesTheOtherGraphicsFadeUnderItsOwnColour) {
+  testing_support::TestEngine t({}, 0.125f);
+  t.LoadYaml(R"(objects:
+  - name: label
+    components:
+      - {type: Image}
+    children:
+      - name: band
+        components:
+          - {type: Image, color: [0, 0, 0, 0.8]}
+          - {type: FadesWith, graphic: label}
+)");
+  auto* label = t.GetScene().FindObject("label")->GetComponent<engine::Image>();
+  auto* band = t.GetScene().FindObject("label/band")->GetComponent<engine::Image>();
+  t.Step();
+  struct Step {
+    float fadeTo, over, run;
+    float bandAlpha;  // drawn, after run seconds
+  } steps[] = {{0, 2, 1, 0.4f}, {0, 2, 2, 0}, {1, 2, 0.5f, 0.2f}, {1, 2, 2, 0.8f}};
+  for (const Step& s : steps) {
+    label->CrossFadeAlpha(s.fadeTo, s.over);
+    t.Run(s.run);
+    EXPECT_NEAR(band->DrawColor().a, s.bandAlpha, 1e-4) << "fading to " << s.fadeTo;
+  }
+  label->CrossFadeAlpha(0, 0);
+  label->Object().SetActive(false);
+  t.Step();
+  label->Object().SetActive(true);
+  t.Step();
+  EXPECT_NEAR(band->DrawColor().a, 0, 1e-4);
+}
+
+TEST(FadesWith, WithoutTheOtherGraphicTheSceneDoesNotLoad) {
+  testing_support::TestEngine t;
+  try {
+    t.LoadYaml(
+        "objects:\n  - name: band\n    components:\n      - {type: Image}\n"
+        "      - {type: FadesWith}\n");
+    ADD_FAILURE() << "loaded";
+  } catch (const engine::LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("field 'graphic': is empty"), std::string::npos)
+        << e.what();
+  }
+}
+
 // ---------------------------------------------------------------------------------------
 // Fill amounts
 
