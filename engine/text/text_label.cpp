@@ -65,9 +65,10 @@ struct TextLabel::RunTexture {
     if (shownWidth.size() != run.size()) shownWidth.assign(run.size(), -1);
     int& w = shownWidth[n];
     if (w < 0) {
+      // A part that cannot be measured is not drawn: better a step late than the hidden rest.
       int measured = 0;
       if (TTF_SizeUTF8(ttf, EncodeUtf8(run.substr(0, n)).c_str(), &measured, nullptr) != 0)
-        measured = full;
+        measured = 0;
       w = std::clamp(measured, 0, full);
     }
     return w;
