@@ -51,6 +51,28 @@ int TextLayout::VisibleCount() const {
 struct TextLabel::RunTexture {
   std::unique_ptr<Texture> texture;
   bool used = false;
+  // Texels from the left that the first n characters of the line take, by n (-1: not
+  // measured yet).
+  std::vector<int> shownWidth;
+
+  // As wide as SDL_ttf renders the first n characters of run on their own: the revealed
+  // part ends where it always did, in the font's own hinted advances (the layout's are
+  // unhinted and drift from them by a pixel here and there).
+  int ShownWidth(TTF_Font* ttf, const std::u32string& run, size_t n) {
+    if (!texture || n == 0) return 0;
+    const int full = texture->PixelWidth();
+    if (n >= run.size()) return full;
+    if (shownWidth.size() != run.size()) shownWidth.assign(run.size(), -1);
+    int& w = shownWidth[n];
+    if (w < 0) {
+      // A part that cannot be measured is not drawn: better a step late than the hidden rest.
+      int measured = 0;
+      if (TTF_SizeUTF8(ttf, EncodeUtf8(run.substr(0, n)).c_str(), &measured, nullptr) != 0)
+        measured = 0;
+      w = std::clamp(measured, 0, full);
+    }
+    return w;
+  }
 };
 
 TextLabel::TextLabel() = default;
@@ -205,21 +227,29 @@ TextLayout TextLabel::Layout(const std::string& s, Vec2 box) const {
 
 bool TextLabel::LayoutIsCurrent() const {
   const LayoutInputs& l = laidOut_;
-  return hasLayout_ && l.text == text && l.font == &FontInUse() && l.fontSize == fontSize &&
-         l.box == size && l.pivot == pivot && l.horizontalAlignment == horizontalAlignment &&
+  return hasLayout_ && l.font == &FontInUse() && l.fontSize == fontSize && l.box == size &&
+         l.pivot == pivot && l.horizontalAlignment == horizontalAlignment &&
          l.verticalAlignment == verticalAlignment && l.wordWrap == wordWrap;
 }
 
 const TextLayout& TextLabel::Layout() const {
   // Comparing what the layout depends on costs a string compare; laying out costs a font
   // lookup and the kerning of every pair, for each label on every frame.
-  if (!LayoutIsCurrent()) {
-    layout_ = Layout(text, size);
-    laidOut_ = {text,  &FontInUse(),        fontSize,          size,
-                pivot, horizontalAlignment, verticalAlignment, wordWrap};
-    hasLayout_ = true;
-    ++layoutsMade_;
+  if (LayoutIsCurrent() && laidOut_.text == text) return layout_;
+  int visible = 0;
+  std::string plain = StripTags(text, &visible);
+  if (LayoutIsCurrent() && laidOut_.plain == plain) {
+    // Only the tag moved (the typewriter revealed a character): the same characters in the
+    // same places, only more or fewer of them visible.
+    for (auto& g : layout_.glyphs) g.visible = g.index < visible;
+    laidOut_.text = text;
+    return layout_;
   }
+  layout_ = Layout(text, size);
+  laidOut_ = {text,  std::move(plain),    &FontInUse(),      fontSize, size,
+              pivot, horizontalAlignment, verticalAlignment, wordWrap};
+  hasLayout_ = true;
+  ++layoutsMade_;
   return layout_;
 }
 
@@ -246,11 +276,13 @@ void TextLabel::Draw(DrawContext& ctx) {
   for (auto& [key, run] : runs_) run->used = false;
   const TextLayout& layout = Layout();
   for (const auto& line : layout.lines) {
-    // The visible characters of a line are its first ones: the tag hides the rest.
+    // The whole line, hidden characters too, so that one texture serves every step of the
+    // typewriter. The visible characters of a line are its first ones: the tag hides the rest.
     std::u32string run;
+    size_t shown = std::u32string::npos;
     for (int g = line.firstGlyph; g < line.firstGlyph + line.glyphCount; ++g) {
       const auto& glyph = layout.glyphs[g];
-      if (!glyph.visible) break;
+      if (!glyph.visible && shown == std::u32string::npos) shown = run.size();
       if (glyph.codepoint == '\t')
         run += U"    ";
       else if (!IsControl(glyph.codepoint))
@@ -258,24 +290,41 @@ void TextLabel::Draw(DrawContext& ctx) {
     }
     if (run.empty()) continue;
     std::string utf8 = EncodeUtf8(run);
-    auto key = std::make_tuple(f.Path(), pixels, utf8);
+    auto key = std::make_tuple(f.Path(), pixels, std::move(utf8));
     auto it = runs_.find(key);
+    if (shown == 0) {
+      // Nothing of it to draw yet; a texture it already has is kept for when there is.
+      if (it != runs_.end()) it->second->used = true;
+      continue;
+    }
     if (it == runs_.end()) {
       auto rt = std::make_unique<RunTexture>();
       SDL_Color white{255, 255, 255, 255};
-      if (SDL_Surface* surface = TTF_RenderUTF8_Blended(ttf, utf8.c_str(), white))
-        rt->texture = std::make_unique<Texture>(surface, "text: " + utf8);
-      it = runs_.emplace(key, std::move(rt)).first;
+      const std::string& s = std::get<2>(key);
+      if (SDL_Surface* surface = TTF_RenderUTF8_Blended(ttf, s.c_str(), white))
+        rt->texture = std::make_unique<Texture>(surface, "text: " + s);
+      ++linesRendered_;
+      it = runs_.emplace(std::move(key), std::move(rt)).first;
     }
     RunTexture& rt = *it->second;
     rt.used = true;
     if (!rt.texture) continue;
-    float w = static_cast<float>(rt.texture->Width()) * unitsPerTexel;
+    const int texels = rt.texture->PixelWidth();
+    const int shownTexels = rt.ShownWidth(ttf, run, shown);
+    if (shownTexels <= 0 || texels <= 0) continue;
+    float w = static_cast<float>(shownTexels) * unitsPerTexel;
     float h = static_cast<float>(rt.texture->Height()) * unitsPerTexel;
     float left = line.x, top = line.top;
     Vec2 corners[4] = {m.Apply({left, top - h}), m.Apply({left + w, top - h}),
                        m.Apply({left + w, top}), m.Apply({left, top})};
-    ctx.Quad(rt.texture.get(), corners, c);
+    // Only the texels of the revealed characters: the hidden rest is never drawn. A renderer
+    // that turns the quad back into a texel rectangle must not lose the last column to
+    // rounding (the quotient times the width can come out a hair under shownTexels).
+    float u = static_cast<float>(shownTexels) / static_cast<float>(texels);
+    if (u * static_cast<float>(texels) < static_cast<float>(shownTexels))
+      u = std::nextafter(u, 2.0f);
+    Vec2 uvMax{std::min(u, 1.0f), 1};
+    ctx.Quad(rt.texture.get(), corners, c, {0, 0}, uvMax);
   }
   for (auto it = runs_.begin(); it != runs_.end();)
     it = it->second->used ? std::next(it) : runs_.erase(it);

@@ -80,11 +80,16 @@ class TextLabel : public Graphic {
   // Lays out `s` in a box of boxSize, aligned as this label aligns its own text.
   TextLayout Layout(const std::string& s, Vec2 boxSize) const;
   // The label's own text in its own box (what Draw draws). Kept between calls: it is laid
-  // out again only when the text, the font, the size or the way it sits in its box (box,
-  // pivot, alignment, wrapping) changed since, not on every frame it is drawn.
+  // out again only when the text without its tag, the font, the size or the way it sits in
+  // its box (box, pivot, alignment, wrapping) changed since, not on every frame it is drawn.
+  // Moving the hiding tag only changes which glyphs are visible.
   const TextLayout& Layout() const;
   // How often the label's own text has been laid out.
   int LayoutsMade() const { return layoutsMade_; }
+  // How often a line of the label has been rendered into a texture. Each line is rendered
+  // whole, hidden characters too, and drawn only up to its last visible character: the
+  // typewriter revealing a line makes no new texture.
+  int LinesRendered() const { return linesRendered_; }
   // The text without tags, and how many of its characters (Unicode code points) are
   // visible (before the tag).
   static std::string StripTags(const std::string& s, int* visibleChars = nullptr);
@@ -94,6 +99,7 @@ class TextLabel : public Graphic {
   // What the label's own layout depends on.
   struct LayoutInputs {
     std::string text;
+    std::string plain;  // text without its tag
     const Font* font = nullptr;
     float fontSize = 0;
     Vec2 box, pivot;
@@ -106,7 +112,9 @@ class TextLabel : public Graphic {
   mutable TextLayout layout_;
   mutable bool hasLayout_ = false;
   mutable int layoutsMade_ = 0;
-  // Drawn runs by (font file, pixel size, text); those not drawn in a frame are dropped.
+  int linesRendered_ = 0;
+  // Rendered lines by (font file, pixel size, the line's text with its hidden part); those
+  // not drawn in a frame are dropped.
   std::map<std::tuple<std::string, int, std::string>, std::unique_ptr<RunTexture>> runs_;
 };
 
