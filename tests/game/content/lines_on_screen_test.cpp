@@ -1,6 +1,7 @@
 // What the player reads and sees at the story's beats, checked on the shipped data: every
-// line of the graph fits its bubble on both cameras, laid out with the real font, and the
-// ending's shade sits between the stage and the pair.
+// line of the graph fits its bubble on both cameras, laid out with the real font, the shoe
+// pictures of the step prompt stand in its gaps at every text size, and the ending's shade
+// sits between the stage and the pair.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/text/text_label.h"
+#include "engine/ui/text_size.h"
 #include "engine/ui/ui.h"
 #include "game/audio_camera/my_camera.h"
 #include "game/characters/ridavid.h"
@@ -187,6 +189,67 @@ TEST_F(LinesOnScreen, TheWidestBubblesStayClearOfTheStepAndMittenPanels) {
       }
       bubble->localPosition = keep;
       bubble->localScale = keepScale;
+    }
+  }
+}
+
+TEST_F(LinesOnScreen, TheStepPromptsShoesStandInItsGapsAtEveryTextSize) {
+  engine::Scene& scene = t.GetScene();
+  engine::SceneObject* prompt = scene.FindObject("Prompt");
+  engine::SceneObject* shoes = scene.FindObject("AlternateButtonsUI");
+  engine::SceneObject* labelObject = scene.FindObject("PromptLabel");
+  ASSERT_TRUE(prompt && shoes && labelObject);
+  ASSERT_EQ(prompt->Parent(), shoes->Parent()) << "the prompt and its shoes share one canvas";
+  auto* label = labelObject->GetComponent<engine::TextLabel>();
+  auto* promptGrows = prompt->GetComponent<engine::GrowsWithTextSize>();
+  auto* shoesGrows = shoes->GetComponent<engine::GrowsWithTextSize>();
+  ASSERT_TRUE(label && promptGrows);
+  ASSERT_NE(shoesGrows, nullptr) << "the shoes must grow with the prompt";
+  // The mouse's and the touch screen's words: the runs of blanks hold the pictures.
+  const std::string words = "Alternate between     and      to step";
+  const engine::TextLayout layout = label->Layout(words, label->size);
+  struct Gap {
+    float left, right;
+  };
+  std::vector<Gap> gaps;  // in the label's own units
+  for (size_t i = 0; i < layout.glyphs.size();) {
+    size_t j = i;
+    while (j < layout.glyphs.size() && layout.glyphs[j].codepoint == U' ') ++j;
+    if (j - i >= 3)
+      gaps.push_back({layout.glyphs[i].x, layout.glyphs[j - 1].x + layout.glyphs[j - 1].advance});
+    i = j > i ? j : i + 1;
+  }
+  ASSERT_EQ(gaps.size(), 2u);
+  const char* shoeNames[] = {"AltLeftShoe", "AltRightShoe"};
+
+  for (engine::TextSize size :
+       {engine::TextSize::Normal, engine::TextSize::Large, engine::TextSize::Largest}) {
+    SCOPED_TRACE(engine::TextScale(size));
+    t.GetEngine().Config().textSize = size;
+    promptGrows->Apply(promptGrows->Factor());
+    shoesGrows->Apply(shoesGrows->Factor());
+    const engine::Vec3 ps = prompt->localScale, ss = shoes->localScale;
+    // The label's units on the canvas: through the label's and the prompt's scales.
+    const auto canvasX = [&](float x) {
+      return prompt->localPosition.x +
+             ps.x * (labelObject->localPosition.x + labelObject->localScale.x * x);
+    };
+    const float lineMiddle = prompt->localPosition.y + ps.y * labelObject->localPosition.y;
+    const float lineHeight = layout.lineHeight * labelObject->localScale.y * ps.y;
+    for (int k = 0; k < 2; ++k) {
+      SCOPED_TRACE(shoeNames[k]);
+      engine::SceneObject* shoe = scene.FindObject(shoeNames[k]);
+      ASSERT_NE(shoe, nullptr);
+      auto* image = shoe->GetComponent<engine::Image>();
+      ASSERT_NE(image, nullptr);
+      const float x = shoes->localPosition.x + ss.x * shoe->localPosition.x;
+      const float y = shoes->localPosition.y + ss.y * shoe->localPosition.y;
+      const float half = ss.x * shoe->localScale.x * image->size.x / 2;
+      const float left = canvasX(gaps[k].left), right = canvasX(gaps[k].right);
+      EXPECT_GE(x - half, left) << "the picture covers the word before its gap";
+      EXPECT_LE(x + half, right) << "the picture covers the word after its gap";
+      EXPECT_NEAR(x, (left + right) / 2, (right - left) / 4) << "the picture is off its gap";
+      EXPECT_NEAR(y, lineMiddle, lineHeight / 4) << "the picture is off the line";
     }
   }
 }

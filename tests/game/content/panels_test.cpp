@@ -195,4 +195,31 @@ TEST_F(Panels, TheHistoryListsTheLinesWhileTheStoryGoesOn) {
   EXPECT_FALSE(S().Find<game::MenuLogic>()->exitMenu->ActiveSelf());
 }
 
+TEST_F(Panels, ATouchAloneOpensTheHistoryFromTheEscapeMenuAndClosesItAgain) {
+  BeginAndWaitForALine();
+  auto* history = S().Find<game::LineHistory>();
+  auto* menu = S().Find<game::MenuLogic>();
+  Key(engine::Key::Escape);
+  ASSERT_TRUE(menu->exitMenu->ActiveSelf());
+  t.Run(1.1);  // the escape menu's buttons have faded in
+  const auto tap = [&](const std::string& object) {
+    auto* o = S().FindObject(object);
+    ASSERT_NE(o, nullptr) << object;
+    auto* b = o->GetComponent<engine::Button>();
+    ASSERT_NE(b, nullptr) << object;
+    t.Input().TouchDown(3, b->FocusPosition());
+    t.Step();
+    t.Input().TouchUp(3);
+    t.Step();
+  };
+  tap("EscHistory");
+  ASSERT_TRUE(history->IsOpen());
+  // The panel covers the button that opened it; a tap on the panel itself is the panel's.
+  tap("EscHistory");
+  EXPECT_TRUE(history->IsOpen());
+  tap("HistoryBack");
+  EXPECT_FALSE(history->IsOpen()) << "a touch screen has no wheel or key to close it";
+  EXPECT_TRUE(menu->exitMenu->ActiveSelf()) << "the escape menu is where the player left it";
+}
+
 }  // namespace
