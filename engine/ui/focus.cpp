@@ -5,6 +5,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/system_registry.h"
+#include "engine/ui/focus_scope.h"
 #include "engine/ui/ui.h"
 
 namespace engine {
@@ -14,13 +15,22 @@ void FocusSystem::BeforeUpdate(Scene& scene, float) {
   const InputActions& act = engine.Actions();
   const Vec2 screen = engine.ScreenSize();
 
+  // Open menus that hold the focus: only what lies inside one of them may take it.
+  std::vector<const FocusScope*> scopes;
+  for (const FocusScope* s : scene.FindAll<FocusScope>())
+    if (s->IsActiveAndEnabled()) scopes.push_back(s);
+  auto inScope = [&](const Component& c) {
+    return scopes.empty() || std::any_of(scopes.begin(), scopes.end(),
+                                         [&](const FocusScope* s) { return s->Holds(c); });
+  };
+
   std::vector<Focusable*> all;
   shown_.clear();
   for (Component* c : scene.AllComponents()) {
     auto* f = dynamic_cast<Focusable*>(c);
     if (!f) continue;
     all.push_back(f);
-    if (!f->CanTakeFocus()) continue;
+    if (!f->CanTakeFocus() || !inScope(*c)) continue;
     Vec2 p = f->FocusPosition();
     if (p.x < 0 || p.y < 0 || p.x >= screen.x || p.y >= screen.y) continue;
     // A menu panel over it (the escape menu over the answers) keeps it from the focus.

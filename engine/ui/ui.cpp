@@ -14,6 +14,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/fades_with.h"
 #include "engine/ui/focus.h"
+#include "engine/ui/focus_scope.h"
 #include "engine/ui/pause_card.h"
 #include "engine/ui/text_size.h"
 
@@ -356,6 +357,7 @@ void RegisterUi(Registries& r) {
   r.components.Register<Button>("Button", 0);
   r.components.Register<GrowsWithTextSize>("GrowsWithTextSize", 0);
   r.components.Register<FadesWith>("FadesWith", 0);
+  r.components.Register<FocusScope>("FocusScope", 0);
   r.systems.Add(
       {"UiSystem", 10, [](Engine&, const EngineConfig&) { return std::make_unique<UiSystem>(); }});
   r.systems.Add({"FocusSystem", 12,

@@ -1,5 +1,6 @@
 // The keyboard's and controller's focus over the canvas buttons: screen order, what may
-// not take it, a covering panel, pressing, and the mark shown only for keys and pads.
+// not take it, a covering panel, a menu that holds the focus, pressing, and the mark shown
+// only for keys and pads.
 
 #include "engine/ui/focus.h"
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/focus_scope.h"
 #include "engine/ui/ui.h"
 #include "tests/support/test_engine.h"
 
@@ -34,8 +36,8 @@ struct FocusWorld {
     focus = t.GetEngine().GetSystem<engine::FocusSystem>();
     t.Step();
   }
-  engine::Button* Add(const std::string& name, Vec2 at) {
-    auto* image = t.Make<engine::Image>(name, &canvas->Object());
+  engine::Button* Add(const std::string& name, Vec2 at, engine::SceneObject* parent = nullptr) {
+    auto* image = t.Make<engine::Image>(name, parent ? parent : &canvas->Object());
     image->Object().localPosition = {at.x, at.y, 0};
     image->size = {200, 80};
     return t.GetScene().AddComponent<engine::Button>(&image->Object());
@@ -102,6 +104,20 @@ TEST(Focus, OnlyWhatThePlayerCouldPressTakesIt) {
       {"under a menu panel (only credits lies outside it)",
        [](FocusWorld& f) { f.panel->Object().SetActive(true); },
        {"credits"}},
+      {"in a menu that holds the focus (credits, beside it, does not take it)",
+       [](FocusWorld& f) {
+         f.panel->Object().SetActive(true);
+         f.t.GetScene().AddComponent<engine::FocusScope>(&f.panel->Object());
+         engine::Button* resume = f.Add("resume", {0, 100}, &f.panel->Object());
+         resume->Object().GetComponent<engine::Image>()->sortingOrder = 6;
+       },
+       {"resume"}},
+      {"a menu that holds the focus, closed",
+       [](FocusWorld& f) {
+         f.t.GetScene().AddComponent<engine::FocusScope>(&f.panel->Object());
+         f.Add("resume", {0, 100}, &f.panel->Object());
+       },
+       {"begin", "credits", "options", "quit"}},
       {"a button the scene adds later",
        [](FocusWorld& f) {
          f.Add("later", {0, 200});
