@@ -5,7 +5,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/system_registry.h"
-#include "engine/ui/focus_scope.h"
+#include "engine/ui/modal_panel.h"
 #include "engine/ui/ui.h"
 
 namespace engine {
@@ -15,13 +15,13 @@ void FocusSystem::BeforeUpdate(Scene& scene, float) {
   const InputActions& act = engine.Actions();
   const Vec2 screen = engine.ScreenSize();
 
-  // Open menus that hold the focus: only what lies inside one of them may take it.
-  std::vector<const FocusScope*> scopes;
-  for (const FocusScope* s : scene.FindAll<FocusScope>())
+  // Open menus that hold the input: only what lies inside one of them may take the focus.
+  std::vector<const ModalPanel*> scopes;
+  for (const ModalPanel* s : scene.FindAll<ModalPanel>())
     if (s->IsActiveAndEnabled()) scopes.push_back(s);
   auto inScope = [&](const Component& c) {
     return scopes.empty() || std::any_of(scopes.begin(), scopes.end(),
-                                         [&](const FocusScope* s) { return s->Holds(c); });
+                                         [&](const ModalPanel* s) { return s->Holds(c); });
   };
 
   std::vector<Focusable*> all;

@@ -4,7 +4,7 @@
 // in screen order, top to bottom and then left to right; Return (or A) presses it; the
 // number keys press the n-th answer shown. Whatever the scene shows is found anew each
 // frame, so buttons that scene data adds later take the focus too. While a menu that holds
-// the focus is open (a FocusScope), only what lies inside it takes the focus.
+// the focus is open (a ModalPanel on it), only what lies inside it takes the focus.
 //
 // The focus mark shows only while the player's last device was the keyboard or a
 // controller; a mouse or touch player sees the usual hover and nothing else.

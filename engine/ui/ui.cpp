@@ -14,7 +14,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/fades_with.h"
 #include "engine/ui/focus.h"
-#include "engine/ui/focus_scope.h"
+#include "engine/ui/modal_panel.h"
 #include "engine/ui/pause_card.h"
 #include "engine/ui/text_size.h"
 
@@ -346,6 +346,9 @@ void UiSystem::BeforeUpdate(Scene& scene, float) {
     if (over->interactable || (g && g->VisibleAlpha() > 0.05f))
       engine.Actions().ClaimPointerPress();
   }
+  // Nor is a press on an open menu, between its buttons.
+  if (hit && in.GetMouseButtonDown(kPrimaryButton) && ModalPanel::Holding(scene, *hit))
+    engine.Actions().ClaimPointerPress();
   if (over && over->interactable && in.GetMouseButtonDown(kPrimaryButton)) over->Click();
 }
 
@@ -357,7 +360,7 @@ void RegisterUi(Registries& r) {
   r.components.Register<Button>("Button", 0);
   r.components.Register<GrowsWithTextSize>("GrowsWithTextSize", 0);
   r.components.Register<FadesWith>("FadesWith", 0);
-  r.components.Register<FocusScope>("FocusScope", 0);
+  r.components.Register<ModalPanel>("ModalPanel", 0);
   r.systems.Add(
       {"UiSystem", 10, [](Engine&, const EngineConfig&) { return std::make_unique<UiSystem>(); }});
   r.systems.Add({"FocusSystem", 12,

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/focus_scope.h"
+#include "engine/ui/modal_panel.h"
 #include "engine/ui/ui.h"
 #include "tests/support/test_engine.h"
 
@@ -107,14 +107,14 @@ TEST(Focus, OnlyWhatThePlayerCouldPressTakesIt) {
       {"in a menu that holds the focus (credits, beside it, does not take it)",
        [](FocusWorld& f) {
          f.panel->Object().SetActive(true);
-         f.t.GetScene().AddComponent<engine::FocusScope>(&f.panel->Object());
+         f.t.GetScene().AddComponent<engine::ModalPanel>(&f.panel->Object());
          engine::Button* resume = f.Add("resume", {0, 100}, &f.panel->Object());
          resume->Object().GetComponent<engine::Image>()->sortingOrder = 6;
        },
        {"resume"}},
       {"a menu that holds the focus, closed",
        [](FocusWorld& f) {
-         f.t.GetScene().AddComponent<engine::FocusScope>(&f.panel->Object());
+         f.t.GetScene().AddComponent<engine::ModalPanel>(&f.panel->Object());
          f.Add("resume", {0, 100}, &f.panel->Object());
        },
        {"begin", "credits", "options", "quit"}},

@@ -12,6 +12,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
 #include "engine/core/load_error.h"
+#include "engine/ui/modal_panel.h"
 #include "tests/engine/ui/recording_draw_context.h"
 #include "tests/support/test_engine.h"
 
@@ -417,18 +418,25 @@ TEST_F(UiPointer, APressOnAShownButtonIsThatButtonsAloneAndNoStep) {
     bool interactable;
     float alpha;
     bool claimed;
+    enum { kNoPanel, kPlainPanel, kMenu } panel = kNoPanel;  // open under the press
   } cases[] = {
       {"a tap on the button", {-60, 0}, true, true, 1, true},
       {"a click on the button", {-60, 0}, false, true, 1, true},
       {"a tap on a shown button that takes no clicks now", {-60, 0}, true, false, 1, true},
       {"a tap beside it", {-300, 0}, true, true, 1, false},
       {"a tap where a faded-out, idle button stays in the scene", {-60, 0}, true, false, 0, false},
+      {"a tap on an open menu, between its buttons", {-300, 0}, true, true, 1, true, Case::kMenu},
+      {"a click there", {-300, 0}, false, true, 1, true, Case::kMenu},
+      {"a tap on a panel that is no menu", {-300, 0}, true, true, 1, false, Case::kPlainPanel},
   };
+  auto* menu = t.GetScene().AddComponent<engine::ModalPanel>(&panel->Object());
   // Left of the window's middle, so that a press the button does not take is a left step.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     button->interactable = c.interactable;
     image->CrossFadeAlpha(c.alpha, 0);
+    panel->Object().SetActive(c.panel != Case::kNoPanel);
+    menu->enabled = c.panel == Case::kMenu;
     bool claimed = false, stepped = false;
     if (c.touch)
       t.Input().TouchDown(7, WindowPixel(c.at));

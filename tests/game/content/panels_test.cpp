@@ -214,8 +214,16 @@ TEST_F(Panels, ATouchAloneOpensTheHistoryFromTheEscapeMenuAndClosesItAgain) {
   };
   tap("EscHistory");
   ASSERT_TRUE(history->IsOpen());
-  // The panel covers the button that opened it; a tap on the panel itself is the panel's.
-  tap("EscHistory");
+  // The panel covers the button that opened it; a tap on the panel itself is the panel's,
+  // and no step of the walk under it.
+  const engine::InputActions& act = t.GetEngine().Actions();
+  t.Input().TouchDown(
+      3, S().FindObject("EscHistory")->GetComponent<engine::Button>()->FocusPosition());
+  t.Step();
+  EXPECT_TRUE(act.PointerPressClaimed());
+  EXPECT_FALSE(act.StepLeft() || act.StepRight());
+  t.Input().TouchUp(3);
+  t.Step();
   EXPECT_TRUE(history->IsOpen());
   tap("HistoryBack");
   EXPECT_FALSE(history->IsOpen()) << "a touch screen has no wheel or key to close it";
