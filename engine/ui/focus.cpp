@@ -16,12 +16,9 @@ void FocusSystem::BeforeUpdate(Scene& scene, float) {
   const Vec2 screen = engine.ScreenSize();
 
   // Open menus that hold the input: only what lies inside one of them may take the focus.
-  std::vector<const ModalPanel*> scopes;
-  for (const ModalPanel* s : scene.FindAll<ModalPanel>())
-    if (s->IsActiveAndEnabled()) scopes.push_back(s);
+  const bool menuOpen = ModalPanel::AnyOpen(scene);
   auto inScope = [&](const Component& c) {
-    return scopes.empty() || std::any_of(scopes.begin(), scopes.end(),
-                                         [&](const ModalPanel* s) { return s->Holds(c); });
+    return !menuOpen || ModalPanel::Holding(scene, c) != nullptr;
   };
 
   std::vector<Focusable*> all;

@@ -17,4 +17,10 @@ const ModalPanel* ModalPanel::Holding(const Scene& scene, const Component& c) {
   return nullptr;
 }
 
+bool ModalPanel::AnyOpen(const Scene& scene) {
+  for (const ModalPanel* p : scene.FindAll<ModalPanel>())
+    if (p->IsActiveAndEnabled()) return true;
+  return false;
+}
+
 }  // namespace engine

@@ -16,6 +16,8 @@ class ModalPanel : public Component {
   bool Holds(const Component& c) const;
   // The open panel that holds c, or nullptr.
   static const ModalPanel* Holding(const Scene& scene, const Component& c);
+  // Whether any panel of the scene is open.
+  static bool AnyOpen(const Scene& scene);
 };
 
 }  // namespace engine
