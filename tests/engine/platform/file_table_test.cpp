@@ -43,25 +43,25 @@ int InChild(Body body) {
 
 TEST(FileTable, GrowsToTheSlotsAskedForAndLeavesNothingOpen) {
   EXPECT_EQ(0, InChild([] {
-    const int before = OpenDescriptors();
-    engine::ReserveFileTable(512);
-    if (FileTableSize() < 512) return 1;
-    if (OpenDescriptors() != before) return 2;
-    return 0;
-  }));
+              const int before = OpenDescriptors();
+              engine::ReserveFileTable(512);
+              if (FileTableSize() < 512) return 1;
+              if (OpenDescriptors() != before) return 2;
+              return 0;
+            }));
 }
 
 TEST(FileTable, StaysWithinALowOpenFilesLimit) {
   EXPECT_EQ(0, InChild([] {
-    rlimit low{100, 100};
-    if (setrlimit(RLIMIT_NOFILE, &low) != 0) return 3;
-    engine::ReserveFileTable(512);
-    // The limit still holds and the table grew as far as it allows.
-    if (FileTableSize() < 100) return 1;
-    rlimit now{};
-    getrlimit(RLIMIT_NOFILE, &now);
-    return now.rlim_cur == 100 ? 0 : 2;
-  }));
+              rlimit low{100, 100};
+              if (setrlimit(RLIMIT_NOFILE, &low) != 0) return 3;
+              engine::ReserveFileTable(512);
+              // The limit still holds and the table grew as far as it allows.
+              if (FileTableSize() < 100) return 1;
+              rlimit now{};
+              getrlimit(RLIMIT_NOFILE, &now);
+              return now.rlim_cur == 100 ? 0 : 2;
+            }));
 }
 
 }  // namespace

@@ -259,6 +259,31 @@ TEST(Texture, APictureMadeOnTheSideButNeverDrawnIsPackedOnceMade) {
   EXPECT_EQ(PixelsOf(*tex), PixelsOf(*direct));
 }
 
+TEST(Texture, ALargePictureMadeOnTheSideComesPackedUnlessAFrameWaitsForIt) {
+  auto direct = Texture::Load(kFixtures + "/badge.svg", 2);  // 320 KB of two flat colours
+  for (bool jobFirst : {true, false}) {
+    SCOPED_TRACE(jobFirst ? "the job runs first" : "a frame asks before the job runs");
+    std::vector<std::function<void()>> jobs;
+    auto tex = Texture::LoadInBackground(
+        kFixtures + "/badge.svg", 2,
+        [&](std::function<void()> job) { jobs.push_back(std::move(job)); });
+    tex->PackWhenIdle(true);
+    if (jobFirst) {
+      jobs.front()();
+      // No frame has gone by: the job packed it as it made it.
+      EXPECT_TRUE(tex->Packed());
+      EXPECT_LT(tex->PixelBytes(), 4096u);
+    } else {
+      // Made for a frame that needs it now: packing would only be undone at once.
+      EXPECT_EQ(tex->PixelWidth(), 400);
+      EXPECT_FALSE(tex->Packed());
+      jobs.front()();
+    }
+    EXPECT_EQ(PixelsOf(*tex), PixelsOf(*direct));
+    EXPECT_FALSE(tex->Packed());
+  }
+}
+
 TEST_F(RenderTest, ASpriteHiddenForLongDrawsTheSamePixelsWhenShownAgain) {
   // The loader's pictures pack when idle; one hidden for a while comes back as it was. (At
   // this height the picture is rasterised large enough to be worth packing.)
