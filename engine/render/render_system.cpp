@@ -882,8 +882,20 @@ void RenderSystem::Draw(Scene& scene) {
   m.coveredFrames += covered;
 
   Camera* cam = Camera::Active(scene);
+  const bool drawWorld = !covered && cam && cam->orthographicSize > 0;
+  std::vector<Drawable*> world;
+  if (drawWorld) world = DrawOrder(scene, false);
+  // The background colour shows only where the world leaves gaps: under a solid sky that
+  // fills the picture there are none, and filling it would write every pixel once more.
+  bool skyCovers = false;
+  if (drawWorld && !world.empty()) {
+    SdlDrawContext probe(draw, out, box, picture, m.scratch, nullptr, nullptr);
+    Vec3 p = cam->Object().WorldPosition();
+    probe.UseWorld({p.x, p.y}, design.y / (2 * cam->orthographicSize));
+    skyCovers = Covers(*world.front(), probe, picture);
+  }
   SDL_Color bg = cam ? ToSdl(cam->backgroundColor) : SDL_Color{0, 0, 0, 255};
-  if (!covered) {
+  if (!covered && !skyCovers) {
     SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
     draw.Fill(picture);
   }
@@ -898,10 +910,10 @@ void RenderSystem::Draw(Scene& scene) {
                                     : nullptr;
   SdlDrawContext ctx(draw, out, box, picture, m.scratch, software ? &m.copies : nullptr, target,
                      m.useAtlas ? &m.atlas : nullptr);
-  if (!covered && cam && cam->orthographicSize > 0) {
+  if (drawWorld) {
     Vec3 p = cam->Object().WorldPosition();
     ctx.UseWorld({p.x, p.y}, design.y / (2 * cam->orthographicSize));
-    for (Drawable* d : DrawOrder(scene, false)) m.DrawSafely(d, ctx);
+    for (Drawable* d : world) m.DrawSafely(d, ctx);
     auto* grain = cam->Object().GetComponent<FilmGrain>();
     if (grain && grain->enabled && grain->grainSize > 0)
       m.DrawGrain(*grain, picture, box,
