@@ -164,7 +164,7 @@ class SdlDrawContext final : public DrawContext {
   float PixelsPerUnit() const override { return designPerUnit_ * box_.scale; }
 
   void Quad(Texture* texture, const Vec2 corners[4], Color color, Vec2 uvMin, Vec2 uvMax) override {
-    if (texture && !texture->Surface()) return;
+    if (texture && !texture->HasPixels()) return;
     SDL_Color c = ToSdl(color);
     SDL_Vertex v[4];
     if (!QuadVertices(corners, c, uvMin, uvMax, v)) return;
@@ -185,7 +185,7 @@ class SdlDrawContext final : public DrawContext {
       DrawContext::Quads(texture, corners, colors);
       return;
     }
-    if (texture && !texture->Surface()) return;
+    if (texture && !texture->HasPixels()) return;
     const size_t n = std::min(corners.size() / 4, colors.size());
     SDL_Texture* tex = nullptr;
     detail::Atlas::Place place;
@@ -213,7 +213,7 @@ class SdlDrawContext final : public DrawContext {
   void Mesh(Texture* texture, const std::vector<Vertex>& vertices,
             const std::vector<int>& indices) override {
     if (vertices.empty() || indices.size() < 3) return;
-    if (texture && !texture->Surface()) return;
+    if (texture && !texture->HasPixels()) return;
     const int n = static_cast<int>(vertices.size());
     for (int i : indices)
       if (i < 0 || i >= n) return;  // a broken mesh draws nothing rather than garbage

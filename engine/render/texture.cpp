@@ -441,12 +441,19 @@ bool Texture::Opaque() {
   return true;
 }
 
-int Texture::PixelWidth() const { return Surface() ? surface_->w : 0; }
-int Texture::PixelHeight() const { return Surface() ? surface_->h : 0; }
+int Texture::PixelWidth() const {
+  if (!HasPixels()) return 0;
+  return surface_ ? surface_->w : packedW_;
+}
+int Texture::PixelHeight() const {
+  if (!HasPixels()) return 0;
+  return surface_ ? surface_->h : packedH_;
+}
 
 SDL_Texture* Texture::For(SDL_Renderer* r) {
+  // The GPU has its own copy: the pixels here may be packed while it is drawn.
+  if (r && texture_ && owner_ == r) return texture_;
   if (!r || !Surface()) return nullptr;
-  if (texture_ && owner_ == r) return texture_;
   if (refusedBy_ == r) return nullptr;  // asked once; it will not change its mind
   Release();
   texture_ = SDL_CreateTextureFromSurface(r, surface_);

@@ -50,9 +50,16 @@ class Texture {
   // display, so layouts may rely on it.
   int Width() const { return width_; }
   int Height() const { return height_; }
-  // Size of the pixels held (an SVG rasterised for a small window has fewer).
+  // Size of the pixels held (an SVG rasterised for a small window has fewer). Waits for
+  // pixels being made, but neither unpacks them nor counts as drawing.
   int PixelWidth() const;
   int PixelHeight() const;
+  // Whether there are pixels (false for a picture that could not be made): the same wait,
+  // and no more. What draws from a copy of its own asks this rather than for Surface().
+  bool HasPixels() const {
+    if (pending_) TakePending();
+    return surface_ || !packed_.empty();
+  }
   // False while the pixels are still being made on another thread.
   bool Ready() const;
   const std::string& Path() const { return path_; }

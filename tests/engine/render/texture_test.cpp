@@ -213,8 +213,11 @@ TEST(Texture, AnIdlePictureIsPackedAndUnpacksToTheSamePixelsWhenDrawn) {
   EXPECT_FALSE(small->Packed());
   EXPECT_EQ(PixelsOf(*noise), noisePixels);
 
-  // Drawn again: the same pixels, the same version (copies made of them still hold).
+  // Its size is known packed; drawn again: the same pixels, the same version (copies
+  // made of them still hold).
   EXPECT_EQ(flat->PixelWidth(), 400);
+  EXPECT_TRUE(flat->Packed());
+  ASSERT_NE(flat->Surface(), nullptr);
   EXPECT_FALSE(flat->Packed());
   EXPECT_EQ(PixelsOf(*flat), flatPixels);
   EXPECT_EQ(flat->Version(), version);
@@ -238,6 +241,7 @@ TEST(Texture, APictureInUseOrNotMeantToBePackedKeepsItsPixels) {
   Frames(Texture::kIdleFrames + 1);
   ASSERT_TRUE(drawn->Packed());
   drawn->PackWhenIdle(false);
+  ASSERT_NE(drawn->Surface(), nullptr);
   EXPECT_EQ(drawn->PixelHeight(), 200);
   Frames(Texture::kIdleFrames + 1);
   EXPECT_FALSE(drawn->Packed());
@@ -300,6 +304,27 @@ TEST_F(RenderTest, ASpriteHiddenForLongDrawsTheSamePixelsWhenShownAgain) {
   t.Step();
   EXPECT_FALSE(tex->Packed());
   EXPECT_EQ(sys->ReadPixels().rgba, before.rgba);
+}
+
+TEST_F(RenderTest, APictureDrawnFromItsCopyLetsItsOwnPixelsPackAndDrawsTheSame) {
+  // Once a copy for the screen exists (the software renderer's scaled copy, a GPU's
+  // texture), the picture's own pixels are not needed to draw it.
+  sys->ResizeHeadless(2560, 1600);
+  for (bool copies : {true, false}) {
+    SCOPED_TRACE(copies ? "from scaled copies" : "through the renderer's texture");
+    sys->UseScaledCopies(copies);
+    t.NewScene();
+    cam = t.Make<Camera>("camera");
+    cam->orthographicSize = 5;
+    Texture* tex = Load("badge.svg");
+    Sprite("badge", tex, {0, 0}, {4, 2});
+    t.Step();
+    const auto before = sys->ReadPixels();
+    for (long long i = 0; i <= Texture::kIdleFrames + 1 && !tex->Packed(); ++i) t.Step();
+    EXPECT_TRUE(tex->Packed()) << "drawn every frame, and still packed";
+    t.Step();
+    EXPECT_EQ(sys->ReadPixels().rgba, before.rgba);
+  }
 }
 
 TEST(Texture, WhatCannotBeRasterisedOnTheSideIsReadAtOnceAndFailsAtOnce) {
