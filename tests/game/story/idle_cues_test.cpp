@@ -170,7 +170,7 @@ TEST_F(IdleCuesOnTheScene, HoldingOnInTheHugBringsItsCueWhileAStepPromptKeepsThe
   story->playerWait = game::PlayerWait::HugHeld;
   t.Input().PressKey(engine::Key::Left);
   t.Input().PressKey(engine::Key::Right);
-  t.Run(7.5);
+  t.Run(6.5);
   EXPECT_FALSE(CueUp());
   t.Run(1);
   ASSERT_TRUE(CueUp());
