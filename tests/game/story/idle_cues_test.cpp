@@ -64,8 +64,8 @@ TEST(IdleCueTable, BadCuesAreRefusedWithTheLineAndTheFault) {
   EXPECT_TRUE(game::LoadIdleCues(WriteTemp("cues_none.yaml", "prompts: []\n")).empty());
 }
 
-// Every wait the story names has its cue in the shipped table: a wait without one leaves a
-// player who does not know what to do waiting for ever.
+// Every wait the story names has its cue in the shipped table (a wait without one leaves a
+// player who does not know what to do waiting for ever), in each device's own words.
 TEST(IdleCueTable, EveryWaitOfTheStoryHasItsCue) {
   testing_support::TestEngine t;
   const auto cues = game::LoadIdleCues(t.GetEngine().GetAssets().Resolve("scenes/1.prompts.yaml"));
@@ -76,6 +76,17 @@ TEST(IdleCueTable, EveryWaitOfTheStoryHasItsCue) {
     int found = 0;
     for (const auto& c : cues) found += c.wait == w;
     EXPECT_EQ(found, 1);
+  }
+  // Each device's words speak of that device's own ways.
+  for (const auto& c : cues) {
+    SCOPED_TRACE(c.words.touch);
+    for (const std::string* other : {&c.words.keys, &c.words.mouse, &c.words.pad})
+      for (const char* touchWord : {"Tap", "tap", "finger", "swip", "Swip"})
+        EXPECT_EQ(other->find(touchWord), std::string::npos) << *other;
+    for (const char* notKeys : {"mouse", "Click", "click", "d-pad", "shoulder"})
+      EXPECT_EQ(c.words.keys.find(notKeys), std::string::npos) << c.words.keys;
+    for (const char* notPad : {"mouse", "Return", "←"})
+      EXPECT_EQ(c.words.pad.find(notPad), std::string::npos) << c.words.pad;
   }
 }
 
