@@ -17,6 +17,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/system_registry.h"
+#include "engine/platform/file_table.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/render_system.h"
 #include "game/game.h"
@@ -24,6 +25,8 @@
 int main(int argc, char** argv) {
   using Clock = std::chrono::steady_clock;
   const auto started = Clock::now();
+  // Before any thread: the loading pools keep a file open for every sound they read.
+  engine::ReserveFileTable(512);
   app::Options options;
   if (auto error = app::Parse(argc, argv, options)) {
     std::fprintf(stderr, "%s\n%s", error->c_str(), app::Usage().c_str());
