@@ -17,6 +17,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/system_registry.h"
+#include "engine/core/utf8.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/render_system.h"
 #include "game/game.h"
@@ -85,10 +86,10 @@ int main(int argc, char** argv) {
       render->PresentBlank({0.06f, 0.1f, 0.2f, 1});
     engine.SetScene(engine::LoadSceneFile(engine, options.scene, &sceneFiles));
   } catch (const engine::LoadError& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+    std::fprintf(stderr, "%s\n", engine::ForTerminal(e.what()).c_str());
     return 1;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "could not start: %s\n", e.what());
+    std::fprintf(stderr, "could not start: %s\n", engine::ForTerminal(e.what()).c_str());
     return 1;
   }
 

@@ -20,6 +20,7 @@
 #include "engine/core/required_finds.h"
 #include "engine/core/scene.h"
 #include "engine/core/yaml_ahead.h"
+#include "engine/core/yaml_load.h"
 #include "engine/core/yaml_reader.h"
 
 namespace engine {
@@ -353,17 +354,7 @@ class Loader {
     if (std::string fault = FileSizeFault(path, kLargestFile, "a scene file"); !fault.empty())
       throw LoadError(path, 0, fault);
     YAML::Node root;
-    try {
-      if (!(ahead_ && ahead_->Take(path, root))) root = YAML::LoadFile(path);
-    } catch (const YAML::BadFile&) {
-      throw LoadError(path, 0, "cannot read the scene file");
-    } catch (const YAML::DeepRecursion& e) {
-      throw LoadError(
-          path, e.mark.line + 1,
-          "lists and mappings nest more than " + std::to_string(e.depth()) + " levels deep");
-    } catch (const YAML::Exception& e) {
-      throw LoadError(path, e.mark.line + 1, e.msg);
-    }
+    if (!(ahead_ && ahead_->Take(path, root))) root = LoadYamlFile(path);
     if (!root.IsMap()) throw LoadError(path, 1, "a scene file is a mapping with 'objects'");
     CheckUniqueKeys(root, path, "the scene file");
     for (const auto& kv : root) {
@@ -579,7 +570,7 @@ void ParseAhead(const std::string& path, int depth, std::map<std::string, YAML::
   const auto bytes = std::filesystem::file_size(path, ec);
   if (ec || bytes > kLargestFile) return;
   try {
-    const YAML::Node root = YAML::LoadFile(path);
+    const YAML::Node root = LoadYamlFile(path);
     parsed[path] = root;
     const YAML::Node include = root.IsMap() ? root["include"] : YAML::Node();
     if (!include.IsSequence()) return;

@@ -8,6 +8,7 @@
 #include "engine/core/load_error.h"
 #include "engine/core/required_fields.h"
 #include "engine/core/scene.h"
+#include "engine/core/yaml_load.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/ui.h"
 
@@ -35,13 +36,7 @@ const std::string& PromptEntry::For(engine::Device d) const {
 
 std::vector<PromptEntry> LoadPromptTable(const std::string& path) {
   YAML::Node root;
-  try {
-    root = YAML::LoadFile(path);
-  } catch (const YAML::BadFile&) {
-    throw engine::LoadError(path, 0, "the prompt table cannot be read");
-  } catch (const YAML::Exception& e) {
-    throw engine::LoadError(path, e.mark.line + 1, "not YAML: " + e.msg);
-  }
+  root = engine::LoadYamlFile(path);
   auto line = [](const YAML::Node& n) { return n.Mark().line + 1; };
   YAML::Node list = root["prompts"];
   if (!list || !list.IsSequence())
