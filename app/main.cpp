@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   const auto started = Clock::now();
   app::Options options;
   if (auto error = app::Parse(argc, argv, options)) {
-    std::fprintf(stderr, "%s\n%s", error->c_str(), app::Usage().c_str());
+    std::fprintf(stderr, "%s\n%s", engine::ForTerminal(*error).c_str(), app::Usage().c_str());
     return 2;
   }
   if (options.showHelp) {
