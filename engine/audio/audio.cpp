@@ -414,6 +414,7 @@ std::unique_ptr<AudioClip> AudioClip::LoadInBackground(const std::string& fullPa
   if (static_cast<double>(opened.info.frames) > streamAbove * rate) {
     auto stream = std::make_shared<Stream>(std::move(opened), fullPath);
     std::unique_ptr<AudioClip> clip(new AudioClip(channels, rate, fullPath, decoding, stream));
+    clip->headerLength_ = static_cast<double>(opened.info.frames) / rate;
     decoding->work = [stream, fullPath](Decoding& d) {
       // Only the first chunk is decoded now: decoding minutes of music is what start-up
       // would wait for longest. The length is the header's (exact for the formats the
@@ -444,6 +445,7 @@ std::unique_ptr<AudioClip> AudioClip::LoadInBackground(const std::string& fullPa
   }
   auto file = std::make_shared<SndFile>(std::move(opened));
   std::unique_ptr<AudioClip> clip(new AudioClip(channels, rate, fullPath, decoding, nullptr));
+  clip->headerLength_ = static_cast<double>(file->info.frames) / rate;
   // Held whole because its header says it is short: twice the streaming length (or the
   // header's, if longer) is as far as such a clip is believed.
   const long long most = std::min<long long>(

@@ -817,6 +817,10 @@ const BrokenCase kCases[] = {
      Sound("sfx/ui_click.wav", Wav(1, 1000, 8, 1, std::string(31 * 60 * 1000, '\x80'))),
      {},
      R"(sfx/ui_click\.wav: the sound lasts 31 minutes by its header; a sound lasts at most 30)"},
+    {"voice_longer_than_any_line",
+     Sound("voices/line_0.wav", Wav(1, 1000, 8, 1, std::string(120 * 1000, '\x80'))),
+     {},
+     R"(dialogue/Vizer_and_Ridavid\.graph:[0-9]+: node 0's voice voices/line_0\.wav lasts 120 s; a voice lasts at most 60 s)"},
     // Decoded as silence where it is not a number, and said once.
     {"sound_not_a_number",
      Sound("voices/line_0.wav", Wav(1, 44100, 32, 3,
