@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/registries.h"
@@ -222,8 +223,18 @@ void PhysicsSystem::MakeBody(void* worldPtr, Collider2D* c) {
   } else {
     def.type = b2_staticBody;
   }
-  b2Body* body = world.CreateBody(&def);
   Vec3 s = o.LossyWorldScale();
+  // The load refuses such places; one set in play is kept out of Box2D, which asserts on it.
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(def.angle) ||
+      !std::isfinite(s.x) || !std::isfinite(s.y)) {
+    if (!c->unusableSaid_)
+      Log("object '" + o.Path() + "': its place in the world is not a finite number; its " +
+          "Collider2D is left out of the physics");
+    c->unusableSaid_ = true;
+    impl_->fresh.push_back(c);  // tried again at the next step
+    return;
+  }
+  b2Body* body = world.CreateBody(&def);
   float sx = std::fabs(s.x), sy = std::fabs(s.y);
   b2FixtureDef fd;
   fd.isSensor = c->isTrigger;
@@ -245,11 +256,11 @@ void PhysicsSystem::MakeBody(void* worldPtr, Collider2D* c) {
   // The load refuses such a box; a scale changed since then may still make one. Without
   // density Box2D never sums its area, and the body keeps a mass of its own.
   if (c->shape != "circle" && BoxTooSmall(BoxOf(*c, s))) {
-    if (!c->tooSmallSaid_)
+    if (!c->unusableSaid_)
       Log("object '" + o.Path() +
           "': its Collider2D has shrunk too small for the physics; "
           "it is given no mass");
-    c->tooSmallSaid_ = true;
+    c->unusableSaid_ = true;
     fd.density = 0;
   }
   body->CreateFixture(&fd);
@@ -265,9 +276,10 @@ void PhysicsSystem::MakeBody(void* worldPtr, Collider2D* c) {
 
 void PhysicsSystem::Step(Scene& scene, float dt) {
   b2World& world = *impl_->world;
-  for (Collider2D* c : impl_->fresh)
+  // Taken out first: a body that cannot be made yet goes back in.
+  const std::vector<Collider2D*> fresh = std::exchange(impl_->fresh, {});
+  for (Collider2D* c : fresh)
     if (!c->body_ && !scene.IsDestroyed(&c->Object())) MakeBody(&world, c);
-  impl_->fresh.clear();
 
   for (Collider2D* c : impl_->colliders) {
     auto* body = static_cast<b2Body*>(c->body_);
@@ -280,13 +292,17 @@ void PhysicsSystem::Step(Scene& scene, float dt) {
     if (!wasOn && rb && rb->IsDynamic()) {
       // Switched on again: it starts from where its object is now, at rest.
       Vec3 p = c->Object().WorldPosition();
-      body->SetTransform(b2Vec2(p.x, p.y), c->Object().WorldRotation() * kDegToRad);
+      const float angle = c->Object().WorldRotation() * kDegToRad;
+      if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(angle))
+        body->SetTransform(b2Vec2(p.x, p.y), angle);
       body->SetLinearVelocity(b2Vec2(0, 0));
       body->SetAngularVelocity(0);
     }
     if (!rb || !rb->IsDynamic()) {
       Vec3 p = c->Object().WorldPosition();
-      body->SetTransform(b2Vec2(p.x, p.y), c->Object().WorldRotation() * kDegToRad);
+      const float angle = c->Object().WorldRotation() * kDegToRad;
+      if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(angle))
+        body->SetTransform(b2Vec2(p.x, p.y), angle);
       if (rb) body->SetLinearVelocity(b2Vec2(0, 0));
     } else {
       if (rb->velocitySet_) {

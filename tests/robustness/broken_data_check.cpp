@@ -281,6 +281,23 @@ std::string AnimatorOfFrames(int count) {
   return y;
 }
 
+// Objects each the child of the one before, each scaled up a million times; the last holds
+// components (indented as a top-level object's).
+std::string NestedScales(int depth, const std::string& components) {
+  std::string y, indent = "  ";
+  for (int i = 0; i < depth; ++i) {
+    if (i > 0) {
+      y += indent + "  children:\n";
+      indent += "    ";
+    }
+    y += indent + "- name: L" + std::to_string(i) + "\n" + indent + "  scale: [1000000, 1000000]\n";
+  }
+  y += indent + "  components:\n";
+  std::istringstream lines(components);
+  for (std::string l; std::getline(lines, l);) y += indent.substr(2) + l + "\n";
+  return y;
+}
+
 // Lists of ten of the list before, through seven levels, in one component's field.
 std::string FieldAliasBomb() {
   std::string y =
@@ -638,6 +655,13 @@ const BrokenCase kCases[] = {
      ExtraObjects("  - name: Ball\n    components:\n      - {type: Collider2D, shape: cirle}\n"),
      {},
      R"(scenes/extra\.yaml:4: .*field 'shape': expected box or circle, found "cirle")"},
+
+    {"scales_multiply_past_a_float",
+     ExtraObjects(NestedScales(8,
+                               "      - {type: Collider2D, size: [1, 1]}\n"
+                               "      - {type: Rigidbody2D, bodyType: dynamic}\n")),
+     {},
+     R"(scenes/extra\.yaml:[0-9]+: object 'L0/L1/L2/L3/L4/L5/L6': its place in the world is not a finite number)"},
 
     // YAML that stands for more than it holds, or for values of a kind the readers never take.
     {"scene_alias_to_itself",
