@@ -10,6 +10,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/load_error.h"
 #include "engine/core/log.h"
 #include "engine/core/registries.h"
@@ -179,7 +180,7 @@ std::unique_ptr<AnimatorController> ParseWith(const std::string& fileName, Asset
 
 std::unique_ptr<AnimatorController> LoadAnimatorController(const std::string& fullPath,
                                                            Assets* assets, float designHeight) {
-  std::ifstream in(fullPath);
+  std::ifstream in(FsPath(fullPath));
   if (!in) throw LoadError(fullPath, 0, "cannot be read");
   return ParseWith(fullPath, assets, designHeight, [&] { return YAML::Load(in); });
 }

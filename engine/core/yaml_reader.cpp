@@ -3,11 +3,19 @@
 #include <yaml-cpp/depthguard.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "engine/core/data_number.h"
+#include "engine/core/files.h"
 #include "engine/core/load_error.h"
 
 namespace engine {
+
+YAML::Node LoadYamlFile(const std::string& path) {
+  std::ifstream in(FsPath(path), std::ios::binary);
+  if (!in) throw YAML::BadFile(path);
+  return YAML::Load(in);
+}
 
 int LineOf(const YAML::Node& n) { return n.Mark().line >= 0 ? n.Mark().line + 1 : 0; }
 

@@ -17,6 +17,10 @@ namespace engine {
 // The 1-based line of a node; 0 where yaml-cpp knows none.
 int LineOf(const YAML::Node& n);
 
+// The document in a file, read as YAML::LoadFile does (which throws YAML::BadFile when it
+// cannot be read) but by a UTF-8 path on every system.
+YAML::Node LoadYamlFile(const std::string& path);
+
 // The document read() parses; yaml-cpp's faults (bad syntax, nesting too deep, an unreadable
 // file) become LoadErrors at their line of file.
 YAML::Node ReadYaml(const std::string& file, const std::function<YAML::Node()>& read);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/dialogue_graph/dialogue_graph.h"
 
@@ -24,13 +25,13 @@ void DialogueRuntime::LoadDialogue(const std::string& name) {
     throw LoadError(relative, 0, "a dialogue name is a file name without folders");
   }
   for (const std::string& root : assetRoots_) {
-    const std::filesystem::path path = std::filesystem::path(root) / relative;
+    const std::filesystem::path path = FsPath(root) / relative;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) continue;
-    DialogueGraph graph = DialogueGraph::LoadFile(path.string());
+    DialogueGraph graph = DialogueGraph::LoadFile(Utf8(path));
     if (graph.Name() != name) {
       throw LoadError(
-          path.string(), graph.HeaderLine(),
+          Utf8(path), graph.HeaderLine(),
           "declares dialogue \"" + graph.Name() + "\" but is loaded as \"" + name + "\"");
     }
     graph_ = std::move(graph);

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/core/assets.h"
+#include "engine/core/files.h"
 #include "engine/core/load_error.h"
 #include "engine/core/yaml_ahead.h"
 #include "engine/core/yaml_reader.h"
@@ -38,7 +39,7 @@ class RigParser : YamlReader {
     auto data = std::make_unique<SkeletonData>();
     data_ = data.get();
     data_->path = File();
-    std::string base = std::filesystem::path(File()).filename().string();
+    std::string base = Utf8(FsPath(File()).filename());
     if (auto dot = base.find('.'); dot != std::string::npos) base.resize(dot);
     data_->name = base;
 
@@ -356,7 +357,7 @@ std::unique_ptr<SkeletonData> LoadSkeletonData(const std::string& fullPath, Asse
     YAML::Node root;
     if (ahead->Take(root)) return ParseNode(fullPath, assets, designHeight, [&] { return root; });
   }
-  std::ifstream in(fullPath);
+  std::ifstream in(FsPath(fullPath));
   if (!in) throw LoadError(fullPath, 0, "cannot be read");
   return ParseNode(fullPath, assets, designHeight, [&] { return YAML::Load(in); });
 }

@@ -8,6 +8,7 @@
 #include "engine/core/load_error.h"
 #include "engine/core/required_fields.h"
 #include "engine/core/scene.h"
+#include "engine/core/yaml_reader.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/ui.h"
 
@@ -36,7 +37,7 @@ const std::string& PromptEntry::For(engine::Device d) const {
 std::vector<PromptEntry> LoadPromptTable(const std::string& path) {
   YAML::Node root;
   try {
-    root = YAML::LoadFile(path);
+    root = engine::LoadYamlFile(path);
   } catch (const YAML::BadFile&) {
     throw engine::LoadError(path, 0, "the prompt table cannot be read");
   } catch (const YAML::Exception& e) {
