@@ -6,12 +6,13 @@
 ;   FILES_NSH, UNFILES_NSH  the folder's files to install, and to take away again
 ; The uninstaller takes away only what the installer put there, and the folder once empty:
 ; a folder chosen by hand may hold other things.
-Unicode true
+; A 64-bit installer, as the game is: it runs where the game does (and under a Wine without
+; its 32-bit half).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
 !include "Sections.nsh"
-!include "x64.nsh"
 
 !define NAME "The Long Way Home"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\LongWayHome"
@@ -69,10 +70,6 @@ SectionEnd
 
 ; A silent install (/S) asks for the desktop shortcut with /DESKTOP.
 Function .onInit
-  ${IfNot} ${RunningX64}
-    MessageBox MB_ICONSTOP "${NAME} needs a 64-bit Windows."
-    Abort
-  ${EndIf}
   SetRegView 64
   ${GetParameters} $0
   ClearErrors
