@@ -70,3 +70,18 @@ target_link_libraries(longwayhome-console PRIVATE game engine)
 foreach(target engine game app_objects)
   target_compile_options(${target} PRIVATE -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
 endforeach()
+
+# The tests of what differs on Windows, run under Wine by windows/tests/run: every kind of
+# data read from and written into a folder whose name is not ASCII. GoogleTest is built from
+# the sources Debian's libgtest-dev ships.
+set(WINDOWS_GTEST_SOURCE /usr/src/googletest/googletest CACHE PATH "GoogleTest's sources")
+if(EXISTS "${WINDOWS_GTEST_SOURCE}/CMakeLists.txt")
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  add_subdirectory("${WINDOWS_GTEST_SOURCE}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+  add_executable(windows_tests ${CMAKE_SOURCE_DIR}/tests/engine/core/files_test.cpp)
+  target_link_libraries(windows_tests PRIVATE engine gtest gtest_main)
+  target_compile_options(windows_tests PRIVATE -Wno-missing-field-initializers)
+  # Wine reaches the machine's own files through drive Z:.
+  target_compile_definitions(windows_tests PRIVATE
+    TEST_FIXTURES_DIR="Z:${CMAKE_SOURCE_DIR}/tests/fixtures")
+endif()

@@ -7,6 +7,7 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -79,29 +80,30 @@ TEST(Files, EveryKindOfDataIsReadFromAFolderWhoseNameIsNotAscii) {
     EXPECT_NO_THROW(c.read(path));
   }
 
-  // A sound, written here by libsndfile itself.
+  // A sound, written by libsndfile beside the folder and copied in.
   const std::string wav = folder.dir + "/voice.wav";
   {
+    const std::string plain = engine::Utf8(engine::FsPath(folder.dir).parent_path() / "voice.wav");
     SF_INFO info{};
     info.samplerate = 22050;
     info.channels = 1;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    std::FILE* file = engine::OpenFile(wav, "wb");
-    ASSERT_NE(file, nullptr);
-    std::fclose(file);
-    SNDFILE* f = sf_open(engine::Utf8(engine::FsPath(wav)).c_str(), SFM_WRITE, &info);
+    SNDFILE* f = sf_open(plain.c_str(), SFM_WRITE, &info);
     ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
     short samples[64] = {1000, -1000};
     sf_writef_short(f, samples, 64);
     sf_close(f);
+    fs::copy_file(engine::FsPath(plain), engine::FsPath(wav));
   }
   auto clip = engine::AudioClip::Load(wav);
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->Samples().size(), 64u);
 
-  // The asset roots find a file there and name it by the same UTF-8 path.
+  // The asset roots find a file there and name it by a UTF-8 path to the same file (Windows
+  // joins with its own separator).
   engine::Assets assets({folder.dir});
-  EXPECT_EQ(assets.Resolve("art/dot.svg"), folder.dir + "/art/dot.svg");
+  EXPECT_EQ(engine::FsPath(assets.Resolve("art/dot.svg")).lexically_normal(),
+            engine::FsPath(folder.dir + "/art/dot.svg").lexically_normal());
 }
 
 TEST(Files, TheTraceIsWrittenIntoAFolderWhoseNameIsNotAsciiWithPlainLineEnds) {
@@ -120,10 +122,9 @@ TEST(Files, TheTraceIsWrittenIntoAFolderWhoseNameIsNotAsciiWithPlainLineEnds) {
 }
 
 TEST(Files, APathKeepsItsLettersThroughTheFileSystemsPathType) {
-  for (const std::string& s :
-       {kFolderName, std::string("a/b/c.yaml"), "\xE6\x97\xA5\xE6\x9C\xAC/\xF0\x9F\x8E\xBF.png"}) {
-    EXPECT_EQ(engine::Utf8(engine::FsPath(s)), s);
-  }
+  const std::string paths[] = {kFolderName, "a/b/c.yaml",
+                               "\xE6\x97\xA5\xE6\x9C\xAC/\xF0\x9F\x8E\xBF.png"};
+  for (const std::string& s : paths) EXPECT_EQ(engine::Utf8(engine::FsPath(s)), s);
   EXPECT_EQ(engine::Utf8(engine::FsPath(kFolderName + "/x.svg").filename()), "x.svg");
   EXPECT_EQ(engine::Utf8(engine::FsPath("art/" + kFolderName).filename()), kFolderName);
 }
