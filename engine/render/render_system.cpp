@@ -570,6 +570,9 @@ struct RenderSystem::Impl {
       // Where the answer is certain without loading OpenGL (which stays in memory once
       // loaded, some 60 MiB for a software rasteriser), it is not asked.
       if (auto known = SoftwareGlWithoutAsking(&SDL_getenv, &PathExists)) gpu = *known;
+      // Wine's Direct3D, which would be made and thrown away, costs as much again.
+      else if (auto wine = detail::AdapterBeforeMaking(); wine && IsSoftwareRasteriser(*wine))
+        gpu = *wine;
     }
     if (asked != RenderPath::Software && !gpu) {
       // No vsync: the frame loop paces itself.

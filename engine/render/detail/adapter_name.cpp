@@ -78,6 +78,16 @@ std::string Direct3D11AdapterName(SDL_Renderer* renderer) {
 
 }  // namespace
 
+std::optional<std::string> AdapterBeforeMaking() {
+#ifdef _WIN32
+  if (UnderWine()) {
+    const std::string gl = GlRendererOfAHiddenWindow();
+    if (!gl.empty()) return gl + " under Wine";
+  }
+#endif
+  return std::nullopt;
+}
+
 std::string AdapterName(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return "";

@@ -6,11 +6,15 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 
 namespace engine::detail {
 
 // For OpenGL, its context must be current, as it is right after the renderer was made.
 std::string AdapterName(SDL_Renderer* renderer);
+// What the accelerated renderer will draw with, where that can be asked before making it:
+// under Wine, its OpenGL (through a hidden window). nullopt elsewhere.
+std::optional<std::string> AdapterBeforeMaking();
 
 }  // namespace engine::detail
