@@ -14,8 +14,9 @@ endif()
 
 set(deps "${WINDOWS_DEPS_PREFIX}")
 add_library(windows_platform INTERFACE)
-target_include_directories(windows_platform INTERFACE
-  "${CMAKE_SOURCE_DIR}" "${deps}/include/SDL2" "${deps}/include")
+# The libraries' headers come in as system ones, as on the desktop: their warnings are not ours.
+target_include_directories(windows_platform INTERFACE "${CMAKE_SOURCE_DIR}")
+target_include_directories(windows_platform SYSTEM INTERFACE "${deps}/include/SDL2" "${deps}/include")
 # yaml-cpp is linked statically: without this its headers ask for its symbols from a DLL.
 target_compile_definitions(windows_platform INTERFACE YAML_CPP_STATIC_DEFINE)
 target_compile_options(windows_platform INTERFACE ${GAME_WARNINGS})
