@@ -33,8 +33,9 @@ VIAddVersionKey "LegalCopyright" "Copyright (C) 2026 Little Lantern"
 
 !define MUI_ICON "${GAME_ICON}"
 !define MUI_UNICON "${GAME_ICON}"
-!define MUI_FINISHPAGE_RUN "$INSTDIR\longwayhome.exe"
+!define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Play ${NAME} now"
+!define MUI_FINISHPAGE_RUN_FUNCTION PlayNow
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
@@ -67,6 +68,12 @@ Section /o "Desktop shortcut" desktop
   SetShellVarContext all
   CreateShortcut "$DESKTOP\${NAME}.lnk" "$INSTDIR\longwayhome.exe" "" "$INSTDIR\longwayhome.exe" 0
 SectionEnd
+
+; Through Explorer, so that the game runs as the player and not as the administrator the
+; installer runs as.
+Function PlayNow
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\longwayhome.exe"'
+FunctionEnd
 
 ; A silent install (/S) asks for the desktop shortcut with /DESKTOP.
 Function .onInit
