@@ -10,6 +10,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/load_error.h"
 #include "engine/core/log.h"
 #include "engine/core/registries.h"

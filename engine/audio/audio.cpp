@@ -1,5 +1,9 @@
 #include "engine/audio/audio.h"
 
+#ifdef _WIN32
+// sf_wchar_open, which opens a path of any letters there.
+#define ENABLE_SNDFILE_WINDOWS_PROTOTYPES 1
+#endif
 #include <sndfile.h>
 
 #include <algorithm>
@@ -15,6 +19,7 @@
 #include <utility>
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/files.h"
 #include "engine/core/load_error.h"
 #include "engine/core/log.h"
 
@@ -88,7 +93,12 @@ constexpr long long kLongestSeconds = 30 * 60;
 // Opens a sound and checks its header.
 SndFile Open(const std::string& fullPath) {
   SndFile s;
+#ifdef _WIN32
+  // Its narrow sf_open reads the path in the local code page.
+  s.f = sf_wchar_open(FsPath(fullPath).c_str(), SFM_READ, &s.info);
+#else
   s.f = sf_open(fullPath.c_str(), SFM_READ, &s.info);
+#endif
   if (!s.f)
     throw LoadError(fullPath, 0, std::string("cannot read the sound: ") + sf_strerror(nullptr));
   if (s.info.channels < 1 || s.info.samplerate < 1)

@@ -16,6 +16,7 @@
 #include "engine/core/component.h"
 #include "engine/core/data_number.h"
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/job_pool.h"
 #include "engine/core/load_error.h"
 #include "engine/core/required_finds.h"
@@ -400,15 +401,15 @@ class Loader {
     if (auto include = root["include"]) {
       if (!include.IsSequence())
         throw LoadError(path, LineOf(include), "include must be a list of files");
-      auto dir = std::filesystem::path(path).parent_path();
+      auto dir = FsPath(path).parent_path();
       for (const auto& f : include) {
         if (!f.IsScalar()) throw LoadError(path, LineOf(f), "include must name files");
         if (std::string fault = Assets::PathFault(f.Scalar()); !fault.empty())
           throw LoadError(path, LineOf(f), "include " + f.Scalar() + ": " + fault);
-        auto p = (dir / f.Scalar()).string();
+        auto p = Utf8(dir / FsPath(f.Scalar()));
         // The error-code form: a name too long for the system is "not found", not a throw.
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(p, ec))
+        if (!std::filesystem::is_regular_file(FsPath(p), ec))
           throw LoadError(path, LineOf(f), "included file not found: " + f.Scalar());
         ReadFile(p, depth + 1);
       }
@@ -594,18 +595,18 @@ void ParseAhead(const std::string& path, int depth, std::map<std::string, YAML::
       parsed.count(path))
     return;
   std::error_code ec;
-  const auto bytes = std::filesystem::file_size(path, ec);
+  const auto bytes = std::filesystem::file_size(FsPath(path), ec);
   if (ec || bytes > kLargestFile) return;
   try {
     const YAML::Node root = LoadYamlFile(path);
     parsed[path] = root;
     const YAML::Node include = root.IsMap() ? root["include"] : YAML::Node();
     if (!include.IsSequence()) return;
-    const auto dir = std::filesystem::path(path).parent_path();
+    const auto dir = FsPath(path).parent_path();
     for (const auto& f : include) {
       if (!f.IsScalar() || !Assets::PathFault(f.Scalar()).empty()) return;
-      const auto p = (dir / f.Scalar()).string();
-      if (!std::filesystem::is_regular_file(p, ec)) return;
+      const auto p = Utf8(dir / FsPath(f.Scalar()));
+      if (!std::filesystem::is_regular_file(FsPath(p), ec)) return;
       ParseAhead(p, depth + 1, parsed);
     }
   } catch (...) {

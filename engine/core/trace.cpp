@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/utf8.h"
 
@@ -16,7 +17,8 @@ Trace::~Trace() {
 
 bool Trace::Open(const std::string& path) {
   if (file_) std::fclose(file_);
-  file_ = std::fopen(path.c_str(), "w");
+  // Bytes as they are: Windows' text mode would end each line with \r\n.
+  file_ = OpenFile(path, "wb");
   path_ = path;
   writeError_.clear();
   return file_ != nullptr;

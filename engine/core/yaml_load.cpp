@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/files.h"
 #include "engine/core/load_error.h"
 #include "engine/core/utf8.h"
 
@@ -141,7 +142,7 @@ YAML::Node LoadYaml(std::string_view text, const std::string& file) {
 }
 
 YAML::Node LoadYamlFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(FsPath(path), std::ios::binary);
   if (!in) throw LoadError(path, 0, "cannot be read");
   std::ostringstream bytes;
   bytes << in.rdbuf();

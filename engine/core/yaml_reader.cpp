@@ -3,8 +3,10 @@
 #include <yaml-cpp/depthguard.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "engine/core/data_number.h"
+#include "engine/core/files.h"
 #include "engine/core/load_error.h"
 
 namespace engine {

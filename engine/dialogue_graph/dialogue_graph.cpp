@@ -8,6 +8,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "engine/core/files.h"
 #include "engine/core/utf8.h"
 
 namespace engine {
@@ -477,7 +478,7 @@ DialogueGraph DialogueGraph::Parse(std::string_view text, const std::string& fil
 }
 
 DialogueGraph DialogueGraph::LoadFile(const std::string& path, std::vector<LoadError>& errors) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::ifstream in(FsPath(path), std::ios::binary | std::ios::ate);
   if (!in) {
     errors.emplace_back(path, 0, "cannot open the file");
     return {};

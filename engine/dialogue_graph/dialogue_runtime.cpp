@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "engine/core/assets.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/dialogue_graph/dialogue_graph.h"
 

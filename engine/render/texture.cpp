@@ -18,6 +18,7 @@
 #include <unordered_set>
 
 #include "engine/core/assets.h"
+#include "engine/core/files.h"
 #include "engine/core/load_error.h"
 #include "engine/core/log.h"
 #include "engine/render/detail/svg_limits.h"
@@ -506,7 +507,7 @@ std::unique_ptr<Texture> Texture::LoadInBackground(const std::string& fullPath, 
 
 std::unique_ptr<Texture> Texture::Read(const std::string& fullPath, float svgScale,
                                        const JobRunner* run) {
-  std::ifstream in(fullPath, std::ios::binary);
+  std::ifstream in(FsPath(fullPath), std::ios::binary);
   if (!in) throw LoadError(fullPath, 0, "cannot open the picture");
   auto bytes = std::make_shared<std::string>((std::istreambuf_iterator<char>(in)),
                                              std::istreambuf_iterator<char>());

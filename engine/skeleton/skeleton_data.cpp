@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/core/assets.h"
+#include "engine/core/files.h"
 #include "engine/core/load_error.h"
 #include "engine/core/yaml_ahead.h"
 #include "engine/core/yaml_load.h"
@@ -47,7 +48,7 @@ class RigParser : YamlReader {
     auto data = std::make_unique<SkeletonData>();
     data_ = data.get();
     data_->path = File();
-    std::string base = std::filesystem::path(File()).filename().string();
+    std::string base = Utf8(FsPath(File()).filename());
     if (auto dot = base.find('.'); dot != std::string::npos) base.resize(dot);
     data_->name = base;
 
