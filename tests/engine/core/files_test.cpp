@@ -19,7 +19,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/assets.h"
 #include "engine/core/trace.h"
-#include "engine/core/yaml_reader.h"
+#include "engine/core/yaml_load.h"
 #include "engine/dialogue_graph/dialogue_graph.h"
 #include "engine/render/texture.h"
 #include "engine/skeleton/skeleton_data.h"
