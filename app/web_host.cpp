@@ -23,13 +23,13 @@ engine::Engine* gEngine = nullptr;
 engine::SdlPlatform* gPlatform = nullptr;
 bool gEnded = false;
 
-// The window follows the page's size in CSS pixels; SDL scales the canvas by the device's
-// pixel ratio itself, and the game letterboxes its picture into whatever it gets.
+// The window follows the page's size in CSS pixels, through every rotation and fullscreen
+// (the page's own, so the canvas is always the page's); SDL draws the canvas at the ratio
+// the page gives it (Module.drawingRatio), and the game letterboxes its picture into
+// whatever it gets.
 void FitWindowToPage() {
   SDL_Window* window = gPlatform->Window();
   if (!window) return;
-  if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))
-    return;  // the browser's fullscreen sizes the canvas itself
   double w = 0, h = 0;
   emscripten_get_element_css_size("#canvas", &w, &h);
   int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
@@ -115,6 +115,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gameLocate(const char* name) {
                 (screen.y - pixel.y) * scale, o->ActiveInHierarchy() ? "true" : "false");
   json = buf;
   return json.c_str();
+}
+
+// The page covers the game (a phone held upright, where the page asks for it to be turned):
+// the game stands still under the cover, and goes on by itself once the page takes it away,
+// unless something else paused it meanwhile, which then waits for its press as ever.
+extern "C" EMSCRIPTEN_KEEPALIVE void gameSetAside(int aside) {
+  static bool setAside = false;
+  if (!gEngine || gEnded) return;
+  if (aside && !setAside && !gEngine->Paused()) {
+    setAside = true;
+    gEngine->Pause("page covered");
+  } else if (!aside && setAside) {
+    setAside = false;
+    gEngine->Resume();
+  }
 }
 
 void RunInBrowser(FrameLoop& loop, engine::SdlPlatform& platform, engine::Engine& engine) {

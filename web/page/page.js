@@ -1,7 +1,9 @@
 // The page around the game: checks that the browser can run it, shows the download's
 // progress, waits for a first tap where the browser lets sound start only after one, starts
 // the game, and keeps its sound in step with the page (resumed by taps, stopped while the
-// page is hidden). Everything it loads comes from beside it.
+// page is hidden). On a phone held upright it asks for the phone to be turned; once the
+// game has loaded whole it has it kept for playing offline. Everything it loads comes from
+// beside it.
 (function () {
   'use strict';
 
@@ -15,6 +17,7 @@
     $('problem-text').textContent = text;
     show('loading', false);
     show('start', false);
+    show('turn', false);
     show('problem', true);
   }
 
@@ -87,6 +90,9 @@
     }
   }
 
+  // What the game said on its error stream, for the card when it cannot start.
+  const complaints = [];
+
   let started = false;
   function start() {
     if (started || failed) return;
@@ -94,13 +100,29 @@
     timings.start = performance.now();
     show('start', false);
     canvas.focus();
+    const before = complaints.length;
     try {
       Module.callMain(Module.gameArguments);
     } catch (e) {
-      // callMain ends by handing the loop to the browser, which arrives here as 'unwind'.
+      // callMain ends by handing the loop to the browser, which may arrive here as 'unwind'.
       if (e !== 'unwind' && !(e && e.name === 'ExitStatus')) throw e;
     }
+    if (!timings.running) {
+      // main returned without handing its loop to the browser: the game stopped before its
+      // first frame, and said why on its error stream.
+      const said = complaints.slice(before).slice(-3).join(' ');
+      if (/could not draw with WebGL/.test(said)) {
+        problem('The game could not draw in this browser (' + said + '). Turning on hardware ' +
+                "acceleration in the browser's settings, updating the graphics driver, or " +
+                'another browser may help; then reload the page.');
+      } else {
+        problem('The game could not start' + (said ? ' (' + said + ')' : '') +
+                '. Reloading the page tries again.');
+      }
+      return;
+    }
     console.log('page: the game started');
+    setAside();
     const ctx = audioContext();
     if (ctx) {
       console.log('page: sound ' + ctx.state);
@@ -112,6 +134,7 @@
   function ready() {
     timings.ready = performance.now();
     show('loading', false);
+    keepForOffline();
     if (!soundWaitsForTap()) {
       start();
       return;
@@ -140,12 +163,60 @@
     }
   }
 
+  // The canvas is drawn at the device's pixel ratio only as far as it shows more: no finer
+  // than the picture's design height (its pictures are drawn for it) and never past twice
+  // the page's pixels, where a phone's third pixel only costs frames.
+  const DESIGN_HEIGHT = 1080;
+  function drawingRatio() {
+    const device = window.devicePixelRatio || 1;
+    const w = canvas.clientWidth || window.innerWidth;
+    const h = canvas.clientHeight || window.innerHeight;
+    const picture = Math.max(1, Math.min(h, (w * 9) / 16));
+    return Math.min(device, 2, Math.max(1, DESIGN_HEIGHT / picture));
+  }
+
+  // A phone held upright would show the picture a quarter of the screen high: the page asks
+  // for it to be turned, and the game waits under the card until it is.
+  const touchFirst = window.matchMedia('(pointer: coarse)');
+  function upright() {
+    return touchFirst.matches && window.innerHeight > window.innerWidth;
+  }
+  function setAside() {
+    const turn = upright() && !failed;
+    show('turn', turn);
+    if (started) Module.ccall('gameSetAside', null, ['number'], [turn ? 1 : 0]);
+  }
+  // Every change of the page's size reaches the game as a resize, whichever event a browser
+  // sends for a rotation or for fullscreen.
+  function resized() {
+    setAside();
+    window.dispatchEvent(new Event('resize'));
+  }
+  window.addEventListener('orientationchange', () => setTimeout(resized, 50));
+  document.addEventListener('fullscreenchange', () => setTimeout(resized, 50));
+  window.addEventListener('resize', (e) => { if (e.isTrusted) setAside(); });
+  if (touchFirst.addEventListener) touchFirst.addEventListener('change', setAside);
+  setAside();
+
+  // Once every file has arrived the service worker keeps them, so that the game starts
+  // again without a network and can be put on a phone's home screen.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready)
+      .then((reg) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = (e) => console.log('page: offline copy ' + e.data);
+        reg.active.postMessage('keep', [channel.port2]);
+      })
+      .catch((e) => console.warn('page: no offline copy: ' + e.message));
+  }
+
   window.Module = {
     canvas,
     // Tests hand the game its switches (a trace file, an autoplay player) before the page loads.
     gameArguments: Array.isArray(window.gameArguments) ? window.gameArguments.map(String) : [],
     print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
+    printErr: (text) => { complaints.push(text); console.warn(text); },
     setStatus: progress,
     onRuntimeInitialized: ready,
     onAbort: (what) => problem('The game stopped with an error (' + what + '). ' +
@@ -165,6 +236,7 @@
           .catch((e) => console.warn('page: no fullscreen: ' + e.message));
       }
     },
+    drawingRatio,
     pageHidden: () => { const ctx = audioContext(); if (ctx) ctx.suspend(); },
     pageShown: resumeSound,
   };

@@ -1,9 +1,10 @@
-// What the browser tests share: the page's server, Debian's Chromium driven by puppeteer-core,
-// the game's trace read back from the page's in-memory file system, and touches aimed at the
-// game's objects.
+// What the browser tests share: the page's server, Debian's Chromium and Firefox ESR driven by
+// puppeteer-core, the game's trace read back from the page's in-memory file system, and
+// touches aimed at the game's objects.
 //
-// WEB_BUILD_DIR names the built page (default build-web/ beside the sources); the node
-// packages are installed in its _node/ folder by web/tests/run.
+// WEB_BUILD_DIR names the built page (default build-web/ beside the sources); WEB_WORK_DIR
+// the web build's work folder (default build/web/), whose node/ folder web/tests/run
+// installs the node packages in and whose results/ the tests write their figures to.
 
 import { spawn } from 'node:child_process';
 import { createRequire } from 'node:module';
@@ -14,26 +15,43 @@ import { setTimeout as sleep } from 'node:timers/promises';
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '..', '..');
 export const buildDir = process.env.WEB_BUILD_DIR || path.join(root, 'build-web');
-const require = createRequire(path.join(buildDir, '_node', 'package.json'));
+export const workDir = process.env.WEB_WORK_DIR ||
+    path.join(process.env.BUILD_DIR || path.join(root, 'build'), 'web');
+export const resultsDir = path.join(workDir, 'results');
+const require = createRequire(path.join(workDir, 'node', 'package.json'));
 const puppeteer = require('puppeteer-core');
 
 export const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+export const firefox = process.env.FIREFOX || '/usr/bin/firefox-esr';
 // The desktop build's checker of a played story's trace.
 export const traceCheck = process.env.TRACE_CHECK ||
     path.join(process.env.BUILD_DIR || path.join(root, 'build'), 'tests', 'e2e', 'trace_check');
 
 // Serves the page on 127.0.0.1; resolves to { url, close }.
-export function servePage() {
+export function servePage(folder = buildDir) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(root, 'web', 'serve.py'), buildDir, '--port', '0'],
+    const server = spawn('python3', [path.join(root, 'web', 'serve.py'), folder, '--port', '0'],
                          { stdio: ['ignore', 'pipe', 'inherit'] });
     let out = '';
+    let closing = false;
     server.on('error', reject);
-    server.on('exit', (code) => reject(new Error(`the page's server stopped (${code})`)));
+    server.on('exit', (code) => {
+      if (!closing) reject(new Error(`the page's server stopped (${code})`));
+    });
     server.stdout.on('data', (d) => {
       out += d;
       const m = /^(http:\/\/127\.0\.0\.1:\d+\/)/m.exec(out);
-      if (m) resolve({ url: m[1], close: () => server.kill() });
+      if (m) {
+        resolve({
+          url: m[1],
+          close: () => new Promise((done) => {
+            closing = true;
+            if (server.exitCode !== null) return done();
+            server.once('exit', done);
+            server.kill();
+          }),
+        });
+      }
     });
   });
 }
@@ -49,6 +67,43 @@ export async function launch() {
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: chromium, headless: true, args,
                             protocolTimeout: 600000 });
+}
+
+// A virtual display of its own (Xvfb picks a free number); resolves to { display, close }.
+function virtualDisplay() {
+  return new Promise((resolve, reject) => {
+    const x = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'],
+                    { stdio: ['ignore', 'ignore', 'inherit', 'pipe'] });
+    let out = '';
+    x.on('error', reject);
+    x.on('exit', (code) => reject(new Error(`Xvfb stopped (${code})`)));
+    x.stdio[3].on('data', (d) => {
+      out += d;
+      if (/\n/.test(out)) resolve({ display: ':' + out.trim(), close: () => x.kill() });
+    });
+  });
+}
+
+// Firefox ESR through WebDriver BiDi. Headless, it has no WebGL at all here; on a virtual
+// display it draws WebGL with Mesa's llvmpipe, a software rasteriser, as on a machine whose
+// graphics the browser does not trust.
+export async function launchFirefox() {
+  const x = await virtualDisplay();
+  try {
+    const browser = await puppeteer.launch({
+      browser: 'firefox', executablePath: firefox, headless: false, protocolTimeout: 600000,
+      env: { ...process.env, DISPLAY: x.display },
+      extraPrefsFirefox: { 'media.autoplay.default': 0, 'media.volume_scale': '0.0' },
+    });
+    const close = browser.close.bind(browser);
+    browser.close = async () => {
+      try { await close(); } finally { x.close(); }
+    };
+    return browser;
+  } catch (e) {
+    x.close();
+    throw e;
+  }
 }
 
 // Opens the page with the game's switches; window.open is recorded, not followed, so that

@@ -4,7 +4,7 @@
 //
 // The browser keeps Chrome's real sound policy (no sound before a person's gesture), so the
 // "tap to start" card is what every test meets first. Figures (download sizes, time to the
-// menu, frame times) are printed and written to build-web/_results/figures.json.
+// menu, frame times) are printed and written to build/web/results/figures.json.
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -33,7 +33,7 @@ before(async () => {
 after(async () => {
   if (browser) await browser.close();
   if (server) server.close();
-  const dir = path.join(web.buildDir, '_results');
+  const dir = web.resultsDir;
   fs.mkdirSync(dir, { recursive: true });
   fs.writeFileSync(path.join(dir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
   console.log('figures: ' + JSON.stringify(figures));
@@ -224,7 +224,7 @@ describe('the page', () => {
       assert.equal(await page.evaluate(() => window.gameExitCode), 0,
                    'the game ended with a failure:\n' + page.logs.slice(-20).join('\n'));
       const text = await page.evaluate((f) => new TextDecoder().decode(Module.FS.readFile(f)), TRACE);
-      const file = path.join(web.buildDir, '_results', 'story.trace');
+      const file = path.join(web.resultsDir, 'story.trace');
       fs.mkdirSync(path.dirname(file), { recursive: true });
       fs.writeFileSync(file, text);
       // The same check of the story's order as the desktop's playthroughs.
