@@ -176,10 +176,13 @@
   }
 
   // A phone held upright would show the picture a quarter of the screen high: the page asks
-  // for it to be turned, and the game waits under the card until it is.
+  // for it to be turned, and the game waits under the card until it is. A tablet held
+  // upright still shows it large enough to play.
   const touchFirst = window.matchMedia('(pointer: coarse)');
+  const PHONE_WIDTH = 600;
   function upright() {
-    return touchFirst.matches && window.innerHeight > window.innerWidth;
+    return touchFirst.matches && window.innerHeight > window.innerWidth &&
+        window.innerWidth < PHONE_WIDTH;
   }
   function setAside() {
     const turn = upright() && !failed;

@@ -154,11 +154,13 @@ export async function waitForLog(page, pattern, { timeout = 60000, what = 'a con
 // The card that waits for the first tap (which covers the page), then the game's first
 // frames. Until the tap the page is only watched through its console: anything the test runs
 // in the page counts as a gesture of its user and would let the sound start by itself.
-export async function startWithTap(page) {
+// A browser without touch (Firefox here) is started with a click.
+export async function startWithTap(page, { click = false } = {}) {
   await waitForLog(page, /^page: (waiting for a tap|the game started)/, { what: 'the start card' });
   if (!page.logs.some((l) => l.startsWith('page: the game started'))) {
     const { width, height } = page.viewport();
-    await tap(page, width / 2, height / 2);
+    if (click) await page.mouse.click(width / 2, height / 2);
+    else await tap(page, width / 2, height / 2);
   }
   await waitForLog(page, /^page: the game started/, { what: 'the game starting' });
   await until(page, () => window.gameTimings.running, { what: 'the first frame' });
@@ -203,7 +205,8 @@ export async function waitForTrace(page, test, { timeout = 60000, what = 'a trac
   }
 }
 
-// Where a scene object is, in page pixels (the game's own answer, see app/web_host.cpp).
+// Where a scene object is, in page pixels, and how large a graphic on the canvas is drawn
+// (w, h, font; the game's own answer, see app/web_host.cpp).
 export async function locate(page, name) {
   const json = await page.evaluate((n) => Module.ccall('gameLocate', 'string', ['string'], [n]),
                                    name);
@@ -213,7 +216,7 @@ export async function locate(page, name) {
     const r = document.getElementById('canvas').getBoundingClientRect();
     return { x: r.left, y: r.top };
   });
-  return { x: rect.x + where.x, y: rect.y + where.y, active: where.active };
+  return { ...where, x: rect.x + where.x, y: rect.y + where.y };
 }
 
 // The canvas's pixels, as the page shows them: { width, height, at(x, y) -> [r, g, b] }.
@@ -240,3 +243,81 @@ export async function canvasPixels(page) {
     },
   };
 }
+
+// The main menu is up once the opening's shade has gone and Begin takes presses; resolves to
+// Begin's place.
+export async function menuShown(page, { timeout = 90000 } = {}) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const shade = await locate(page, 'OverlayShade').catch(() => null);
+    const begin = await locate(page, 'BeginButton');
+    if (begin.active && (!shade || !shade.active)) return begin;
+    if (Date.now() > end) {
+      throw new Error('the main menu never came up\n' + page.logs.slice(-20).join('\n'));
+    }
+    await sleep(100);
+  }
+}
+
+// The game's window has followed the page's size: the canvas is drawn at the page's
+// drawing ratio for the size it has now.
+export async function fitted(page, what = 'the canvas following the page') {
+  await until(page, () => {
+    const c = document.getElementById('canvas');
+    const ratio = Module.drawingRatio();
+    return c.clientWidth === window.innerWidth && c.clientHeight === window.innerHeight &&
+        Math.abs(c.width - Math.floor(c.clientWidth * ratio)) <= 1 &&
+        Math.abs(c.height - Math.floor(c.clientHeight * ratio)) <= 1;
+  }, { what, timeout: 20000 });
+}
+
+// Turns the emulated device: a new viewport, with the events a phone's browser sends.
+export async function rotate(page, viewport) {
+  await page.setViewport(viewport);
+  await page.evaluate(() => window.dispatchEvent(new Event('orientationchange')));
+  // Before the game runs, the canvas has nothing to follow.
+  if (await page.evaluate(() => !!window.gameTimings.running)) {
+    await fitted(page, `the canvas following the turn to ${viewport.width}x${viewport.height}`);
+  }
+}
+
+// Waits for a trace event for about as long as gameSeconds of the game take on this machine
+// now: the bound grows with how slowly the game is running (the game time of the trace's
+// last event against the time waited), so a loaded machine is waited for, and a game that
+// stands still fails in the end.
+export async function waitForTraceInGameTime(page, test, { gameSeconds, what = 'a trace event' }) {
+  const start = Date.now();
+  const t0 = ((await readTrace(page)).at(-1) || { t: 0 }).t;
+  for (;;) {
+    const events = await readTrace(page);
+    const hit = events.find(test);
+    if (hit) return hit;
+    const waited = (Date.now() - start) / 1000;
+    const played = Math.max(0, ((events.at(-1) || { t: 0 }).t || 0) - t0);
+    const speed = Math.max(played / Math.max(waited, 1), 0.05);
+    if (waited > 60 + (3 * gameSeconds) / speed) {
+      throw new Error(`${what} never came in about ${gameSeconds} s of game time (${played.toFixed(1)} ` +
+                      `s of it played in ${waited.toFixed(0)} s); the trace's last events:\n` +
+                      events.slice(-8).map((e) => JSON.stringify(e)).join('\n') + '\n' +
+                      page.logs.slice(-10).join('\n'));
+    }
+    await sleep(250);
+  }
+}
+
+// The share of sampled pixels in a box that differ from the box's first one by more than a
+// little: 0 for a flat bar, well above 0 for a drawn picture.
+export function variety(px, x0, y0, x1, y1) {
+  const ref = px.at(x0, y0);
+  let differ = 0;
+  let n = 0;
+  for (let y = y0; y < y1; y += 4) {
+    for (let x = x0; x < x1; x += 4) {
+      const p = px.at(x, y);
+      if (Math.abs(p[0] - ref[0]) + Math.abs(p[1] - ref[1]) + Math.abs(p[2] - ref[2]) > 24) ++differ;
+      ++n;
+    }
+  }
+  return n ? differ / n : 0;
+}
+
