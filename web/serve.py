@@ -28,6 +28,13 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
             return None
         return super().send_head()
 
+    def handle(self):
+        # A page closed half way through a download is no error of the server's.
+        try:
+            super().handle()
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
     def end_headers(self):
         # A rebuilt game must not meet a browser's old copy of its data.
         self.send_header("Cache-Control", "no-cache")

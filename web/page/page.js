@@ -151,16 +151,48 @@
     });
   }
 
+  // The game's own statuses once its files are here ("Running...").
   function progress(text) {
-    const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
-    if (m && Number(m[2]) > 0) {
-      const share = Math.min(1, Number(m[1]) / Number(m[2]));
+    if (text) $('loading-text').textContent = text.replace('...', '\u2026');
+  }
+
+  // The game's three files come compressed (each beside its .gz) and are unpacked here: a
+  // plain static host sends a file as it is, and the wasm is a third of its size packed. A
+  // browser that cannot unpack gets the plain ones. One bar counts every byte of the three.
+  const GAME_FILES = ['longwayhome.js', 'longwayhome.wasm', 'longwayhome.data'];
+  const unpack = typeof DecompressionStream === 'function';
+  const fetched = GAME_FILES.map((f) => (unpack ? f + '.gz' : f));
+  const loads = fetched.map(() => ({ loaded: 0, total: 0 }));
+  function showProgress() {
+    const loaded = loads.reduce((n, l) => n + l.loaded, 0);
+    const known = loads.every((l) => l.total > 0);
+    const total = loads.reduce((n, l) => n + l.total, 0);
+    timings.bytesLoaded = loaded;
+    if (known) {
+      const share = Math.min(1, loaded / total);
       $('bar-fill').style.width = (share * 100).toFixed(1) + '%';
       $('loading-text').textContent =
-          'Loading ' + (Number(m[2]) / 1048576).toFixed(1) + ' MB: ' + Math.round(share * 100) + '%';
-    } else if (text) {
-      $('loading-text').textContent = text.replace('...', '\u2026');
+          'Loading ' + (total / 1048576).toFixed(1) + ' MB: ' + Math.round(share * 100) + '%';
+    } else {
+      $('loading-text').textContent = 'Loading: ' + (loaded / 1048576).toFixed(1) + ' MB';
     }
+  }
+  async function download(url, load) {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
+    // A host that compresses on the way gives no length of what arrives.
+    if (!response.headers.get('Content-Encoding')) {
+      load.total = Number(response.headers.get('Content-Length')) || 0;
+    }
+    let body = response.body.pipeThrough(new TransformStream({
+      transform(chunk, out) {
+        load.loaded += chunk.byteLength;
+        showProgress();
+        out.enqueue(chunk);
+      },
+    }));
+    if (url.endsWith('.gz')) body = body.pipeThrough(new DecompressionStream('gzip'));
+    return new Response(body).arrayBuffer();
   }
 
   // The canvas is drawn at the device's pixel ratio only as far as it shows more: no finer
@@ -209,7 +241,9 @@
       .then((reg) => {
         const channel = new MessageChannel();
         channel.port1.onmessage = (e) => console.log('page: offline copy ' + e.data);
-        reg.active.postMessage('keep', [channel.port2]);
+        // Only the files this browser loads: the packed ones, or the plain ones.
+        const leaveOut = unpack ? GAME_FILES : GAME_FILES.map((f) => f + '.gz');
+        reg.active.postMessage({ keep: true, leaveOut }, [channel.port2]);
       })
       .catch((e) => console.warn('page: no offline copy: ' + e.message));
   }
@@ -244,8 +278,23 @@
     pageShown: resumeSound,
   };
 
-  const script = document.createElement('script');
-  script.src = 'longwayhome.js';
-  script.onerror = () => problem('The game could not be loaded. Reloading the page tries again.');
-  document.body.appendChild(script);
+  Promise.all(fetched.map((url, i) => download(url, loads[i]))).then(([js, wasm, data]) => {
+    timings.downloaded = performance.now();
+    let packed = data;
+    Module.getPreloadedPackage = () => {
+      const bytes = packed;
+      packed = null;
+      return bytes;
+    };
+    Module.instantiateWasm = (imports, done) => {
+      WebAssembly.instantiate(wasm, imports).then((r) => done(r.instance, r.module), (e) =>
+        problem('The game could not be started (' + e.message + '). Reloading the page tries again.'));
+      return {};
+    };
+    const script = document.createElement('script');
+    script.src = URL.createObjectURL(new Blob([js], { type: 'text/javascript' }));
+    script.onerror = () => problem('The game could not be loaded. Reloading the page tries again.');
+    document.body.appendChild(script);
+  }).catch((e) => problem('The game could not be loaded (' + e.message + '). ' +
+                         'Reloading the page tries again.'));
 })();

@@ -25,19 +25,24 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
-async function keep() {
+async function keep(leaveOut) {
+  const wanted = FILES.filter((f) => !leaveOut.includes(f));
   const cache = await caches.open(CACHE);
-  if ((await cache.keys()).length >= FILES.length) return 'kept';
+  const have = await Promise.all(wanted.map((f) => cache.match(f)));
+  if (have.every(Boolean)) return 'kept';
   // addAll keeps all of them or none: a copy cut off half way is never there to be served.
-  await cache.addAll(FILES.map((f) => new Request(f, { cache: 'no-cache' })));
+  await cache.addAll(wanted.map((f) => new Request(f, { cache: 'no-cache' })));
   return 'kept';
 }
 
+// 'keep', or { keep: true, leaveOut: [files the page does not load] }.
 self.addEventListener('message', (event) => {
-  if (event.data !== 'keep') return;
+  const ask = event.data;
+  if (ask !== 'keep' && !(ask && ask.keep)) return;
   const port = event.ports[0];
-  event.waitUntil(keep().then((how) => port && port.postMessage(how),
-                              (e) => port && port.postMessage('failed: ' + e.message)));
+  event.waitUntil(keep((ask && ask.leaveOut) || []).then(
+    (how) => port && port.postMessage(how),
+    (e) => port && port.postMessage('failed: ' + e.message)));
 });
 
 self.addEventListener('fetch', (event) => {

@@ -81,7 +81,8 @@ describe('installed and offline', () => {
         // The next build's copy fails half way (a file is missing on the server): nothing of
         // it is kept, and the old build, still current, stays whole.
         fs.writeFileSync(path.join(dir, 'sw.js'), sw('second'));
-        fs.renameSync(path.join(dir, 'longwayhome.data'), path.join(dir, 'longwayhome.data.away'));
+        const away = ['longwayhome.data', 'longwayhome.data.gz'];
+        for (const f of away) fs.renameSync(path.join(dir, f), path.join(dir, f + '.away'));
         await page.evaluate(async () => {
           const reg = await navigator.serviceWorker.getRegistration();
           await reg.update();
@@ -103,7 +104,12 @@ describe('installed and offline', () => {
         for (let i = 0; ; ++i) {
           page = await web.openGame(browser, server.url, { args: ['--trace', TRACE] });
           if (await tookOver()) break;
-          assert.ok(i < 20, 'the next build never took over once the old page was closed');
+          const state = await page.evaluate(async () => {
+            const reg = await navigator.serviceWorker.getRegistration();
+            return JSON.stringify({ active: reg && reg.active && reg.active.state, waiting: !!(reg && reg.waiting),
+                                    installing: !!(reg && reg.installing), caches: await caches.keys() });
+          });
+          assert.ok(i < 20, 'the next build never took over once the old page was closed: ' + state);
           await page.close();
           await sleep(500);
         }
@@ -118,7 +124,7 @@ describe('installed and offline', () => {
           assert.equal(n, 0, `${name} holds ${n} of ${files} files: a half copy`);
         }
 
-        fs.renameSync(path.join(dir, 'longwayhome.data.away'), path.join(dir, 'longwayhome.data'));
+        for (const f of away) fs.renameSync(path.join(dir, f + '.away'), path.join(dir, f));
         page.logs.length = 0;
         await page.reload({ waitUntil: 'load' });
         await web.waitForLog(page, /^page: offline copy kept/, { what: 'the next build\'s copy' });

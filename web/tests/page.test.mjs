@@ -12,7 +12,6 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
-import zlib from 'node:zlib';
 
 import * as web from './lib.mjs';
 
@@ -25,8 +24,8 @@ before(async () => {
   server = await web.servePage();
   browser = await web.launch();
   for (const f of ['longwayhome.wasm', 'longwayhome.data', 'longwayhome.js']) {
-    const bytes = fs.readFileSync(path.join(web.buildDir, f));
-    figures[f] = { bytes: bytes.length, gzipped: zlib.gzipSync(bytes, { level: 9 }).length };
+    const bytes = fs.statSync(path.join(web.buildDir, f)).size;
+    figures[f] = { bytes, packed: fs.statSync(path.join(web.buildDir, f + '.gz')).size };
   }
 });
 
