@@ -87,8 +87,8 @@ void Frame() {
 
 // Where a scene object is on the page, in CSS pixels from the canvas's top left, as JSON:
 // {"x":..,"y":..,"w":..,"h":..,"font":..,"active":true}, or null when the scene has no such
-// object; w and h are a canvas graphic's drawn size and font its text's, in CSS pixels. The page's tests
-// aim their touches with it, as a player aims with their eyes; canvas objects are placed in
+// object; w and h are a canvas graphic's drawn size and font its text's, in CSS pixels. The page's
+// tests aim their touches with it, as a player aims with their eyes; canvas objects are placed in
 // design pixels around the canvas's centre, the others through the active camera.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* gameLocate(const char* name) {
   static std::string json;

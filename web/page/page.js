@@ -191,7 +191,24 @@
         out.enqueue(chunk);
       },
     }));
-    if (url.endsWith('.gz')) body = body.pipeThrough(new DecompressionStream('gzip'));
+    // Unpacked only if it still is packed when it arrives: a host that labels .gz files as
+    // encoded has the browser unpack them on the way. None of the plain files begins as a
+    // packed one does (1f 8b).
+    const reader = body.getReader();
+    const first = await reader.read();
+    const packed = !first.done && first.value[0] === 0x1f && first.value[1] === 0x8b;
+    body = new ReadableStream({
+      start(out) {
+        if (first.done) out.close();
+        else out.enqueue(first.value);
+      },
+      async pull(out) {
+        const { done, value } = await reader.read();
+        if (done) out.close();
+        else out.enqueue(value);
+      },
+    });
+    if (packed) body = body.pipeThrough(new DecompressionStream('gzip'));
     return new Response(body).arrayBuffer();
   }
 
@@ -270,6 +287,9 @@
         document.exitFullscreen().catch(() => {});
       } else if (document.documentElement.requestFullscreen) {
         document.documentElement.requestFullscreen({ navigationUI: 'hide' })
+          // A phone that can be held sideways by the page while fullscreen is.
+          .then(() => screen.orientation && screen.orientation.lock &&
+                screen.orientation.lock('landscape').catch(() => {}))
           .catch((e) => console.warn('page: no fullscreen: ' + e.message));
       }
     },

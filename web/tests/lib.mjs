@@ -7,10 +7,13 @@
 // installs the node packages in and whose results/ the tests write their figures to.
 
 import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { setTimeout as sleep } from 'node:timers/promises';
+import zlib from 'node:zlib';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '..', '..');
@@ -321,3 +324,41 @@ export function variety(px, x0, y0, x1, y1) {
   return n ? differ / n : 0;
 }
 
+
+// Serves folder on 127.0.0.1 as another kind of host would: labelGz sends the .gz files
+// with "Content-Encoding: gzip" (as a server configured to call them encoded does), gzipAll
+// compresses every file on the way. Resolves to { url, close }.
+export function serveLikeHost(folder, { labelGz = false, gzipAll = false } = {}) {
+  return new Promise((resolve, reject) => {
+    const server = http.createServer((req, res) => {
+      const name = decodeURIComponent(new URL(req.url, 'http://host').pathname).replace(/^\/+/, '') || 'index.html';
+      const file = path.join(folder, name);
+      if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+        res.writeHead(404).end();
+        return;
+      }
+      const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+                      '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json',
+                      '.png': 'image/png', '.gz': 'application/gzip' };
+      const headers = { 'Content-Type': types[path.extname(name)] || 'application/octet-stream',
+                        'Cache-Control': 'no-cache' };
+      let body = fs.readFileSync(file);
+      if (labelGz && name.endsWith('.gz')) {
+        headers['Content-Encoding'] = 'gzip';
+        headers['Content-Type'] = 'application/octet-stream';
+      } else if (gzipAll) {
+        headers['Content-Encoding'] = 'gzip';
+        body = zlib.gzipSync(body, { level: 1 });
+      }
+      res.writeHead(200, headers);
+      res.end(body);
+    });
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      resolve({
+        url: `http://127.0.0.1:${server.address().port}/`,
+        close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
+      });
+    });
+  });
+}

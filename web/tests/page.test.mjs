@@ -96,6 +96,22 @@ describe('the page', () => {
     }
   });
 
+  for (const [kind, how] of [['labels .gz files as encoded', { labelGz: true }],
+                             ['compresses every file on the way', { gzipAll: true }]]) {
+    test(`loads whole from a host that ${kind}`, async () => {
+      const host = await web.serveLikeHost(web.buildDir, how);
+      const page = await web.openGame(browser, host.url, { args: ['--trace', TRACE], viewport: desktop });
+      try {
+        await web.startWithTap(page);
+        await web.menuShown(page);
+        assert.equal(await page.evaluate(() => document.getElementById('problem-text').textContent), '');
+      } finally {
+        await page.close();
+        await host.close();
+      }
+    });
+  }
+
   test('starts the sound with the first tap', async () => {
     const page = await open([]);
     try {
