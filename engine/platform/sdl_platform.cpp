@@ -249,8 +249,11 @@ Vec2 SdlPlatform::ScreenSize() const {
 
 bool SdlPlatform::Fullscreen() const {
 #ifdef __EMSCRIPTEN__
-  // The page's fullscreen, which the browser may also have left by itself (Escape).
-  return window_ && EM_ASM_INT({ return document.fullscreenElement ? 1 : 0; }) != 0;
+  // The page's fullscreen, as last asked for: the browser grants it a moment later, and the
+  // options menu shows the row's new value at once. The page follows the browser leaving it
+  // by itself (Escape).
+  return window_ &&
+         EM_ASM_INT({ return Module.isFullscreen && Module.isFullscreen() ? 1 : 0; }) != 0;
 #else
   return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 #endif

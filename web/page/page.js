@@ -245,7 +245,11 @@
     window.dispatchEvent(new Event('resize'));
   }
   window.addEventListener('orientationchange', () => setTimeout(resized, 50));
-  document.addEventListener('fullscreenchange', () => setTimeout(resized, 50));
+  let fullscreenWanted = false;
+  document.addEventListener('fullscreenchange', () => {
+    fullscreenWanted = !!document.fullscreenElement;
+    setTimeout(resized, 50);
+  });
   window.addEventListener('resize', (e) => { if (e.isTrusted) setAside(); });
   if (touchFirst.addEventListener) touchFirst.addEventListener('change', setAside);
   setAside();
@@ -282,15 +286,22 @@
       const ctx = audioContext();
       if (ctx) ctx.suspend();
     },
+    // What the player last asked for, until the browser says otherwise.
+    isFullscreen: () => fullscreenWanted,
     toggleFullscreen: () => {
       if (document.fullscreenElement) {
+        fullscreenWanted = false;
         document.exitFullscreen().catch(() => {});
       } else if (document.documentElement.requestFullscreen) {
+        fullscreenWanted = true;
         document.documentElement.requestFullscreen({ navigationUI: 'hide' })
           // A phone that can be held sideways by the page while fullscreen is.
           .then(() => screen.orientation && screen.orientation.lock &&
                 screen.orientation.lock('landscape').catch(() => {}))
-          .catch((e) => console.warn('page: no fullscreen: ' + e.message));
+          .catch((e) => {
+            fullscreenWanted = false;
+            console.warn('page: no fullscreen: ' + e.message);
+          });
       }
     },
     drawingRatio,
