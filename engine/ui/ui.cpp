@@ -315,6 +315,11 @@ Graphic* UiSystem::HitTest(const Scene& scene, Vec2 point) {
   return best;
 }
 
+bool UiSystem::DrawnAbove(const Graphic& a, const Graphic& b) {
+  if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+  return a.Object().WorldPosition().z < b.Object().WorldPosition().z;
+}
+
 Button* UiSystem::ButtonOf(const Graphic* g) {
   if (!g) return nullptr;
   for (SceneObject* o = &g->Object(); o; o = o->Parent())

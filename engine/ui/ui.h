@@ -191,6 +191,8 @@ class UiSystem : public EngineSystem {
   // what the canvas draws last: higher sortingOrder, then nearer (smaller z), then later
   // created.
   static Graphic* HitTest(const Scene& scene, Vec2 canvasPoint);
+  // Whether a is drawn over b: a higher sortingOrder, or the same and nearer (smaller z).
+  static bool DrawnAbove(const Graphic& a, const Graphic& b);
   // The button a graphic belongs to: on its object or the nearest ancestor.
   static Button* ButtonOf(const Graphic* g);
 

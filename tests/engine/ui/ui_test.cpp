@@ -437,6 +437,9 @@ TEST_F(UiPointer, APressOnAShownButtonIsThatButtonsAloneAndNoStep) {
     image->CrossFadeAlpha(c.alpha, 0);
     panel->Object().SetActive(c.panel != Case::kNoPanel);
     menu->enabled = c.panel == Case::kMenu;
+    // A menu holds presses while it is there to be seen; a plain panel catches them seen
+    // or not.
+    panel->CrossFadeAlpha(c.panel == Case::kMenu ? 1 : 0, 0);
     bool claimed = false, stepped = false;
     if (c.touch)
       t.Input().TouchDown(7, WindowPixel(c.at));
