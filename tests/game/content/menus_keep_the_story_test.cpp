@@ -1,0 +1,204 @@
+// The menus over a walk under way, in the game's own scene, played by each device: the
+// escape menu gives the walk back untouched, Main menu and Quit ask once first, and
+// whatever the player opened, the story goes on and nothing of it is lost.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/text/text_label.h"
+#include "engine/ui/focus.h"
+#include "engine/ui/ui.h"
+#include "game/dialogue/dialogue.h"
+#include "game/frontend/line_history.h"
+#include "game/frontend/menu_logic.h"
+#include "game/frontend/options_menu.h"
+#include "game/frontend/ui_controller.h"
+#include "tests/support/test_engine.h"
+
+namespace {
+
+using engine::Key;
+using engine::PadButton;
+
+// What the player does, one thing at a time.
+struct Act {
+  enum Kind { kKey, kPad, kClick, kTap } kind;
+  Key key = Key::Return;
+  PadButton pad = PadButton::A;
+  const char* object = nullptr;  // what a click or tap lands on
+};
+Act K(Key k) { return {Act::kKey, k}; }
+Act P(PadButton b) { return {Act::kPad, Key::Return, b}; }
+Act Click(const char* o) { return {Act::kClick, Key::Return, PadButton::A, o}; }
+Act Tap(const char* o) { return {Act::kTap, Key::Return, PadButton::A, o}; }
+
+class MenusOverTheWalk : public ::testing::Test {
+ protected:
+  MenusOverTheWalk() {
+    t.GetEngine().Config().drawFrames = false;
+    t.GetEngine().LoadSceneNow("1");
+    t.Run(19.5);  // past the opening
+  }
+  engine::Scene& S() { return t.GetScene(); }
+  game::MenuLogic* Menu() { return S().Find<game::MenuLogic>(); }
+  game::LineHistory* History() { return S().Find<game::LineHistory>(); }
+  engine::Button* ButtonAt(const std::string& name) {
+    engine::SceneObject* o = S().FindObject(name);
+    EXPECT_NE(o, nullptr) << name;
+    return o ? o->GetComponent<engine::Button>() : nullptr;
+  }
+  void BeginAndWaitForALine() {
+    Menu()->BeginStory();
+    ASSERT_TRUE(t.RunUntil([&] { return !History()->entries.empty(); }, 30));
+  }
+  // One act, then a frame with everything let go.
+  void Do(const Act& a) {
+    engine::InputState& in = t.Input();
+    switch (a.kind) {
+      case Act::kKey:
+        in.PressKey(a.key);
+        t.Step();
+        in.ReleaseKey(a.key);
+        break;
+      case Act::kPad:
+        in.PressPadButton(0, a.pad);
+        t.Step();
+        in.ReleasePadButton(0, a.pad);
+        break;
+      case Act::kClick:
+      case Act::kTap: {
+        engine::Button* b = ButtonAt(a.object);
+        ASSERT_NE(b, nullptr);
+        const engine::Vec2 at = b->FocusPosition();
+        if (a.kind == Act::kClick) {
+          in.MoveMouse(at);
+          in.PressMouseButton(engine::kPrimaryButton);
+          t.Step();
+          in.ReleaseMouseButton(engine::kPrimaryButton);
+        } else {
+          in.TouchDown(5, at);
+          t.Step();
+          in.TouchUp(5);
+        }
+        break;
+      }
+    }
+    t.Step();
+  }
+  // The lines so far, the one being typed and how far, and where the runner is.
+  std::string StoryState() {
+    auto* d = S().Find<game::Dialogue>();
+    std::string out = "node " + std::to_string(d->currentDialogueNumber) + " script " +
+                      std::to_string(d->scriptInProgress) + " typed " +
+                      std::to_string(d->finishedTyping) + "\n";
+    for (bool vizer : {true, false})
+      if (engine::TextLabel* l = d->inUse.Label(vizer)) out += "bubble: " + l->text + "\n";
+    for (const auto& e : History()->entries) out += e.speaker + ": " + e.text + "\n";
+    return out;
+  }
+  testing_support::TestEngine t{{"all"}};
+};
+
+TEST_F(MenusOverTheWalk, EveryDeviceGetsTheWalkBackOrLeavesItOnlyWhenItSaysSo) {
+  enum Outcome { kWalking, kMenuOpen, kStartedOver, kQuit };
+  struct Case {
+    const char* name;
+    std::vector<Act> acts;
+    Outcome outcome;
+  } cases[] = {
+      {"keys: Escape, Return", {K(Key::Escape), K(Key::Return)}, kWalking},
+      {"keys: Escape, Down, Return, Return (Stay)",
+       {K(Key::Escape), K(Key::Down), K(Key::Return), K(Key::Return)},
+       kMenuOpen},
+      {"keys: Escape, Down, Return, Escape",
+       {K(Key::Escape), K(Key::Down), K(Key::Return), K(Key::Escape)},
+       kMenuOpen},
+      {"keys: Escape, Down, Return, Down, Return (Leave)",
+       {K(Key::Escape), K(Key::Down), K(Key::Return), K(Key::Down), K(Key::Return)},
+       kStartedOver},
+      {"keys: Escape, Up (round to Quit), Return, Down, Return",
+       {K(Key::Escape), K(Key::Up), K(Key::Return), K(Key::Down), K(Key::Return)},
+       kQuit},
+      {"mouse: the cog, Back to the walk", {Click("Cog"), Click("EscBack")}, kWalking},
+      {"mouse: the cog, Main menu, Stay",
+       {Click("Cog"), Click("EscMainMenu"), Click("LeaveStay")},
+       kMenuOpen},
+      {"mouse: the cog, Quit, Leave", {Click("Cog"), Click("EscQuit"), Click("LeaveGo")}, kQuit},
+      {"touch: the cog, Main menu, Leave",
+       {Tap("Cog"), Tap("EscMainMenu"), Tap("LeaveGo")},
+       kStartedOver},
+      {"touch: the cog, Quit, Stay", {Tap("Cog"), Tap("EscQuit"), Tap("LeaveStay")}, kMenuOpen},
+      {"pad: Start, A", {P(PadButton::Start), P(PadButton::A)}, kWalking},
+      {"pad: Start, down, A, B",
+       {P(PadButton::Start), P(PadButton::DpadDown), P(PadButton::A), P(PadButton::B)},
+       kMenuOpen},
+      {"pad: Start, down, A, down, A",
+       {P(PadButton::Start), P(PadButton::DpadDown), P(PadButton::A), P(PadButton::DpadDown),
+        P(PadButton::A)},
+       kStartedOver},
+  };
+  // The walk as it goes with nobody at the menus, a frame count after its first line.
+  auto untouched = [&](long long frames) {
+    t.GetEngine().LoadSceneNow("1");
+    t.Run(19.5);
+    BeginAndWaitForALine();
+    t.Step(static_cast<int>(frames));
+    return StoryState();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t.GetEngine().ClearQuit();
+    t.GetEngine().LoadSceneNow("1");
+    t.Run(19.5);
+    BeginAndWaitForALine();
+    const long long start = t.GetEngine().Time().FrameCount();
+    for (const Act& a : c.acts) {
+      Do(a);
+      t.Run(1.1);  // the menu's buttons fade in (or out) for a second
+      if (t.GetEngine().QuitRequested()) break;
+    }
+    auto* ui = S().Find<game::UIController>();
+    switch (c.outcome) {
+      case kQuit:
+        EXPECT_TRUE(t.GetEngine().QuitRequested());
+        continue;
+      case kStartedOver:
+        EXPECT_FALSE(t.GetEngine().QuitRequested());
+        EXPECT_TRUE(ui->onMainMenu) << "the scene started afresh, with its opening";
+        EXPECT_TRUE(History()->entries.empty());
+        continue;
+      case kWalking:
+      case kMenuOpen:
+        EXPECT_FALSE(t.GetEngine().QuitRequested());
+        EXPECT_FALSE(ui->onMainMenu) << "the walk is where it was";
+        EXPECT_FALSE(Menu()->LeaveAsked());
+        EXPECT_EQ(Menu()->exitMenu->ActiveSelf(), c.outcome == kMenuOpen);
+        // The story went on under the menus as if nobody had opened them: the same lines,
+        // typed as far, none hurried by a press the menu took.
+        t.Run(3);
+        const std::string state = StoryState();
+        EXPECT_EQ(state, untouched(t.GetEngine().Time().FrameCount() - start));
+        break;
+    }
+  }
+}
+
+TEST_F(MenusOverTheWalk, TheMenusFirstFocusIsTheWayBackAndTheQuestionsIsStay) {
+  BeginAndWaitForALine();
+  auto* focus = t.GetEngine().GetSystem<engine::FocusSystem>();
+  Do(K(Key::Escape));
+  t.Run(1.1);
+  EXPECT_EQ(focus->Focused(), ButtonAt("EscBack"));
+  Do(K(Key::Down));
+  Do(K(Key::Return));
+  ASSERT_TRUE(Menu()->LeaveAsked());
+  EXPECT_EQ(focus->Focused(), ButtonAt("LeaveStay"));
+  // Only the question's answers take the focus while it is asked.
+  for (engine::Focusable* f : focus->Candidates())
+    EXPECT_TRUE(f == ButtonAt("LeaveStay") || f == ButtonAt("LeaveGo"));
+}
+
+}  // namespace
