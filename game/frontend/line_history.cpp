@@ -83,6 +83,15 @@ void LineHistory::Update() {
   const engine::InputActions& act = Actions();
   const bool key = Input().GetKeyDown(engine::Key::H);
   const float wheel = act.Scroll();
+  const auto* ui = Find<UIController>();
+  ENGINE_ASSERT(ui && "put the history in the scene that holds the UIController");
+  // The opening's and the ending's shade is over everything: the history neither opens
+  // under it nor stays open there, where it would keep the keys from the credits.
+  const bool shaded = ui->shade && ui->shade->ActiveSelf();
+  if (IsOpen() && shaded) {
+    Close();
+    return;
+  }
   if (IsOpen()) {
     if (key || act.Escape() || act.Back())
       Close();
@@ -97,9 +106,9 @@ void LineHistory::Update() {
     return;
   }
   // Only during the story: the main menu's and the credits' wheel are theirs.
-  const auto* ui = Find<UIController>();
-  ENGINE_ASSERT(ui && "put the history in the scene that holds the UIController");
-  if (ui->onMainMenu || ui->creditsMove) return;
+  if (ui->onMainMenu || ui->creditsMove || shaded) return;
+  // Nor over the question before leaving the walk, which waits for its answer.
+  if (const auto* menu = Find<MenuLogic>(); menu && menu->LeaveAsked()) return;
   // A scene without the options has no panel of theirs to give way to.
   if (const auto* options = Find<OptionsMenu>(); options && options->IsOpen()) return;
   if (key || wheel > kWheelStep) Open();

@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/required_fields.h"
 #include "engine/text/text_label.h"
+#include "game/frontend/ui_controller.h"
 
 namespace game {
 
@@ -85,6 +86,12 @@ void OptionsMenu::Close() {
 void OptionsMenu::Update() {
   if (!IsOpen()) return;
   const engine::InputActions& act = Actions();
+  // The ending's shade came over the panel: it would keep the keys from the credits.
+  const auto* ui = Find<UIController>();
+  if (ui && ui->shade && ui->shade->ActiveSelf()) {
+    Close();
+    return;
+  }
   if (act.Escape() || act.Back()) {
     Close();
     return;

@@ -201,4 +201,52 @@ TEST_F(MenusOverTheWalk, TheMenusFirstFocusIsTheWayBackAndTheQuestionsIsStay) {
     EXPECT_TRUE(f == ButtonAt("LeaveStay") || f == ButtonAt("LeaveGo"));
 }
 
+TEST_F(MenusOverTheWalk, WhateverWasOpenedTheKeysAndThePadReachStartOverAtTheEnd) {
+  enum Before { kNothing, kWheelAtTheTitle, kHAtTheLogo, kHistory, kOptions, kEscapeMenu };
+  struct Case {
+    const char* name;
+    Before before;
+    bool pad;
+  } cases[] = {
+      {"nothing opened, keys", kNothing, false},
+      {"the wheel up during the final title, keys", kWheelAtTheTitle, false},
+      {"the wheel up during the final title, pad", kWheelAtTheTitle, true},
+      {"H during the makers' logo, keys", kHAtTheLogo, false},
+      {"the history left open as the ending came, keys", kHistory, false},
+      {"the options left open as the ending came, pad", kOptions, true},
+      {"the escape menu left open as the ending came, keys", kEscapeMenu, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t.GetEngine().LoadSceneNow("1");
+    t.Run(19.5);
+    BeginAndWaitForALine();
+    if (c.before == kHistory) Do(K(Key::H));
+    if (c.before == kOptions) S().Find<game::OptionsMenu>()->Open();
+    if (c.before == kEscapeMenu) {
+      Do(K(Key::Escape));
+      t.Run(1.1);
+    }
+    auto* ui = S().Find<game::UIController>();
+    ui->ShowCredits();  // the ending, as the last scene starts it
+    t.Run(2);
+    if (c.before == kWheelAtTheTitle) {
+      t.Input().ScrollWheel(1);
+      t.Step();
+    }
+    t.Run(8);
+    if (c.before == kHAtTheLogo) Do(K(Key::H));
+    EXPECT_FALSE(History()->IsOpen()) << "nothing of the story's opens under the ending";
+    EXPECT_FALSE(S().Find<game::OptionsMenu>()->IsOpen());
+    engine::Button* startOver = ButtonAt("StartOver2");
+    ASSERT_TRUE(t.RunUntil([&] { return startOver->CanTakeFocus(); }, 20));
+    auto* focus = t.GetEngine().GetSystem<engine::FocusSystem>();
+    for (int i = 0; i < 4 && focus->Focused() != startOver; ++i)
+      Do(c.pad ? P(PadButton::DpadDown) : K(Key::Down));
+    ASSERT_EQ(focus->Focused(), startOver);
+    Do(c.pad ? P(PadButton::A) : K(Key::Return));
+    EXPECT_TRUE(S().Find<game::UIController>()->onMainMenu) << "the game started over";
+  }
+}
+
 }  // namespace
