@@ -16,6 +16,8 @@
 #include "game/frontend/menu_logic.h"
 #include "game/frontend/options_menu.h"
 #include "game/frontend/ui_controller.h"
+#include "game/input/gesture.h"
+#include "game/input/mouse_ui.h"
 #include "tests/support/test_engine.h"
 
 namespace {
@@ -246,6 +248,72 @@ TEST_F(MenusOverTheWalk, WhateverWasOpenedTheKeysAndThePadReachStartOverAtTheEnd
     ASSERT_EQ(focus->Focused(), startOver);
     Do(c.pad ? P(PadButton::A) : K(Key::Return));
     EXPECT_TRUE(S().Find<game::UIController>()->onMainMenu) << "the game started over";
+  }
+}
+
+TEST_F(MenusOverTheWalk, APressAMenuTookIsNeverAlsoTheHoldOfTheBeatUnderIt) {
+  // The press that opens or closes the escape menu is held on for a while, in both modes;
+  // the beat under it asks for a hold all along.
+  struct Case {
+    const char* name;
+    Act open, close;
+    bool holdFree;
+  } cases[] = {
+      {"a click on the cog and on Back to the walk, hold-free", Click("Cog"), Click("EscBack"),
+       true},
+      {"the same, holding", Click("Cog"), Click("EscBack"), false},
+      {"a tap on each, hold-free", Tap("Cog"), Tap("EscBack"), true},
+      {"Escape, then Return on Back to the walk, hold-free", K(Key::Escape), K(Key::Return), true},
+      {"Start, then A on it, holding", P(PadButton::Start), P(PadButton::A), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t.GetEngine().LoadSceneNow("1");
+    t.Run(19.5);
+    t.GetEngine().Config().holdFree = c.holdFree;
+    BeginAndWaitForALine();
+    auto* ui = S().Find<game::UIController>();
+    ui->MouseEnable(game::Gesture::Hold);
+    engine::InputState& in = t.Input();
+    // Presses the act and keeps it held for half a second before letting go.
+    auto heldOn = [&](const Act& a) {
+      const engine::Vec2 at =
+          a.object ? ButtonAt(a.object)->FocusPosition() : engine::Vec2{900, 500};
+      switch (a.kind) {
+        case Act::kKey:
+          in.PressKey(a.key);
+          break;
+        case Act::kPad:
+          in.PressPadButton(0, a.pad);
+          break;
+        case Act::kClick:
+          in.MoveMouse(at);
+          in.PressMouseButton(engine::kPrimaryButton);
+          break;
+        case Act::kTap:
+          in.TouchDown(5, at);
+          break;
+      }
+      t.Run(0.5);
+      in.ReleaseKey(a.key);
+      in.ReleasePadButton(0, a.pad);
+      in.ReleaseMouseButton(engine::kPrimaryButton);
+      in.TouchUp(5);
+      t.Step();
+    };
+    heldOn(c.open);
+    t.Run(1.1);
+    ASSERT_TRUE(Menu()->exitMenu->ActiveSelf());
+    heldOn(c.close);
+    t.Run(2.5);
+    EXPECT_FALSE(Menu()->exitMenu->ActiveSelf());
+    EXPECT_FALSE(ui->mouseCircleFull) << "no snowball from the menu's presses";
+    EXPECT_FLOAT_EQ(ui->mouse->circle->FillAmount(), 0);
+    // The beat still takes the next press of its own.
+    in.PressKey(Key::Return);
+    EXPECT_TRUE(t.RunUntil([&] { return ui->mouseCircleFull; }, 3));
+    in.ReleaseKey(Key::Return);
+    t.Step();
   }
 }
 
