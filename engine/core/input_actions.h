@@ -93,6 +93,9 @@ class InputActions {
   bool PointerPressClaimed() const { return claimed_; }
   // Return, Space or A of this frame pressed a menu's control: held on, it is no hold.
   void ClaimConfirm();
+  // Whatever is held now belongs to something else (the press that woke a paused game):
+  // no hold until it is let go.
+  void TakeEverythingHeld() { pointerTaken_ = keyTaken_ = padTaken_ = true; }
   // In debug mode Space and the number keys belong to the debug shortcuts.
   void SetDebugKeys(bool on) { debugKeys_ = on; }
   bool DebugKeys() const { return debugKeys_; }
