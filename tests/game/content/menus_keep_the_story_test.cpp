@@ -317,4 +317,64 @@ TEST_F(MenusOverTheWalk, APressAMenuTookIsNeverAlsoTheHoldOfTheBeatUnderIt) {
   }
 }
 
+TEST_F(MenusOverTheWalk, WhileAPanelCoversTheBubblesTheLineIsRepeatedOverIt) {
+  struct Case {
+    const char* name;
+    std::vector<Act> open, close;
+    const char* panel;
+  } cases[] = {
+      {"the escape menu", {K(Key::Escape)}, {K(Key::Escape)}, "ExitMenu"},
+      {"the options",
+       {Click("Cog"), Click("EscOptions")},
+       {K(Key::Escape), K(Key::Escape)},
+       "OptionsPanel"},
+      {"the history", {K(Key::H)}, {K(Key::H)}, "HistoryPanel"},
+      {"the question before leaving",
+       {K(Key::Escape), Click("EscMainMenu")},
+       {K(Key::Escape), K(Key::Escape)},
+       "LeaveQuestion"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t.GetEngine().LoadSceneNow("1");
+    t.Run(19.5);
+    BeginAndWaitForALine();
+    auto* d = S().Find<game::Dialogue>();
+    engine::SceneObject* band = S().FindObject("LineEchoBand");
+    auto* said = S().FindObject("LineEchoText")->GetComponent<engine::TextLabel>();
+    const auto& last = History()->entries.back();
+    const std::string line = last.speaker + ": " + last.text;
+    EXPECT_FALSE(band->ActiveSelf()) << "nothing covers the bubble";
+    for (const Act& a : c.open) {
+      Do(a);
+      t.Run(1.1);  // the escape menu's buttons fade in
+    }
+    ASSERT_TRUE(S().FindObject(c.panel)->ActiveSelf());
+    EXPECT_TRUE(band->ActiveSelf());
+    EXPECT_FALSE(said->text.empty());
+    EXPECT_EQ(line.compare(0, said->text.size(), said->text), 0)
+        << "\"" << said->text << "\" is the line as far as it is typed";
+    // Drawn over all of the panel.
+    const auto* bandPicture = band->GetComponent<engine::Graphic>();
+    for (const engine::Graphic* g : S().FindAll<engine::Graphic>()) {
+      const engine::SceneObject* parent = g->Object().Parent();
+      const bool panels = &g->Object() == S().FindObject(c.panel) ||
+                          (parent && parent->name == std::string(c.panel));
+      if (panels && g->IsActiveAndEnabled()) {
+        EXPECT_TRUE(engine::UiSystem::DrawnAbove(*bandPicture, *g)) << g->Object().name;
+      }
+    }
+    ASSERT_FALSE(d->finishedTyping) << "the line was still being said";
+    for (const Act& a : c.close) {
+      Do(a);
+      t.Run(1.1);
+    }
+    EXPECT_FALSE(band->ActiveSelf()) << "the bubble is in sight again";
+    // A question's answers, whose time runs on under the menu.
+    ASSERT_TRUE(t.RunUntil([&] { return d->questionUp; }, 30));
+    Do(K(Key::H));
+    EXPECT_EQ(said->text, "Your answer? Let's go   \xC2\xB7   Not yet");
+  }
+}
+
 }  // namespace
