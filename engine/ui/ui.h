@@ -161,6 +161,12 @@ class Button : public Component, public Focusable {
   // Number of clicks that called (or tried to call) the operation.
   int Clicks() const { return clicks_; }
   bool Focused() const { return focused_; }
+  // The player can see it: its graphic shown and not faded out (kSeenAlpha), of some
+  // size, and at least partly on the screen. A button that cannot be seen takes neither
+  // presses nor the focus: an invisible one over the screen would catch what the player
+  // means for the story.
+  bool Seen() const;
+  static constexpr float kSeenAlpha = 0.05f;
 
   bool CanTakeFocus() const override;
   Vec2 FocusPosition() const override;
