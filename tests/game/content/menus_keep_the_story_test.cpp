@@ -377,4 +377,42 @@ TEST_F(MenusOverTheWalk, WhileAPanelCoversTheBubblesTheLineIsRepeatedOverIt) {
   }
 }
 
+// The fixture's scene has played its opening already; this one starts its own.
+TEST(MainMenuFirstFrame, TheFocusMarkIsThereFromTheFirstFrameForAPlayerWhoPressedAKey) {
+  struct Case {
+    const char* name;
+    void (*skip)(engine::InputState&);
+    bool mark;
+  } cases[] = {
+      {"the opening skipped with Return", [](engine::InputState& in) { in.PressKey(Key::Return); },
+       true},
+      {"the opening skipped with A",
+       [](engine::InputState& in) { in.PressPadButton(0, PadButton::A); }, true},
+      {"a key pressed and the whole opening watched",
+       [](engine::InputState& in) { in.PressKey(Key::Down); }, true},
+      {"the opening skipped with a click",
+       [](engine::InputState& in) {
+         in.MoveMouse({640, 360});
+         in.PressMouseButton(engine::kPrimaryButton);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TestEngine t{{"all"}};
+    t.GetEngine().Config().drawFrames = false;
+    t.GetEngine().LoadSceneNow("1");
+    t.Run(3);
+    c.skip(t.Input());
+    t.Step();
+    t.Input().ReleaseAll();
+    engine::SceneObject* shade = t.GetScene().FindObject("OverlayShade");
+    auto* shadeImage = shade->GetComponent<engine::Image>();
+    // The first frame of the menu: the shade over it begins to lift.
+    ASSERT_TRUE(t.RunUntil([&] { return shadeImage->FadeFactor() < 1; }, 20));
+    auto* begin = t.GetScene().FindObject("BeginButton")->GetComponent<engine::Button>();
+    EXPECT_EQ(begin->Focused(), c.mark);
+  }
+}
+
 }  // namespace
