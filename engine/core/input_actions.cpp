@@ -35,6 +35,9 @@ void InputActions::BeginFrame(const InputState& in, Vec2 screenSize) {
   const bool padLeft = pad(PadButton::DpadLeft) || pushed[0];
   const bool padRight = pad(PadButton::DpadRight) || pushed[1];
 
+  stepHeld_ = held(Key::Left) || held(Key::Right) || padHeld(PadButton::DpadLeft) ||
+              padHeld(PadButton::DpadRight) || stick[0] || stick[1];
+
   // Steps: the arrows and the pad at once; a pointer press only if no button takes it.
   stepLeft_ = key(Key::Left) || padLeft;
   stepRight_ = key(Key::Right) || padRight;

@@ -57,6 +57,9 @@ class InputActions {
     if (pointerTaken_ && pointerInBoth_) return false;
     return middleCounts ? both_ : bothHands_;
   }
+  // A step input is held down: an arrow, the d-pad or stick sideways, or the one-button
+  // hold (a finger or the mouse's button anywhere, Return, A). The walk assist walks on it.
+  bool StepHeld() const { return stepHeld_ || Hold(); }
   // One of the inputs that make up "both buttons" was let go in this frame.
   bool BothLetGo() const { return bothLetGo_; }
 
@@ -115,7 +118,8 @@ class InputActions {
   // The hold's parts, and whether a menu took the press that holds each of them.
   bool pointerHold_ = false, keyHold_ = false, padHold_ = false;
   bool pointerTaken_ = false, keyTaken_ = false, padTaken_ = false;
-  bool pointerInBoth_ = false;  // the pointer's buttons make up this frame's "both"
+  bool pointerInBoth_ = false;
+  bool stepHeld_ = false;  // the pointer's buttons make up this frame's "both"
   bool keyConfirm_ = false, padConfirm_ = false;
   bool confirm_ = false, escape_ = false, back_ = false;
   int focusMove_ = 0, answer_ = 0;

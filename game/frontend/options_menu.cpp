@@ -58,8 +58,11 @@ void OptionsMenu::Fields(engine::FieldVisitor& f) {
   f("textSizeRow", textSizeRow);
   f("textSpeedRow", textSpeedRow);
   f("holdFreeRow", holdFreeRow);
+  f("walkAssistRow", walkAssistRow);
   f("fullscreenRow", fullscreenRow);
-  engine::RequireReferences(f, *this);
+  engine::RequireReferences(f, *this,
+                            {"panel", "musicRow", "voiceRow", "effectsRow", "muteRow",
+                             "textSizeRow", "textSpeedRow", "holdFreeRow", "fullscreenRow"});
 }
 
 void OptionsMenu::Start() {
@@ -138,6 +141,11 @@ void OptionsMenu::ToggleHoldFree() {
   c.holdFree = !c.holdFree;
   ShowValues();
 }
+void OptionsMenu::ToggleWalkAssist() {
+  auto& c = GetEngine().Config();
+  c.walkAssist = !c.walkAssist;
+  ShowValues();
+}
 void OptionsMenu::ToggleFullscreen() {
   auto& p = GetEngine().GetPlatform();
   p.SetFullscreen(!p.Fullscreen());
@@ -154,6 +162,7 @@ void OptionsMenu::ShowValues() {
   Say(textSizeRow, std::string("Text size: ") + Name(c.textSize));
   Say(textSpeedRow, std::string("Text speed: ") + Name(c.textSpeed));
   Say(holdFreeRow, std::string("Hold-free: ") + OnOff(c.holdFree));
+  if (walkAssistRow) Say(walkAssistRow, std::string("Walk assist: ") + OnOff(c.walkAssist));
   Say(fullscreenRow, std::string("Fullscreen: ") + OnOff(GetEngine().GetPlatform().Fullscreen()));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The options panel, opened from the main menu and the escape menu: the volumes of music,
-// voices and effects, mute, text size, text speed, hold-free mode and fullscreen. Each row
+// voices and effects, mute, text size, text speed, hold-free mode, the walk assist and
+// fullscreen. Each row
 // is a button that steps its setting on (a click, a tap, or Return/A on the focused row);
 // its label says the value. The settings last for the run: nothing is stored. The story
 // goes on under the panel, as under the escape menu.
@@ -23,6 +24,7 @@ class OptionsMenu : public engine::Component {
   engine::TextLabel* textSizeRow = nullptr;
   engine::TextLabel* textSpeedRow = nullptr;
   engine::TextLabel* holdFreeRow = nullptr;
+  engine::TextLabel* walkAssistRow = nullptr;  // optional
   engine::TextLabel* fullscreenRow = nullptr;
 
   void Fields(engine::FieldVisitor& f) override;
@@ -40,6 +42,7 @@ class OptionsMenu : public engine::Component {
   void NextTextSize();
   void NextTextSpeed();
   void ToggleHoldFree();
+  void ToggleWalkAssist();
   void ToggleFullscreen();
   // Writes the settings into the rows' labels.
   void ShowValues();

@@ -89,6 +89,8 @@ TEST_F(Panels, EveryOptionsRowChangesWhatTheGameUses) {
        [](const engine::EngineConfig& c) { return c.textSpeed == engine::TextSpeed::Fast; }},
       {"OptionsHoldFree", "Hold-free: on",
        [](const engine::EngineConfig& c) { return c.holdFree; }},
+      {"OptionsWalkAssist", "Walk assist: on",
+       [](const engine::EngineConfig& c) { return c.walkAssist; }},
       {"OptionsFullscreen", "Fullscreen: on",
        [](const engine::EngineConfig& c) { return c.fullscreen; }},
   };
