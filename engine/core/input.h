@@ -33,6 +33,10 @@ enum class Key {
   RightAlt,
   Tab,
   H,
+  PageUp,
+  PageDown,
+  Home,
+  End,
   Count
 };
 

@@ -41,6 +41,7 @@ void InputActions::BeginFrame(const InputState& in, Vec2 screenSize) {
   // Steps: the arrows and the pad at once; a pointer press only if no button takes it.
   stepLeft_ = key(Key::Left) || padLeft;
   stepRight_ = key(Key::Right) || padRight;
+  sideMove_ = (stepRight_ ? 1 : 0) - (stepLeft_ ? 1 : 0);
   pointerStepLeft_ = pointerStepRight_ = false;
   if (in.TouchCount() > 0) {
     // Only the first touch's beginning counts; a touch exactly on the middle is neither.

@@ -68,6 +68,9 @@ class InputActions {
   // How many controls to move the focus by: positive to the next ones, negative to the
   // previous ones, 0 none. Every press counts, however quickly they follow each other.
   int FocusMove() const { return focusMove_; }
+  // -1 for Left (the d-pad or stick left), +1 for Right, 0 neither: a menu row's value
+  // moves down or up. (The same presses are steps during the walk.)
+  int SideMove() const { return sideMove_; }
   // 1 to 3 when a number key picks the answer shown at that place; 0 otherwise.
   int AnswerPicked() const { return answer_; }
   // Toggles the escape menu (Escape key, a controller's Start).
@@ -96,6 +99,12 @@ class InputActions {
   bool PointerPressClaimed() const { return claimed_; }
   // Return, Space or A of this frame pressed a menu's control: held on, it is no hold.
   void ClaimConfirm();
+  // Left or Right of this frame moved a focused menu row's value: it is no step or swipe.
+  void ClaimSideMove() {
+    stepLeft_ = stepRight_ = false;
+    swipeLeft_ = pointerSwipeLeft_;
+    swipeRight_ = pointerSwipeRight_;
+  }
   // Whatever is held now belongs to something else (the press that woke a paused game):
   // no hold until it is let go.
   void TakeEverythingHeld() { pointerTaken_ = keyTaken_ = padTaken_ = true; }
@@ -119,7 +128,8 @@ class InputActions {
   bool pointerHold_ = false, keyHold_ = false, padHold_ = false;
   bool pointerTaken_ = false, keyTaken_ = false, padTaken_ = false;
   bool pointerInBoth_ = false;
-  bool stepHeld_ = false;  // the pointer's buttons make up this frame's "both"
+  bool stepHeld_ = false;
+  int sideMove_ = 0;  // the pointer's buttons make up this frame's "both"
   bool keyConfirm_ = false, padConfirm_ = false;
   bool confirm_ = false, escape_ = false, back_ = false;
   int focusMove_ = 0, answer_ = 0;

@@ -42,6 +42,18 @@ bool MapKey(SDL_Keycode k, Key& out) {
     case SDLK_h:
       out = Key::H;
       return true;
+    case SDLK_PAGEUP:
+      out = Key::PageUp;
+      return true;
+    case SDLK_PAGEDOWN:
+      out = Key::PageDown;
+      return true;
+    case SDLK_HOME:
+      out = Key::Home;
+      return true;
+    case SDLK_END:
+      out = Key::End;
+      return true;
     case SDLK_F11:
       out = Key::F11;
       return true;

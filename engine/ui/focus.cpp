@@ -69,6 +69,7 @@ void FocusSystem::BeforeUpdate(Scene& scene, float) {
   // Return held on after pressing a control (or on an open menu) is no hold of the beat
   // under it.
   if (act.Confirm() && (focused_ || menuOpen)) act.ClaimConfirm();
+  if (focused_ && focused_->TakesSideMoves() && act.SideMove() != 0) act.ClaimSideMove();
   if (focused_ && act.Confirm()) focused_->FocusPress();
 }
 

@@ -249,6 +249,7 @@ void Button::Fields(FieldVisitor& f) {
   f("highlightColor", highlightColor);
   f("disabledColor", disabledColor);
   f("focusable", focusable);
+  f("sideMoves", sideMoves);
   f("focusColor", focusColor);
   f("clickSound", clickSound);
 }

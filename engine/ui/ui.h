@@ -130,6 +130,9 @@ class Focusable {
   virtual void SetFocused(bool on) = 0;
   // The number keys pick these by their place on the screen (answers to a question).
   virtual bool PickedByNumber() const { return false; }
+  // Left and Right move its value while it has the focus (a menu row): they are then no
+  // step of the walk.
+  virtual bool TakesSideMoves() const { return false; }
 };
 
 // Makes the object's graphic clickable. A click or tap calls the named operation on the
@@ -141,6 +144,7 @@ class Button : public Component, public Focusable {
  public:
   bool interactable = true;
   bool focusable = true;
+  bool sideMoves = false;  // scene: a row whose value Left and Right move
   SceneObject* onClickObject = nullptr;
   std::string onClickComponent;
   std::string onClickAction;
@@ -173,6 +177,7 @@ class Button : public Component, public Focusable {
   bool Uncovered(const Graphic* topHit) const override;
   void FocusPress() override { Click(); }
   void SetFocused(bool on) override { focused_ = on; }
+  bool TakesSideMoves() const override { return sideMoves; }
 
  private:
   friend class UiSystem;

@@ -39,6 +39,12 @@ void LineHistory::Add(const std::string& speaker, const std::string& text) {
   if (IsOpen()) list->text = ListText();
 }
 
+void LineHistory::AddAnswer(const std::string& text) {
+  if (text.empty()) return;
+  entries.push_back({"", text, true});
+  if (IsOpen()) list->text = ListText();
+}
+
 void LineHistory::Open() {
   if (IsOpen()) return;
   scrollBack = 0;
@@ -74,7 +80,8 @@ std::string LineHistory::ListText() const {
   std::string out;
   for (int i = begin; i < end; ++i) {
     if (!out.empty()) out += "\n";
-    out += entries[i].speaker + ": " + entries[i].text;
+    out += entries[i].answer ? "You chose: " + entries[i].text
+                             : entries[i].speaker + ": " + entries[i].text;
   }
   return out;
 }
@@ -93,8 +100,21 @@ void LineHistory::Update() {
     return;
   }
   if (IsOpen()) {
+    const engine::InputState& in = Input();
+    const int most = static_cast<int>(entries.size());
+    const int page = std::max(1, linesShown - 1);
     if (key || act.Escape() || act.Back())
       Close();
+    else if (act.FocusMove() != 0)
+      Scroll(-act.FocusMove());  // Up (and the d-pad up) goes back to older lines
+    else if (in.GetKeyDown(engine::Key::PageUp))
+      Scroll(page);
+    else if (in.GetKeyDown(engine::Key::PageDown))
+      Scroll(-page);
+    else if (in.GetKeyDown(engine::Key::Home))
+      Scroll(most);
+    else if (in.GetKeyDown(engine::Key::End))
+      Scroll(-most);
     else if (wheel > kWheelStep)
       Scroll(1);
     else if (wheel < -kWheelStep) {

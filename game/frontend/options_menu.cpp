@@ -1,5 +1,6 @@
 #include "game/frontend/options_menu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -18,6 +19,17 @@ float NextVolume(float v) {
   const float stepped = std::round(v * 4) / 4 - 0.25f;
   return stepped < -0.01f ? 1.0f : stepped;
 }
+// Moving a row one way stops at its end, as a slider does: Right at full stays full.
+float MovedVolume(float v, int way) {
+  return std::clamp(std::round(v * 4) / 4 + 0.25f * static_cast<float>(way), 0.0f, 1.0f);
+}
+template <class E>
+E Moved(E e, int way, E last) {
+  const int n = std::clamp(static_cast<int>(e) + way, 0, static_cast<int>(last));
+  return static_cast<E>(n);
+}
+// A wheel movement smaller than this is a touchpad's noise.
+constexpr float kWheelStep = 0.01f;
 
 std::string Percent(float v) {
   return std::to_string(static_cast<int>(std::lround(v * 100))) + "%";
@@ -99,7 +111,54 @@ void OptionsMenu::Update() {
     Close();
     return;
   }
+  // The row the player points at (the mouse) or has the focus on (keys and pad).
+  const engine::TextLabel* rows[] = {musicRow,    voiceRow,      effectsRow,
+                                     muteRow,     textSizeRow,   textSpeedRow,
+                                     holdFreeRow, walkAssistRow, fullscreenRow};
+  auto button = [](const engine::TextLabel* r) {
+    return r ? r->Object().GetComponent<engine::Button>() : nullptr;
+  };
+  for (const engine::TextLabel* row : rows) {
+    engine::Button* b = button(row);
+    if (!b || !b->interactable) continue;
+    int way = 0;
+    if (b->Focused()) way = act.SideMove();
+    if (way == 0 && b->Hovered()) {
+      if (act.Scroll() > kWheelStep)
+        way = 1;
+      else if (act.Scroll() < -kWheelStep)
+        way = -1;
+      // The right click goes the other way from the left one.
+      else if (Input().GetMouseDeviceButtonDown(engine::kSecondaryButton))
+        way = (row == musicRow || row == voiceRow || row == effectsRow) ? 1 : -1;
+    }
+    if (way != 0) Adjust(row, way);
+  }
   ShowValues();  // F11 and Alt+Enter change fullscreen behind the panel's back
+}
+
+void OptionsMenu::Adjust(const engine::TextLabel* row, int way) {
+  auto& c = GetEngine().Config();
+  auto volume = [&](float& v) { v = MovedVolume(v, way); };
+  if (row == musicRow)
+    volume(c.musicVolume);
+  else if (row == voiceRow)
+    volume(c.voiceVolume);
+  else if (row == effectsRow)
+    volume(c.effectsVolume);
+  else if (row == muteRow)
+    ToggleMute();
+  else if (row == textSizeRow)
+    c.textSize = Moved(c.textSize, way, engine::TextSize::Largest);
+  else if (row == textSpeedRow)
+    c.textSpeed = Moved(c.textSpeed, way, engine::TextSpeed::Fast);
+  else if (row == holdFreeRow)
+    ToggleHoldFree();
+  else if (row == walkAssistRow)
+    ToggleWalkAssist();
+  else if (row == fullscreenRow)
+    ToggleFullscreen();
+  ShowValues();
 }
 
 void OptionsMenu::NextMusicVolume() {
