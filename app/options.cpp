@@ -61,6 +61,7 @@ std::string Usage() {
          "  --text-size S           normal, large or largest: bubbles and prompts\n"
          "  --text-speed S          slow, normal or fast typing of the lines\n"
          "  --hold-free             a hold completes with one press, no holding\n"
+         "  --walk-assist           holding one step input walks, no alternating\n"
          "  --scene NAME            start another scene (\"Promo\")\n"
          "  --assets DIR            look for data in DIR first (repeatable)\n";
 }
@@ -83,7 +84,8 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
     std::string name = a.substr(0, a.find('='));
     const bool flag = name == "--help" || name == "-h" || name == "--headless" ||
                       name == "--debug" || name == "--fullscreen" || name == "--mute" ||
-                      name == "--no-draw" || name == "--hold-free" || name == "--idle";
+                      name == "--no-draw" || name == "--hold-free" || name == "--idle" ||
+                      name == "--walk-assist";
     // "--headless=no" would otherwise turn it on.
     if (flag && name != a) return name + " takes no value (found " + Quoted(a) + ")";
     if (name == "--help" || name == "-h")
@@ -98,6 +100,8 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
       o.engine.mute = true;
     else if (name == "--hold-free")
       o.engine.holdFree = true;
+    else if (name == "--walk-assist")
+      o.engine.walkAssist = true;
     else if (name == "--text-size") {
       if (!value(v)) return "--text-size needs normal, large or largest";
       if (v == "normal")

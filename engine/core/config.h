@@ -42,6 +42,9 @@ struct EngineConfig {
   TextSpeed textSpeed = TextSpeed::Normal;
   // A hold completes with one press: the circle fills by itself after it.
   bool holdFree = false;
+  // Holding one step input walks: Vizer takes the next step as each one ends, with the
+  // right foot, without the player alternating.
+  bool walkAssist = false;
 };
 
 // How much larger bubbles and prompts are drawn.
