@@ -90,6 +90,7 @@ class FileOutput : public AudioOutput {
     info.samplerate = kMixRate;
     info.channels = 2;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    path_ = path;
     file_ = sf_open(path.c_str(), SFM_WRITE, &info);
     if (!file_) {
       error = sf_strerror(nullptr);
@@ -98,12 +99,19 @@ class FileOutput : public AudioOutput {
     return true;
   }
   bool Audible() const override { return true; }
-  void Write(const float* stereo, int frames) override { sf_writef_float(file_, stereo, frames); }
+  void Write(const float* stereo, int frames) override {
+    if (!fault_.empty()) return;
+    if (sf_writef_float(file_, stereo, frames) != frames)
+      fault_ = "cannot write the sound to " + path_ + ": " + sf_strerror(file_);
+  }
+  std::string Fault() const override { return fault_; }
   // A frame is at most a tenth of a second; the file keeps all of it.
   int MaxWriteFrames() const override { return kMixRate; }
 
  private:
   SNDFILE* file_ = nullptr;
+  std::string path_;
+  std::string fault_;
 };
 
 }  // namespace
@@ -275,6 +283,8 @@ void AudioSystem::AfterUpdate(Scene&, float dt) {
     for (size_t i = 0; i < block_.size(); ++i) block_[i] += voiceBus_[i] + musicBus_[i];
     SoftClip(block_);
     if (keep > 0) output_->Write(block_.data(), static_cast<int>(keep));
+    // A recording the player asked for that cannot be written is not lost in silence.
+    if (std::string fault = output_->Fault(); !fault.empty()) engine_.Fail(fault);
   }
 
   for (AudioSource* s : playing_) s->Advance(dt);

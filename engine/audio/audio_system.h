@@ -39,6 +39,9 @@ class AudioOutput {
   virtual double Pace() { return 1.0; }
   // Holds the sound where it is (paused) and goes on from there.
   virtual void SetPaused(bool) {}
+  // What went wrong with an output that cannot go on (a recording that could not be
+  // written); empty while all is well.
+  virtual std::string Fault() const { return {}; }
 };
 
 class NullOutput : public AudioOutput {
