@@ -36,6 +36,7 @@
 #include "engine/render/detail/scaled_copies.h"
 #include "engine/render/drawable.h"
 #include "engine/render/film_grain.h"
+#include "engine/render/follows_while_active.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_path.h"
 #include "engine/render/render_stats.h"
@@ -1017,6 +1018,7 @@ bool RenderSystem::SaveScreenshot(const std::string& file) {
 void RegisterRender(Registries& r) {
   r.components.Register<Camera>("Camera", -100);
   r.components.Register<FilmGrain>("FilmGrain", 0);
+  r.components.Register<FollowsWhileActive>("FollowsWhileActive", 0);
   r.components.Register<ParticleSystem>("ParticleSystem", 0);
   r.components.Register<SpriteRenderer>("SpriteRenderer", 0);
   r.systems.Add({"RenderSystem", 1000, [](Engine& e, const EngineConfig& c) {
