@@ -46,6 +46,8 @@ std::string Usage() {
          "                          when none shows within 10 s)\n"
          "  --monkey SEED           a random player presses, clicks and touches anything\n"
          "  --trace FILE            write the story's events, one JSON object per line\n"
+         "  --record-sound FILE     write the sound to a WAV file instead of the speakers\n"
+         "                          (with --headless too: the mix of every frame)\n"
          "  --frame-stats FILE      write frame times (percentiles), memory use and the draw\n"
          "                          calls, batches and texture uploads at the end\n"
          "  --fast-forward N        play N frames of 1/60 s for each frame shown (watching a\n"
@@ -155,6 +157,9 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
       o.fastForward = static_cast<int>(n);
     } else if (name == "--frame-stats") {
       if (!value(o.frameStatsPath) || o.frameStatsPath.empty()) return "--frame-stats needs a file";
+    } else if (name == "--record-sound") {
+      if (!value(o.engine.recordSoundPath) || o.engine.recordSoundPath.empty())
+        return "--record-sound needs a file";
     } else if (name == "--trace") {
       if (!value(o.tracePath) || o.tracePath.empty()) return "--trace needs a file";
     } else if (name == "--assets") {
