@@ -105,19 +105,28 @@ int FrameLoop::Finish() {
                                                {"touch", in.EventCount(Device::Touch)},
                                                {"pad", in.EventCount(Device::Pad)}});
   }
+  bool statsLost = false;
   if (stats_) {
     double wall = std::chrono::duration<double>(Clock::now() - loopStarted_).count();
-    if (!stats_->Write(options_.frameStatsPath, engine_.Time().Now(), wall, startupSeconds_))
-      std::fprintf(stderr, "cannot write the frame statistics to %s\n",
-                   options_.frameStatsPath.c_str());
+    if (auto why = stats_->Write(options_.frameStatsPath, engine_.Time().Now(), wall,
+                                 startupSeconds_)) {
+      std::fprintf(stderr, "cannot write the frame statistics to %s: %s\n",
+                   options_.frameStatsPath.c_str(), why->c_str());
+      statsLost = true;
+    }
   }
   if (const int sig = StopSignal()) {
-    std::fprintf(stderr, "stopped by %s\n", sig == SIGINT ? "SIGINT" : "SIGTERM");
+    std::fprintf(stderr, "stopped by %s\n", StopSignalName(sig));
     return 128 + sig;
   }
   if (!engine_.Failure().empty()) return 1;  // already said in the log
   // Output the player asked for and did not get; said in the log as it failed.
-  if (!engine_.GetTrace().WriteError().empty() || !engine_.OutputFailure().empty()) return 1;
+  if (!engine_.GetTrace().WriteError().empty() || !engine_.OutputFailure().empty() || statsLost)
+    return 1;
+  if (auto missed = MissedScreenshot()) {
+    std::fprintf(stderr, "%s\n", missed->c_str());
+    return 1;
+  }
   if (player_ && !player_->Finished() && player_->Failed()) {
     std::fprintf(stderr, "autoplay did not finish: %s\n", player_->Failure().c_str());
     return 4;
@@ -130,6 +139,18 @@ int FrameLoop::Finish() {
     return 5;
   }
   return 0;
+}
+
+std::optional<std::string> FrameLoop::MissedScreenshot() const {
+  // A shot is taken at the first frame at or past its time; one still ahead was never taken.
+  const double now = engine_.Time().Now();
+  for (const auto& shot : options_.engine.screenshots)
+    if (shot.time > now) {
+      char line[64];
+      std::snprintf(line, sizeof line, " at %g s: the run ended at %.1f s", shot.time, now);
+      return "no screenshot " + shot.file + line;
+    }
+  return std::nullopt;
 }
 
 }  // namespace app

@@ -33,6 +33,8 @@ class FrameLoop {
  private:
   // One frame of the engine: events, the player, the frame, the end conditions.
   bool RunFrame();
+  // A screenshot asked for that the run ended before, as the line for the player.
+  std::optional<std::string> MissedScreenshot() const;
 
   const Options& options_;
   engine::Engine& engine_;

@@ -3,10 +3,15 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "app/frame_loop.h"
 #include "app/options.h"
+#include "app/output_paths.h"
+#include "app/process_limits.h"
 #include "app/stop_signals.h"
 #include "app/web_host.h"
 #include "engine/builtins.h"
@@ -21,17 +26,37 @@
 #include "engine/render/render_system.h"
 #include "game/game.h"
 
+namespace {
+
+// --help and --version: a reader that goes away (`| head`) is a failed write, said as such.
+int PrintAndExit(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "cannot write to the standard output: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using Clock = std::chrono::steady_clock;
   const auto started = Clock::now();
+  app::InstallStopSignals();
   app::Options options;
   if (auto error = app::Parse(argc, argv, options)) {
     std::fprintf(stderr, "%s\n%s", error->c_str(), app::Usage().c_str());
     return 2;
   }
-  if (options.showHelp) {
-    std::printf("%s", app::Usage().c_str());
-    return 0;
+  if (options.showHelp || options.showVersion)
+    return PrintAndExit(options.showHelp ? app::Usage() : app::VersionLine() + "\n");
+  if (auto refused = app::CheckOutputPaths(options)) {
+    std::fprintf(stderr, "%s\n", refused->c_str());
+    return 1;
+  }
+  if (auto refused = app::SecureProcessLimits()) {
+    std::fprintf(stderr, "%s\n", refused->c_str());
+    return 1;
   }
 
   // The data beside the binary (the build tree or the install); --assets folders come first.
@@ -49,7 +74,6 @@ int main(int argc, char** argv) {
   // opens.
   engine::SceneFilesAhead sceneFiles(assetRoots, options.scene, {".rig.yaml"});
 
-  app::InstallStopSignals();
   // Ours, not SDL's: SDL's turn a signal into a quit event that only the next frame sees.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 
@@ -71,8 +95,8 @@ int main(int argc, char** argv) {
   engine.Config() = options.engine;
 
   if (!options.tracePath.empty() && !engine.GetTrace().Open(options.tracePath)) {
-    std::fprintf(stderr, "cannot write the trace file %s\n", options.tracePath.c_str());
-    return 2;
+    std::fprintf(stderr, "%s\n", engine.GetTrace().OpenError().c_str());
+    return 1;
   }
   engine.GetAssets().SetRoots(assetRoots);
   if (options.debug) engine.Overrides().push_back({"MenuLogic", "inDebug", "true"});

@@ -286,7 +286,11 @@ bool SdlPlatform::PumpEvents(InputState& input) {
   const char* away = nullptr;
   Uint32 awayFlag = 0;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  // What has come in by now, once: SDL_PollEvent reads the window system again before each
+  // event, and under a flood of them (a stuck key repeater, a fuzzer) the frame would never
+  // end, nor would a stop asked for meanwhile be seen.
+  SDL_PumpEvents();
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     switch (e.type) {
       case SDL_QUIT:
         open = false;
@@ -389,8 +393,9 @@ bool SdlPlatform::PumpEvents(InputState& input) {
           away = "hidden";
           awayFlag = SDL_WINDOW_HIDDEN;
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          // The first focus of a new window is no return.
+          if (!focused_) Log("window has focus again");
           focused_ = true;
-          Log("window has focus again");
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           Log("window is now " + std::to_string(e.window.data1) + "x" +
               std::to_string(e.window.data2));
