@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/lost_display.h"
 #include "app/stop_signals.h"
 #include "engine/render/render_system.h"
 
@@ -90,12 +91,15 @@ bool FrameLoop::RunFrame() {
 }
 
 void FrameLoop::Run() {
+  // A window's run can be ended by the window system; it is closed as any other end.
+  if (!options_.engine.headless) GuardAgainstLostDisplay([this] { WriteEnd(); });
   while (Step(true)) {
   }
 }
 
-int FrameLoop::Finish() {
-  StopSignalsDone();
+bool FrameLoop::WriteEnd() {
+  if (endWritten_) return endLost_;
+  endWritten_ = true;
   // How many events each device sent: a player of one device shows only its own.
   {
     const engine::InputState& in = engine_.Input();
@@ -105,16 +109,22 @@ int FrameLoop::Finish() {
                                                {"touch", in.EventCount(Device::Touch)},
                                                {"pad", in.EventCount(Device::Pad)}});
   }
-  bool statsLost = false;
   if (stats_) {
     double wall = std::chrono::duration<double>(Clock::now() - loopStarted_).count();
     if (auto why = stats_->Write(options_.frameStatsPath, engine_.Time().Now(), wall,
                                  startupSeconds_)) {
       std::fprintf(stderr, "cannot write the frame statistics to %s: %s\n",
                    options_.frameStatsPath.c_str(), why->c_str());
-      statsLost = true;
+      endLost_ = true;
     }
   }
+  return endLost_;
+}
+
+int FrameLoop::Finish() {
+  StopSignalsDone();
+  LostDisplayGuardDone();
+  const bool statsLost = WriteEnd();
   if (const int sig = StopSignal()) {
     std::fprintf(stderr, "stopped by %s\n", StopSignalName(sig));
     return 128 + sig;

@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "app/first_frame_watchdog.h"
 #include "app/frame_loop.h"
 #include "app/options.h"
 #include "app/output_paths.h"
@@ -77,6 +79,10 @@ int main(int argc, char** argv) {
   // Ours, not SDL's: SDL's turn a signal into a quit event that only the next frame sees.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 
+  std::optional<app::FirstFrameWatchdog> watchdog;
+#ifndef __EMSCRIPTEN__
+  if (!options.engine.headless) watchdog.emplace();
+#endif
   std::unique_ptr<engine::SdlPlatform> platformOwner;
   try {
     engine::SdlPlatform::Options po;
@@ -107,6 +113,7 @@ int main(int argc, char** argv) {
     engine::SystemRegistry::Instance().CreateAll(engine, engine.Config());
     if (auto* render = engine.GetSystem<engine::RenderSystem>())
       render->PresentBlank({0.06f, 0.1f, 0.2f, 1});
+    if (watchdog) watchdog->Done();
     engine.SetScene(engine::LoadSceneFile(engine, options.scene, &sceneFiles));
   } catch (const engine::LoadError& e) {
     std::fprintf(stderr, "%s\n", e.what());

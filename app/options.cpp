@@ -126,11 +126,13 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
     };
     std::string v;
     std::string name = a.substr(0, a.find('='));
-    if (auto twice = GivenTwice(name, given)) return twice;
     const bool flag = name == "--help" || name == "-h" || name == "--version" ||
                       name == "-V" || name == "--headless" ||
                       name == "--debug" || name == "--fullscreen" || name == "--mute" ||
                       name == "--no-draw" || name == "--hold-free";
+    // A flag twice is the same flag; a value twice would drop the first.
+    if (!flag)
+      if (auto twice = GivenTwice(name, given)) return twice;
     // "--headless=no" would otherwise turn it on.
     if (flag && name != a) return name + " takes no value (found " + Quoted(a) + ")";
     if (name == "--help" || name == "-h")
