@@ -111,8 +111,8 @@ bool FrameLoop::WriteEnd() {
   }
   if (stats_) {
     double wall = std::chrono::duration<double>(Clock::now() - loopStarted_).count();
-    if (auto why = stats_->Write(options_.frameStatsPath, engine_.Time().Now(), wall,
-                                 startupSeconds_)) {
+    if (auto why =
+            stats_->Write(options_.frameStatsPath, engine_.Time().Now(), wall, startupSeconds_)) {
       std::fprintf(stderr, "cannot write the frame statistics to %s: %s\n",
                    options_.frameStatsPath.c_str(), why->c_str());
       endLost_ = true;

@@ -1,8 +1,8 @@
 #include "app/frame_stats.h"
 
-#include "app/output_paths.h"
-
 #include <sys/resource.h>
+
+#include "app/output_paths.h"
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

@@ -38,8 +38,8 @@ class FrameStats {
   void FirstFrameDone();
   // startupSeconds: from the start of main() to the end of the first frame.
   // Returns why the file could not be written, or nothing.
-  std::optional<std::string> Write(const std::string& path, double gameSeconds,
-                                   double wallSeconds, double startupSeconds) const;
+  std::optional<std::string> Write(const std::string& path, double gameSeconds, double wallSeconds,
+                                   double startupSeconds) const;
 
  private:
   // Frame times in buckets a hundredth wider each (1 us to over a minute), so that the

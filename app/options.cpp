@@ -2,9 +2,9 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <cstdio>
 #include <regex>
 #include <set>
 #include <utility>
@@ -126,10 +126,9 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
     };
     std::string v;
     std::string name = a.substr(0, a.find('='));
-    const bool flag = name == "--help" || name == "-h" || name == "--version" ||
-                      name == "-V" || name == "--headless" ||
-                      name == "--debug" || name == "--fullscreen" || name == "--mute" ||
-                      name == "--no-draw" || name == "--hold-free";
+    const bool flag = name == "--help" || name == "-h" || name == "--version" || name == "-V" ||
+                      name == "--headless" || name == "--debug" || name == "--fullscreen" ||
+                      name == "--mute" || name == "--no-draw" || name == "--hold-free";
     // A flag twice is the same flag; a value twice would drop the first.
     if (!flag)
       if (auto twice = GivenTwice(name, given)) return twice;

@@ -1,7 +1,8 @@
 #pragma once
-// SIGTERM, SIGINT, SIGHUP (a closed terminal) and SIGQUIT stop the game: the frame loop ends after the frame it is in, and the
-// game exits as after any other end (the trace and the statistics written). Should a load
-// or a frame keep it longer than a second, the game exits from the signal itself.
+// SIGTERM, SIGINT, SIGHUP (a closed terminal) and SIGQUIT stop the game: the frame loop ends after
+// the frame it is in, and the game exits as after any other end (the trace and the statistics
+// written). Should a load or a frame keep it longer than a second, the game exits from the signal
+// itself.
 
 namespace app {
 

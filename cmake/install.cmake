@@ -149,7 +149,8 @@ with voices, and at questions the player chooses Vizer's answer.
 
 At the story's turns the player acts through small gestures: stepping left
 and right in turn, holding, swiping and holding two buttons. It plays with a
-keyboard, a mouse or a touch screen.")
+keyboard (the arrows, and Return held), a mouse, a touch screen or a game
+controller.")
 set(CPACK_PACKAGE_FILE_NAME ${GAME_PACKAGE_NAME}-${GAME_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})

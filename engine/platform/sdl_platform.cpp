@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -162,6 +163,14 @@ SDL_Surface* LoadIcon(const std::string& path) {
   return icon;
 }
 
+// Shrinks width x height, keeping its shape, until it fits within w x h.
+void FitWithin(int w, int h, int& width, int& height) {
+  if (w <= 0 || h <= 0 || (width <= w && height <= h)) return;
+  const double scale = std::min(static_cast<double>(w) / width, static_cast<double>(h) / height);
+  width = std::max(1, static_cast<int>(width * scale));
+  height = std::max(1, static_cast<int>(height * scale));
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform(const Options& options) : options_(options) {
@@ -194,8 +203,13 @@ SdlPlatform::SdlPlatform(const Options& options) : options_(options) {
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Rect usable{};
+  const bool knowsScreen =
+      SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+  int width = options_.width, height = options_.height;
+  if (knowsScreen && !options_.fullscreen) FitWithin(usable.w, usable.h, width, height);
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options_.width, options_.height, flags);
+                             width, height, flags);
   if (!window_) {
     std::string err = SDL_GetError();
     SDL_Quit();
@@ -203,6 +217,16 @@ SdlPlatform::SdlPlatform(const Options& options) : options_(options) {
                              "); to run without a window, start the game with --headless");
   }
   SDL_SetWindowMinimumSize(window_, 1, 1);
+  // The title bar and frame the window manager adds are known only now: the whole window,
+  // frame and all, stays on the screen's usable part.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (knowsScreen && !options_.fullscreen &&
+      SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+      (width + left + right > usable.w || height + top + bottom > usable.h)) {
+    FitWithin(usable.w - left - right, usable.h - top - bottom, width, height);
+    SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
   if (!options_.iconPath.empty()) {
     if (SDL_Surface* icon = LoadIcon(options_.iconPath)) {
       SDL_SetWindowIcon(window_, icon);

@@ -100,6 +100,21 @@ else
   fail "switches differ (--help against the manual page, then the README): $(cat "$scratch/d1" "$scratch/d2")"
 fi
 
+# Each switch's description in the manual page is the whole of --help's, over all its lines.
+"$game" --help | awk '
+  /^  -/ { if (d != "") print d; sub(/^  -[^ ]*( [^ ]+)*  +/, ""); d = $0; next }
+  /^   +[^ -]/ && d != "" { sub(/^ +/, ""); d = d " " $0; next }
+  { if (d != "") print d; d = "" }
+  END { if (d != "") print d }' >"$scratch/help-descriptions"
+zcat "$root/$p/share/man/man6/longwayhome.6.gz" | sed -n '/^\.SH OPTIONS/,/^\.SH /p' |
+  awk '/^\.TP/ { getline; getline; if ($0 !~ /^\./) print; }' |
+  sed 's/\\-/-/g; s/\\e/\\/g' >"$scratch/man-descriptions"
+if diff -u "$scratch/help-descriptions" "$scratch/man-descriptions" >"$scratch/d3"; then
+  ok "the manual page describes each switch as --help does, to the end"
+else
+  fail "the manual page's descriptions differ from --help's: $(cat "$scratch/d3")"
+fi
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed" >&2
   exit 1

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -749,7 +749,7 @@ TEST(GameStart, StopSignalsEndTheGameCleanly) {
   // A closed terminal (SIGHUP) and Ctrl+\ (SIGQUIT) stop it as Ctrl+C does.
   for (const char* name : {"SIGTERM", "SIGINT", "SIGHUP", "SIGQUIT"}) {
     SCOPED_TRACE(name);
-    const int sig = std::string(name) == "SIGTERM" ? SIGTERM
+    const int sig = std::string(name) == "SIGTERM"  ? SIGTERM
                     : std::string(name) == "SIGINT" ? SIGINT
                     : std::string(name) == "SIGHUP" ? SIGHUP
                                                     : SIGQUIT;
@@ -789,8 +789,10 @@ TEST(GameStart, StopSignalsEndTheGameCleanly) {
 // Signals that mean nothing to the game, or only that a write will fail, leave it playing:
 // the run ends as asked, its trace closed.
 TEST(GameStart, OtherSignalsLeaveTheGamePlaying) {
-  const std::pair<const char*, int> kIgnored[] = {{"SIGUSR1", SIGUSR1}, {"SIGUSR2", SIGUSR2},
-                                                  {"SIGPIPE", SIGPIPE}, {"SIGALRM", SIGALRM},
+  const std::pair<const char*, int> kIgnored[] = {{"SIGUSR1", SIGUSR1},
+                                                  {"SIGUSR2", SIGUSR2},
+                                                  {"SIGPIPE", SIGPIPE},
+                                                  {"SIGALRM", SIGALRM},
                                                   {"SIGXFSZ", SIGXFSZ}};
   for (const auto& [name, sig] : kIgnored) {
     SCOPED_TRACE(name);
@@ -844,8 +846,7 @@ TEST(GameStart, AClosedPipeOnTheOutputIsAWriteError) {
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_NE(Read(err).find("cannot write to the standard output: Broken pipe"),
-              std::string::npos)
+    EXPECT_NE(Read(err).find("cannot write to the standard output: Broken pipe"), std::string::npos)
         << Read(err);
   }
 }
@@ -854,9 +855,9 @@ TEST(GameStart, AClosedPipeOnTheOutputIsAWriteError) {
 TEST(GameStart, AFileSizeLimitEndsTheTraceWithAnError) {
   DataFolder scratch;
   const fs::path trace = scratch.Dir() / "trace.jsonl";
-  GameRun r = RunGame(scratch.Dir(),
-                      {"--headless", "--no-draw", "--mute", "--autoplay", "--trace", trace.string()},
-                      {}, {{RLIMIT_FSIZE, 16 * 1024}});
+  GameRun r = RunGame(
+      scratch.Dir(), {"--headless", "--no-draw", "--mute", "--autoplay", "--trace", trace.string()},
+      {}, {{RLIMIT_FSIZE, 16 * 1024}});
   ASSERT_FALSE(r.timedOut);
   ASSERT_FALSE(r.signalled) << "signal " << r.signal << "\n" << r.err;
   EXPECT_EQ(r.exitCode, 1) << r.err;
@@ -869,9 +870,9 @@ TEST(GameStart, AFileSizeLimitEndsTheTraceWithAnError) {
 TEST(GameStart, TwoScreenshotsAtOneTimeAreBothSaved) {
   DataFolder scratch;
   const fs::path a = scratch.Dir() / "a.png", b = scratch.Dir() / "b.png";
-  GameRun r = RunGame(scratch.Dir(), {"--headless", "--no-draw", "--mute", "--seconds", "1",
-                                      "--screenshot-at", "0.5:" + a.string(), "--screenshot-at",
-                                      "0.5:" + b.string()});
+  GameRun r = RunGame(scratch.Dir(),
+                      {"--headless", "--no-draw", "--mute", "--seconds", "1", "--screenshot-at",
+                       "0.5:" + a.string(), "--screenshot-at", "0.5:" + b.string()});
   ASSERT_FALSE(r.timedOut);
   ASSERT_FALSE(r.signalled) << "signal " << r.signal << "\n" << r.err;
   EXPECT_EQ(r.exitCode, 0) << r.err;
