@@ -217,15 +217,12 @@ SdlPlatform::SdlPlatform(const Options& options) : options_(options) {
                              "); to run without a window, start the game with --headless");
   }
   SDL_SetWindowMinimumSize(window_, 1, 1);
-  // The title bar and frame the window manager adds are known only now: the whole window,
-  // frame and all, stays on the screen's usable part.
-  int top = 0, left = 0, bottom = 0, right = 0;
-  if (knowsScreen && !options_.fullscreen &&
-      SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
-      (width + left + right > usable.w || height + top + bottom > usable.h)) {
-    FitWithin(usable.w - left - right, usable.h - top - bottom, width, height);
-    SDL_SetWindowSize(window_, width, height);
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  if (knowsScreen && !options_.fullscreen) {
+    usableX_ = usable.x;
+    usableY_ = usable.y;
+    usableW_ = usable.w;
+    usableH_ = usable.h;
+    fitChecks_ = kFitChecks;
   }
   if (!options_.iconPath.empty()) {
     if (SDL_Surface* icon = LoadIcon(options_.iconPath)) {
@@ -292,6 +289,27 @@ void SdlPlatform::ToggleFullscreen() {
 #endif
   bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlPlatform::FitFirstWindow() {
+  if (fitChecks_ <= 0 || !window_) return;
+  --fitChecks_;
+  // The window manager's title bar and frame are known only once it has framed the window,
+  // some events after it was made: the whole window, frame and all, stays on the screen's
+  // usable part, its shape kept.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0 ||
+      top + left + bottom + right == 0)
+    return;
+  fitChecks_ = 0;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  const int roomW = usableW_ - left - right, roomH = usableH_ - top - bottom;
+  if (width <= roomW && height <= roomH) return;
+  FitWithin(roomW, roomH, width, height);
+  SDL_SetWindowSize(window_, width, height);
+  SDL_SetWindowPosition(window_, usableX_ + left + (roomW - width) / 2,
+                        usableY_ + top + (roomH - height) / 2);
 }
 
 bool SdlPlatform::PumpEvents(InputState& input) {
@@ -429,6 +447,7 @@ bool SdlPlatform::PumpEvents(InputState& input) {
         break;
     }
   }
+  FitFirstWindow();
   if (away && onBackground) {
     // A window that is mapped, or focused, again within the same events (a new window is
     // reported hidden before it is first shown) was never away.

@@ -50,6 +50,12 @@ class SdlPlatform : public Platform {
   Options options_;
   SDL_Window* window_ = nullptr;
   bool focused_ = true;
+  // The first window is fitted to the screen's usable part once its frame is known: for
+  // this many event pumps at most (a window manager frames a window within a few).
+  static constexpr int kFitChecks = 120;
+  int fitChecks_ = 0;
+  int usableX_ = 0, usableY_ = 0, usableW_ = 0, usableH_ = 0;
+  void FitFirstWindow();
   std::map<int, _SDL_GameController*> pads_;  // open controllers by instance id
 };
 
