@@ -1,5 +1,7 @@
 #include "app/frame_loop.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -26,6 +28,11 @@ FrameLoop::FrameLoop(const Options& options, engine::Engine& engine, engine::Sdl
   last_ = loopStarted_;
   // A game in the background stands still until the player comes back and presses.
   platform_.onBackground = [this](const std::string& why) { engine_.Pause(why); };
+  // Between two frames, inside the reading of events: the run ends here, written in full,
+  // when a stop cannot wait for the events to run out.
+  platform_.whileReadingEvents = [this] {
+    if (const int sig = StopSignal()) EndNow(sig);
+  };
 }
 
 bool FrameLoop::Step(bool pace) {
@@ -119,6 +126,15 @@ bool FrameLoop::WriteEnd() {
     }
   }
   return endLost_;
+}
+
+void FrameLoop::EndNow(int sig) {
+  StopSignalsDone();
+  LostDisplayGuardDone();
+  WriteEnd();
+  std::fprintf(stderr, "stopped by %s\n", StopSignalName(sig));
+  std::fflush(nullptr);
+  _exit(128 + sig);
 }
 
 int FrameLoop::Finish() {

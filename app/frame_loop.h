@@ -36,6 +36,9 @@ class FrameLoop {
   // Writes what every end of a run writes: the trace's closing line, the frame statistics.
   // Once; returns true when the statistics could not be written.
   bool WriteEnd();
+  // Ends the process at once after writing the end, for a stop that cannot wait for the
+  // loop (it is stuck reading a flood of events).
+  [[noreturn]] void EndNow(int sig);
   // A screenshot asked for that the run ended before, as the line for the player.
   std::optional<std::string> MissedScreenshot() const;
 

@@ -217,6 +217,7 @@ SdlPlatform::SdlPlatform(const Options& options) : options_(options) {
                              "); to run without a window, start the game with --headless");
   }
   SDL_SetWindowMinimumSize(window_, 1, 1);
+  SDL_AddEventWatch(&SdlPlatform::WatchEvent, this);
   if (knowsScreen && !options_.fullscreen) {
     usableX_ = usable.x;
     usableY_ = usable.y;
@@ -234,7 +235,14 @@ SdlPlatform::SdlPlatform(const Options& options) : options_(options) {
   }
 }
 
+int SdlPlatform::WatchEvent(void* self, SDL_Event*) {
+  auto* platform = static_cast<SdlPlatform*>(self);
+  if (platform->readingEvents_ && platform->whileReadingEvents) platform->whileReadingEvents();
+  return 1;
+}
+
 SdlPlatform::~SdlPlatform() {
+  if (window_) SDL_DelEventWatch(&SdlPlatform::WatchEvent, this);
   for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
@@ -331,7 +339,9 @@ bool SdlPlatform::PumpEvents(InputState& input) {
   // What has come in by now, once: SDL_PollEvent reads the window system again before each
   // event, and under a flood of them (a stuck key repeater, a fuzzer) the frame would never
   // end, nor would a stop asked for meanwhile be seen.
+  readingEvents_ = true;
   SDL_PumpEvents();
+  readingEvents_ = false;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     switch (e.type) {
       case SDL_QUIT:
