@@ -3,6 +3,8 @@
 #include <pthread.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+
 namespace app {
 #if defined(__GLIBC__)
 namespace {
@@ -29,17 +31,24 @@ std::optional<std::string> SecureProcessLimits() {
     return "the game needs " + std::to_string(kAddressSpaceNeededMiB) +
            " MiB of address space and may have only " + std::to_string(hard >> 20) +
            " MiB (ulimit -v); start it with more";
-  rlimit before{};
-  getrlimit(RLIMIT_STACK, &before);
-  if (!Raise(RLIMIT_STACK, kStackNeededKiB << 10, hard))
+  rlimit stack{};
+  if (getrlimit(RLIMIT_STACK, &stack) != 0 || stack.rlim_cur == RLIM_INFINITY ||
+      stack.rlim_cur >= (kStackWantedKiB << 10))
+    return std::nullopt;
+  if (stack.rlim_max != RLIM_INFINITY && stack.rlim_max < (kStackNeededKiB << 10))
     return "the game needs a stack of " + std::to_string(kStackNeededKiB) +
-           " KiB and may have only " + std::to_string(hard >> 10) +
+           " KiB and may have only " + std::to_string(stack.rlim_max >> 10) +
            " KiB (ulimit -s); start it with more";
+  const rlim_t wanted = stack.rlim_max == RLIM_INFINITY
+                            ? (kStackWantedKiB << 10)
+                            : std::min<rlim_t>(stack.rlim_max, kStackWantedKiB << 10);
+  stack.rlim_cur = wanted;
+  setrlimit(RLIMIT_STACK, &stack);
   // Threads take their stack size from the limit as it was when the process began.
-  if (before.rlim_cur != RLIM_INFINITY && before.rlim_cur < (kStackNeededKiB << 10)) {
+  {
     pthread_attr_t attr;
     if (pthread_attr_init(&attr) == 0) {
-      pthread_attr_setstacksize(&attr, kStackNeededKiB << 10);
+      pthread_attr_setstacksize(&attr, wanted);
       pthread_setattr_default_np(&attr);
       pthread_attr_destroy(&attr);
     }

@@ -598,7 +598,7 @@ const BrokenCase kCases[] = {
     {"stack_too_small",
      Nothing,
      {},
-     R"(^the game needs a stack of 8192 KiB and may have only 64 KiB \(ulimit -s\))",
+     R"(^the game needs a stack of 1024 KiB and may have only 64 KiB \(ulimit -s\))",
      1,
      {{RLIMIT_STACK, 64 * 1024}}},
 
