@@ -882,6 +882,21 @@ TEST(GameStart, TwoScreenshotsAtOneTimeAreBothSaved) {
   }
 }
 
+// The story played to its end before the time of a screenshot: said, and not a success.
+TEST(GameStart, AScreenshotTheRunNeverReachesIsAnError) {
+  DataFolder scratch;
+  const fs::path late = scratch.Dir() / "late.png";
+  GameRun r = RunGame(scratch.Dir(), {"--headless", "--no-draw", "--mute", "--autoplay",
+                                      "--screenshot-at", "100000:" + late.string()});
+  ASSERT_FALSE(r.timedOut);
+  ASSERT_FALSE(r.signalled) << "signal " << r.signal << "\n" << r.err;
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("no screenshot " + late.string() + " at 100000 s: the run ended at"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists(late));
+}
+
 // The version is the one the main menu shows.
 TEST(GameStart, VersionSaysTheGamesVersion) {
   for (const char* sw : {"--version", "-V"}) {
