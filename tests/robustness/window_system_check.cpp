@@ -145,6 +145,32 @@ class WindowSystem : public ::testing::Test {
   Scratch scratch_;
 };
 
+// A window asked for larger than the screen (1280x720 here) opens within it, its shape kept;
+// and the first focus of a new window is no return of the focus to tell the player about.
+TEST_F(WindowSystem, TheFirstWindowFitsTheScreenAndItsFocusIsNoReturn) {
+  const fs::path shot = scratch_ / "shot.png";
+  Game g = StartGame(display_.Name(), scratch_,
+                     {"--mute", "--window", "1920x1080", "--seconds", "3", "--screenshot-at",
+                      "2:" + shot.string()});
+  const int status = WaitFor(g.pid);
+  ASSERT_NE(status, -1) << "the game did not end";
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  ASSERT_EQ(WEXITSTATUS(status), 0) << Read(g.err);
+  // The frame's size is the PNG's: big-endian width and height after the signature.
+  const std::string png = Read(shot);
+  ASSERT_GE(png.size(), 24u);
+  auto be32 = [&](size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) |
+           (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  const unsigned width = be32(16), height = be32(20);
+  EXPECT_LE(width, 1280u);
+  EXPECT_LE(height, 720u);
+  EXPECT_NEAR(static_cast<double>(width) / height, 16.0 / 9.0, 0.01) << width << "x" << height;
+  EXPECT_EQ(Read(g.err).find("window has focus again"), std::string::npos) << Read(g.err);
+}
+
 // A window manager that is starting has taken the windows' map requests and not yet
 // answered them: SDL would wait for the map for good.
 TEST_F(WindowSystem, AWindowThatIsNeverMappedEndsTheStartWithALine) {
