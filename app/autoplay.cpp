@@ -6,6 +6,8 @@
 //   touch  taps, drags and one, two or three fingers
 //   pad    a game controller's d-pad, A, B, Start and shoulder buttons; it unplugs its
 //          controller once in the middle of a hold and plugs in another
+// With --idle it plays as someone who does nothing at each wait until the screen says what
+// to do (a prompt, or a stuck player's cue), and gives up when nothing does in 10 s.
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +29,7 @@
 #include "game/frontend/ui_controller.h"
 #include "game/input/mouse_ui.h"
 #include "game/input/shoes_ui.h"
+#include "game/story/idle_cues.h"
 #include "game/story/story_logic.h"
 
 namespace app {
@@ -37,7 +40,8 @@ using engine::Vec2;
 
 class Player : public AutoplayPlayer {
  public:
-  Player(std::string device, int loops) : device_(std::move(device)), loops_(loops) {}
+  Player(std::string device, int loops, bool idle)
+      : device_(std::move(device)), loops_(loops), idle_(idle) {}
 
   void BeforeFrame(engine::Engine& e) override {
     engine::Scene* scene = e.CurrentScene();
@@ -100,6 +104,11 @@ class Player : public AutoplayPlayer {
         return true;
       }
     }
+    if (idle_) {
+      // Nothing stays held into a wait that asks for no hold.
+      if (!HoldAsked() && holding_ != Held::None) LetGo(e);
+      if (WaitsToBeTold(e, now)) return true;
+    }
     // A question: pick an answer, a different one on each loop.
     if (dialogue_ && dialogue_->questionUp) {
       std::vector<game::Choice*> shown;
@@ -117,15 +126,80 @@ class Player : public AutoplayPlayer {
       questionSeenAt_ = -1;
     }
     // The gesture indicator. A hold ends when the scene no longer asks for one.
-    bool holdAsked =
-        ui_->mouse && ui_->mouse->Object().ActiveInHierarchy() &&
-        (ui_->mouseCircleEvent || ui_->bothMouseButtonsEvent || ui_->bothMouseButtonsHoldEvent);
-    if (!holdAsked && holding_ != Held::None) LetGo(e);
+    if (!HoldAsked() && holding_ != Held::None) LetGo(e);
     if (ui_->mouse && ui_->mouse->Object().ActiveInHierarchy()) return Gesture(e, now);
     // The step input.
     if (ui_->shoes && ui_->shoes->Object().ActiveInHierarchy() && !ui_->shoes->blockSteps)
       return Walk(e, now);
     return false;
+  }
+
+  bool HoldAsked() const {
+    return ui_->mouse && ui_->mouse->Object().ActiveInHierarchy() &&
+           (ui_->mouseCircleEvent || ui_->bothMouseButtonsEvent || ui_->bothMouseButtonsHoldEvent);
+  }
+
+  // --- the idle player ---
+  // What the game waits for the player to do now, as a key that changes when a new wait
+  // begins; "" while it asks nothing of the player, or asks a question (its answers are on
+  // the screen).
+  std::string WaitNow() const {
+    if (dialogue_ && dialogue_->questionUp) return "";
+    const std::string scene =
+        story_ ? std::string(game::PlayerWaitName(story_->playerWait)) : std::string();
+    if (ui_->mouse && ui_->mouse->Object().ActiveInHierarchy()) {
+      if (ui_->mouseCircleEvent) return "hold " + scene;
+      if (ui_->bothMouseButtonsEvent) return "both buttons " + scene;
+      if (ui_->bothMouseButtonsHoldEvent) return "hold both " + scene;
+      if (ui_->mouseSwingLeftEvent || ui_->mouseSwingRightEvent) return "swipe " + scene;
+    }
+    if (ui_->shoes && ui_->shoes->Object().ActiveInHierarchy() && !ui_->shoes->blockSteps)
+      return "walk " + scene;
+    return "";
+  }
+  static bool Showing(const engine::TextLabel* label) {
+    return label && !label->text.empty() && label->Object().ActiveInHierarchy() &&
+           label->VisibleAlpha() > 0.5f;
+  }
+  // Whether the screen says what to do now: the story's prompt, or a cue. Holding on in
+  // the hug is the one wait whose prompt ("Don't let go") does not say how to go on.
+  bool Told() const {
+    const auto* cues = scene_->Find<game::IdleCues>();
+    if (cues && Showing(cues->label)) return true;
+    const bool promptTells = !story_ || story_->playerWait != game::PlayerWait::HugHeld;
+    return promptTells && story_ && Showing(story_->subs);
+  }
+  // True while the player keeps still at a wait, waiting to be told what to do.
+  bool WaitsToBeTold(engine::Engine& e, double now) {
+    const std::string wait = WaitNow();
+    if (wait != idleWait_) {
+      idleWait_ = wait;
+      idleSince_ = now;
+      toldSince_ = -1;
+      told_ = wait.empty();
+    }
+    if (told_) return false;
+    // A prompt still fading out from the last wait does not count: what tells the player
+    // stays up long enough to be read.
+    if (!Told())
+      toldSince_ = -1;
+    else if (toldSince_ < 0)
+      toldSince_ = now;
+    if (toldSince_ >= 0 && now - toldSince_ >= 1) {
+      told_ = true;
+      engine::Log("autoplay: told what to do at \"" + wait + "\" after " +
+                  std::to_string(static_cast<int>(std::round(now - idleSince_))) + " s");
+      return false;
+    }
+    if (now - idleSince_ > kToldWithin) {
+      failed_ = true;
+      failure_ = "at node " + std::to_string(dialogue_ ? dialogue_->currentDialogueNumber : -1) +
+                 " the game waits (\"" + wait +
+                 "\") and nothing on the screen said what to do for " +
+                 std::to_string(static_cast<int>(kToldWithin)) +
+                 " s of game time; the last beat was " + e.GetTrace().Last();
+    }
+    return true;
   }
 
   bool Gesture(engine::Engine& e, double now) {
@@ -502,6 +576,8 @@ class Player : public AutoplayPlayer {
   }
 
   static constexpr double kStallSeconds = 90;
+  // How long the idle player waits to be told what to do at a wait before it gives up.
+  static constexpr double kToldWithin = 10;
   // SkeletonControl's variant number of Vizer's hug rig.
   static constexpr game::RigVariant kHugRig = game::RigVariant::Hug;
   struct PendingKey {
@@ -528,6 +604,10 @@ class Player : public AutoplayPlayer {
 
   std::string device_;
   int loops_;
+  bool idle_ = false;
+  std::string idleWait_;
+  double idleSince_ = 0, toldSince_ = -1;
+  bool told_ = true;
   int loop_ = 0;
   int answers_ = 0;
   bool finished_ = false, failed_ = false;
@@ -560,7 +640,8 @@ std::unique_ptr<AutoplayPlayer> MakeAutoplay(const Options& options, engine::Eng
   if (options.autoplay.empty()) return nullptr;
   engine.GetTrace().Watch(true);
   engine::Log("autoplay: playing with " + options.autoplay);
-  return std::make_unique<Player>(options.autoplay, options.loops);
+  if (options.idlePlayer) engine::Log("autoplay: waiting at each wait until told what to do");
+  return std::make_unique<Player>(options.autoplay, options.loops, options.idlePlayer);
 }
 
 }  // namespace app

@@ -88,6 +88,9 @@ std::string Usage() {
          "  --autoplay[=keys|mouse|touch|pad]  a built-in player plays the whole story with\n"
          "                          that device alone (pad: a game controller)\n"
          "  --loops N               with --autoplay: play the story N times\n"
+         "  --idle                  with --autoplay: the player does nothing at each wait\n"
+         "                          until a prompt or cue shows what to do (it gives up\n"
+         "                          when none shows within 10 s)\n"
          "  --monkey SEED           a random player presses, clicks and touches anything\n"
          "  --trace FILE            write the story's events, one JSON object per line\n"
          "  --frame-stats FILE      write frame times (percentiles), memory use and the draw\n"
@@ -128,7 +131,8 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
     std::string name = a.substr(0, a.find('='));
     const bool flag = name == "--help" || name == "-h" || name == "--version" || name == "-V" ||
                       name == "--headless" || name == "--debug" || name == "--fullscreen" ||
-                      name == "--mute" || name == "--no-draw" || name == "--hold-free";
+                      name == "--mute" || name == "--no-draw" || name == "--hold-free" ||
+                      name == "--idle";
     // A flag twice is the same flag; a value twice would drop the first.
     if (!flag)
       if (auto twice = GivenTwice(name, given)) return twice;
@@ -176,6 +180,8 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
       if (o.autoplay != "keys" && o.autoplay != "mouse" && o.autoplay != "touch" &&
           o.autoplay != "pad")
         return "--autoplay takes keys, mouse, touch or pad";
+    } else if (name == "--idle") {
+      o.idlePlayer = true;
     } else if (name == "--seconds") {
       if (!value(v)) return "--seconds needs a number of seconds";
       if (!ToDouble(v, o.seconds) || o.seconds < 0)
@@ -254,6 +260,7 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
     }
   }
   if (o.monkey && !o.autoplay.empty()) return "--monkey and --autoplay cannot play together";
+  if (o.idlePlayer && o.autoplay.empty()) return "--idle needs --autoplay";
   return CheckTogether(o, given);
 }
 

@@ -17,6 +17,8 @@ struct Options {
   std::string scene = "1";
   std::string autoplay;  // "", "keys", "mouse", "touch" or "pad"
   int loops = 1;
+  // --idle: the story player does nothing at each wait until the game shows what to do.
+  bool idlePlayer = false;
   // --monkey SEED: a random player instead of the story player.
   bool monkey = false;
   unsigned long long monkeySeed = 0;

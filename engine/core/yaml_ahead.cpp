@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/core/assets.h"
+#include "engine/core/yaml_load.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ void YamlAhead::Claim() {
   const auto bytes = std::filesystem::file_size(path_, ec);
   if (!ec && bytes <= Assets::kLargestFile) {
     try {
-      root_ = YAML::LoadFile(path_);
+      root_ = LoadYamlFile(path_);
       parsed_ = true;
     } catch (...) {
       // Left to the loader, which reports it.

@@ -61,6 +61,13 @@ float YamlReader::Number(const YAML::Node& n, const std::string& what) const {
   return static_cast<float>(v);
 }
 
+void YamlReader::AtMost(const YAML::Node& list, size_t most, const std::string& holder,
+                        const char* items, const std::string& kind) const {
+  if (list.size() > most)
+    Fail(list, holder + " has " + std::to_string(list.size()) + " " + items + "; " + kind +
+                   " has at most " + std::to_string(most));
+}
+
 Vec2 YamlReader::Pair(const YAML::Node& n, const std::string& what) const {
   if (!n.IsSequence() || n.size() != 2) Fail(n, what + " must be a list of two numbers");
   return {Number(n[0], what), Number(n[1], what)};

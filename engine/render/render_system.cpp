@@ -38,6 +38,7 @@
 #include "engine/render/detail/scaled_copies.h"
 #include "engine/render/drawable.h"
 #include "engine/render/film_grain.h"
+#include "engine/render/follows_while_active.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_path.h"
 #include "engine/render/render_stats.h"
@@ -176,7 +177,7 @@ class SdlDrawContext final : public DrawContext {
   float PixelsPerUnit() const override { return designPerUnit_ * box_.scale; }
 
   void Quad(Texture* texture, const Vec2 corners[4], Color color, Vec2 uvMin, Vec2 uvMax) override {
-    if (texture && !texture->Surface()) return;
+    if (texture && !texture->HasPixels()) return;
     SDL_Color c = ToSdl(color);
     SDL_Vertex v[4];
     if (!QuadVertices(corners, c, uvMin, uvMax, v)) return;
@@ -197,7 +198,7 @@ class SdlDrawContext final : public DrawContext {
       DrawContext::Quads(texture, corners, colors);
       return;
     }
-    if (texture && !texture->Surface()) return;
+    if (texture && !texture->HasPixels()) return;
     const size_t n = std::min(corners.size() / 4, colors.size());
     SDL_Texture* tex = nullptr;
     detail::Atlas::Place place;
@@ -225,7 +226,7 @@ class SdlDrawContext final : public DrawContext {
   void Mesh(Texture* texture, const std::vector<Vertex>& vertices,
             const std::vector<int>& indices) override {
     if (vertices.empty() || indices.size() < 3) return;
-    if (texture && !texture->Surface()) return;
+    if (texture && !texture->HasPixels()) return;
     const int n = static_cast<int>(vertices.size());
     for (int i : indices)
       if (i < 0 || i >= n) return;  // a broken mesh draws nothing rather than garbage
@@ -894,8 +895,20 @@ void RenderSystem::Draw(Scene& scene) {
   m.coveredFrames += covered;
 
   Camera* cam = Camera::Active(scene);
+  const bool drawWorld = !covered && cam && cam->orthographicSize > 0;
+  std::vector<Drawable*> world;
+  if (drawWorld) world = DrawOrder(scene, false);
+  // The background colour shows only where the world leaves gaps: under a solid sky that
+  // fills the picture there are none, and filling it would write every pixel once more.
+  bool skyCovers = false;
+  if (drawWorld && !world.empty()) {
+    SdlDrawContext probe(draw, out, box, picture, m.scratch, nullptr, nullptr);
+    Vec3 p = cam->Object().WorldPosition();
+    probe.UseWorld({p.x, p.y}, design.y / (2 * cam->orthographicSize));
+    skyCovers = Covers(*world.front(), probe, picture);
+  }
   SDL_Color bg = cam ? ToSdl(cam->backgroundColor) : SDL_Color{0, 0, 0, 255};
-  if (!covered) {
+  if (!covered && !skyCovers) {
     SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
     draw.Fill(picture);
   }
@@ -910,10 +923,10 @@ void RenderSystem::Draw(Scene& scene) {
                                     : nullptr;
   SdlDrawContext ctx(draw, out, box, picture, m.scratch, software ? &m.copies : nullptr, target,
                      m.useAtlas ? &m.atlas : nullptr);
-  if (!covered && cam && cam->orthographicSize > 0) {
+  if (drawWorld) {
     Vec3 p = cam->Object().WorldPosition();
     ctx.UseWorld({p.x, p.y}, design.y / (2 * cam->orthographicSize));
-    for (Drawable* d : DrawOrder(scene, false)) m.DrawSafely(d, ctx);
+    for (Drawable* d : world) m.DrawSafely(d, ctx);
     auto* grain = cam->Object().GetComponent<FilmGrain>();
     if (grain && grain->enabled && grain->grainSize > 0)
       m.DrawGrain(*grain, picture, box,
@@ -1026,6 +1039,7 @@ bool RenderSystem::SaveScreenshot(const std::string& file) {
 void RegisterRender(Registries& r) {
   r.components.Register<Camera>("Camera", -100);
   r.components.Register<FilmGrain>("FilmGrain", 0);
+  r.components.Register<FollowsWhileActive>("FollowsWhileActive", 0);
   r.components.Register<ParticleSystem>("ParticleSystem", 0);
   r.components.Register<SpriteRenderer>("SpriteRenderer", 0);
   r.systems.Add({"RenderSystem", 1000, [](Engine& e, const EngineConfig& c) {

@@ -12,6 +12,10 @@ void FadesWith::Fields(FieldVisitor& f) {
   RequireReferences(f, *this, {"graphic"});
 }
 
+// The object may be switched on in the middle of a frame, after the updates and before the
+// drawing: it follows at once, so that its first frame does not show the fade it had before.
+void FadesWith::Awake() { Follow(); }
+
 void FadesWith::Start() {
   ENGINE_ASSERT(Object().GetComponent<Graphic>() &&
                 "put FadesWith on the picture or label that shares the other's fade");

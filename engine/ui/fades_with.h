@@ -14,6 +14,7 @@ class FadesWith : public Component {
   Graphic* graphic = nullptr;  // scene: whose fade factor this object's graphic takes
 
   void Fields(FieldVisitor& f) override;
+  void Awake() override;
   void Start() override;
   void Update() override;
 

@@ -211,6 +211,9 @@ engine::Sequence OverlayController::CreditsFadeOut2() {
   SetShown(startOver2, false);
   SetShown(quit, false);
   SetShown(shade, false);
+  // The shade goes away whole, as the opening leaves it: the ending after the story
+  // switches it on without a fade and expects it dark.
+  Fade(ImageOf(shade), 1, 0);
   SetShown(dunlark2, false);
   SetShown(credits, false);
   SetShown(logo, false);

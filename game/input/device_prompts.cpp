@@ -8,6 +8,7 @@
 #include "engine/core/load_error.h"
 #include "engine/core/required_fields.h"
 #include "engine/core/scene.h"
+#include "engine/core/yaml_load.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/ui.h"
 
@@ -33,56 +34,63 @@ const std::string& PromptEntry::For(engine::Device d) const {
   }
 }
 
-std::vector<PromptEntry> LoadPromptTable(const std::string& path) {
-  YAML::Node root;
-  try {
-    root = YAML::LoadFile(path);
-  } catch (const YAML::BadFile&) {
-    throw engine::LoadError(path, 0, "the prompt table cannot be read");
-  } catch (const YAML::Exception& e) {
-    throw engine::LoadError(path, e.mark.line + 1, "not YAML: " + e.msg);
+PromptEntry ReadDeviceWords(const YAML::Node& item, const std::string& path,
+                            const std::function<bool(const std::string&, const YAML::Node&)>& other,
+                            const std::string& otherNames) {
+  auto line = [](const YAML::Node& n) { return n.Mark().line + 1; };
+  if (!item.IsMap()) throw engine::LoadError(path, line(item), "an entry is a map of device: text");
+  PromptEntry e;
+  for (auto kv : item) {
+    const std::string key = kv.first.as<std::string>();
+    std::string* slot = key == "touch"   ? &e.touch
+                        : key == "keys"  ? &e.keys
+                        : key == "mouse" ? &e.mouse
+                        : key == "pad"   ? &e.pad
+                                         : nullptr;
+    if (slot) {
+      if (!kv.second.IsScalar())
+        throw engine::LoadError(path, line(kv.second), "\"" + key + "\" needs a text");
+      *slot = kv.second.as<std::string>();
+    } else if (!other(key, kv.second)) {
+      throw engine::LoadError(
+          path, line(kv.first),
+          "unknown field \"" + key + "\" (touch, keys, mouse, pad or " + otherNames + ")");
+    }
   }
+  for (auto [name, text] :
+       {std::pair{"touch", &e.touch}, {"keys", &e.keys}, {"mouse", &e.mouse}, {"pad", &e.pad}})
+    if (text->empty())
+      throw engine::LoadError(path, line(item),
+                              std::string("the entry has no \"") + name + "\" text");
+  return e;
+}
+
+YAML::Node ReadPromptFile(const std::string& path) { return engine::LoadYamlFile(path); }
+
+std::vector<PromptEntry> LoadPromptTable(const std::string& path) {
+  const YAML::Node root = ReadPromptFile(path);
   auto line = [](const YAML::Node& n) { return n.Mark().line + 1; };
   YAML::Node list = root["prompts"];
   if (!list || !list.IsSequence())
     throw engine::LoadError(path, root ? line(root) : 0, "needs a list \"prompts\"");
   std::vector<PromptEntry> out;
   for (const YAML::Node& item : list) {
-    if (!item.IsMap())
-      throw engine::LoadError(path, line(item), "a prompt is a map of device: text");
-    PromptEntry e;
-    for (auto kv : item) {
-      const std::string key = kv.first.as<std::string>();
-      std::string* slot = key == "touch"   ? &e.touch
-                          : key == "keys"  ? &e.keys
-                          : key == "mouse" ? &e.mouse
-                          : key == "pad"   ? &e.pad
-                                           : nullptr;
-      if (slot) {
-        if (!kv.second.IsScalar())
-          throw engine::LoadError(path, line(kv.second), "\"" + key + "\" needs a text");
-        *slot = kv.second.as<std::string>();
-      } else if (key == "pictures") {
-        if (!kv.second.IsSequence())
-          throw engine::LoadError(path, line(kv.second), "\"pictures\" needs a list of devices");
-        for (const YAML::Node& d : kv.second) {
-          std::string name = d.as<std::string>();
-          if (name != "touch" && name != "keys" && name != "mouse" && name != "pad")
-            throw engine::LoadError(path, line(d),
-                                    "unknown device \"" + name + "\" (touch, keys, mouse or pad)");
-          e.pictures.push_back(name);
-        }
-      } else {
-        throw engine::LoadError(
-            path, line(kv.first),
-            "unknown field \"" + key + "\" (touch, keys, mouse, pad or pictures)");
+    std::vector<std::string> pictures;
+    auto readPictures = [&](const std::string& key, const YAML::Node& value) {
+      if (key != "pictures") return false;
+      if (!value.IsSequence())
+        throw engine::LoadError(path, line(value), "\"pictures\" needs a list of devices");
+      for (const YAML::Node& d : value) {
+        std::string name = d.as<std::string>();
+        if (name != "touch" && name != "keys" && name != "mouse" && name != "pad")
+          throw engine::LoadError(path, line(d),
+                                  "unknown device \"" + name + "\" (touch, keys, mouse or pad)");
+        pictures.push_back(name);
       }
-    }
-    for (auto [name, text] :
-         {std::pair{"touch", &e.touch}, {"keys", &e.keys}, {"mouse", &e.mouse}, {"pad", &e.pad}})
-      if (text->empty())
-        throw engine::LoadError(path, line(item),
-                                std::string("the prompt has no \"") + name + "\" text");
+      return true;
+    };
+    PromptEntry e = ReadDeviceWords(item, path, readPictures, "pictures");
+    e.pictures = std::move(pictures);
     for (const auto& other : out)
       if (other.touch == e.touch)
         throw engine::LoadError(path, line(item), "\"" + e.touch + "\" is listed twice");

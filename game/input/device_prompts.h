@@ -8,12 +8,17 @@
 // An entry may list the devices for which the pictures group (the shoes set into the
 // gaps of the step prompt) belongs with its words; for the others the pictures hide.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/input.h"
+
+namespace YAML {
+class Node;
+}
 
 namespace engine {
 class Image;
@@ -28,8 +33,18 @@ struct PromptEntry {
   const std::string& For(engine::Device d) const;
 };
 
+// The prompt table's file as YAML; throws engine::LoadError when it cannot be read or is not
+// YAML.
+YAML::Node ReadPromptFile(const std::string& fullPath);
 // Reads a prompt table; throws engine::LoadError naming the file, the line and the fault.
 std::vector<PromptEntry> LoadPromptTable(const std::string& fullPath);
+
+// Reads the four devices' words of one entry of a table at path. Every other field goes to
+// other, which returns false for a field it does not know; otherNames lists those fields
+// for the message. Throws engine::LoadError for a fault.
+PromptEntry ReadDeviceWords(const YAML::Node& item, const std::string& path,
+                            const std::function<bool(const std::string&, const YAML::Node&)>& other,
+                            const std::string& otherNames);
 
 class DevicePrompts : public engine::Component {
  public:

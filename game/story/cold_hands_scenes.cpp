@@ -29,8 +29,10 @@ engine::Sequence StoryLogic::ChillyHands1() {
   closeToRidavid = false;
   hugCloseToRidavid = false;
   ridavid->acceptableDistance = 1.25f;
+  playerWait = PlayerWait::GetCloser;
   co_await Until([this] { return hugCloseToRidavid; });
 
+  playerWait = PlayerWait::None;
   ridavid->acceptableDistance = 0.85f;
   FadeBoth(0, 1);
   hugCloseToRidavid = false;

@@ -1,5 +1,5 @@
 #pragma once
-// The story folder: the director of the story beats.
+// The story folder: the director of the story beats and the cues for a stuck player.
 
 namespace engine {
 struct Registries;
@@ -7,7 +7,7 @@ struct Registries;
 
 namespace game {
 
-// Registers the director of the story beats.
+// Registers the director of the story beats and the idle cues.
 void RegisterStory(engine::Registries& r);
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "game/story/player_wait.h"
 
 namespace engine {
 class TextLabel;
@@ -65,6 +66,9 @@ class StoryLogic : public engine::Component {
   engine::SceneObject* alternateButtonsUI = nullptr;
   engine::SceneObject* mittensButtonsUI = nullptr;
   bool ridavidHoldHands = false;
+  // What the running scene waits for the player to do, where its prompt leaves it unsaid;
+  // the idle cues read it. None between scenes.
+  PlayerWait playerWait = PlayerWait::None;
 
   void Fields(engine::FieldVisitor& f) override;
   void RequireFound(engine::Collaborators& need) const override;

@@ -65,8 +65,11 @@ engine::Sequence StoryLogic::StopByTheDoor() {
   closeToRidavid = false;
   PlayPart(musicPlayer->part6);
   ridavid->acceptableDistance = 1.25f;
+  // No prompt here: he only turns to her. The cues say to walk up to him if she stays.
+  playerWait = PlayerWait::WalkUpToRidavid;
   co_await Until([this] { return hugCloseToRidavid; });
 
+  playerWait = PlayerWait::None;
   skeletonControl->ChangeRidavidType(RigVariant::HoldHandsHome);
   skeletonControl->FinalHoldHands();
   musicPlayer->fadeOutFinal = true;
@@ -118,6 +121,7 @@ engine::Sequence StoryLogic::FromHeadToToe() {
   // 12.5 seconds to fill: the circle only measures how long the hug has been held.
   uiController->mouse->fillingRate = 0.08f;
   shoesUI->FadeMittensPanels(true);
+  playerWait = PlayerWait::Hug;
   // The middle button fills the circle too, but the hug asks for both hands.
   co_await Until([this] { return BothButtonsHeld() && CircleFill() > 0.01f; });
 
@@ -138,11 +142,14 @@ engine::Sequence StoryLogic::FromHeadToToe() {
     camera->finalScene2 = true;
     camera->TurnGrainOn(true);
   }
+  // "Don't let go" says nothing of how the story goes on; after a while a cue does.
+  playerWait = PlayerWait::HugHeld;
   // Hold-free: nobody holds, so the hug lasts until its circle is full, or a press ends it.
   co_await Until([this] {
     return Actions().BothLetGo() || (GetEngine().Config().holdFree && CircleFill() >= 1.0f);
   });
 
+  playerWait = PlayerWait::None;
   menuLogic->cog->SetActive(false);
   menuLogic->canPressEsc = false;
   PlayPart(musicPlayer->part7);

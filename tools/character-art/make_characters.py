@@ -37,7 +37,7 @@ from svgkit import M  # noqa: E402
 # that the two rigs' origins are JOIN_APART and HUG_APART rig units apart.
 JOIN = (6.5, 18.0)
 JOIN_APART = 2 * JOIN[0]
-HUG_APART = 10.0
+HUG_APART = 9.0
 
 SWING_DIMS_VIZER = dict(neck=8.1, hat=8.0, shoulder=(3.0, 7.0), upper_arm=4.0, lower_arm=3.4, knee=(1.75, -2.0), shin=4.6,
                         grip=5.6)
@@ -112,8 +112,9 @@ Place the rig {JOIN_APART:g} units to the left of Ridavid's second hand-holding 
     rigs.append(r)
 
     r = side("vizer", PV, "vizer_hug", f"""
-Vizer hugging Ridavid: "animation" steps in, leans her head on his chest and puts her arms
-round him, then holds him, swaying a little. Her arms go behind him: the far one is hidden.
+Vizer hugging Ridavid: "animation" steps in, lays her cheek against his coat and puts her
+arms round his middle, then holds him, swaying a little; her hat stays on, its bobble on
+the side away from his chin. Her arms go behind him: the far one is hidden.
 Place the rig {HUG_APART:g} units to the left of Ridavid's hug rigs, drawn between them.""",
              hidden=("arm_far_upper", "arm_far_lower", "mitten_far"))
     r.add("animation", 2.4, *A.hug(r, "vizer", HUG_APART))
@@ -160,17 +161,18 @@ freezes this pose until she reaches out); from there it takes hers in step with 
     r.add("Idle", 3.6, *A.idle(r, 3.6, 1.5))
     rigs.append(r)
 
-    front = ("arm_near_upper", "arm_near_lower", "mitten_near")
+    front = ("mitten_near",)
     r = side("ridavid", PR, "ridavid_hug1", """
-Ridavid hugging Vizer, facing -x towards her: all of him but his near arm, drawn behind
-Vizer's hug rig (she nestles her face into his coat, he looks down at her over her hat).
-ridavid_hug2 draws the near arm in front of her, so that she is inside his arms; both
-play "animation" together and stand at the same place.""", root_scale_x=-1, hidden=front)
+Ridavid hugging Vizer, facing -x towards her: all of him but his near mitten, drawn behind
+Vizer's hug rig. He bends a little over her, rests his chin on her hat and puts his arms
+round her shoulders; his near arm passes behind her head, so no sleeve crosses her face.
+ridavid_hug2 draws the near mitten on her back, in front of her, so that she is inside
+his arms; both play "animation" together and stand at the same place.""", root_scale_x=-1, hidden=front)
     r.add("animation", 2.4, *A.hug(r, "ridavid", HUG_APART))
     rigs.append(r)
 
     r = side("ridavid", PR, "ridavid_hug2", """
-Ridavid's near arm in the hug, facing -x: drawn in front of Vizer's hug rig; it plays
+Ridavid's near mitten in the hug, facing -x: drawn in front of Vizer's hug rig; it plays
 "animation" together with ridavid_hug1 at the same place.""", root_scale_x=-1, only=front)
     r.add("animation", 2.4, *A.hug(r, "ridavid", HUG_APART))
     rigs.append(r)

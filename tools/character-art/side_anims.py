@@ -294,7 +294,10 @@ def offer_hand(rig, join, duration=1.8, offer_time=0.7, lean=-3.0):
 
 def hug(rig, who, partner, duration=2.4):
     """The hug, seen from the side with each facing the other; partner is how far the
-    other's rig origin stands in front (rig units)."""
+    other's rig origin stands in front (rig units). He is a head taller: she steps in and
+    lays her cheek against his coat below his chin, her arms round his middle; he bends a
+    little over her and puts his arms round her shoulders, under her head, so that both
+    hats stay on and nothing crosses a face."""
     d = rig.dims
 
     def pose(t):
@@ -302,20 +305,22 @@ def hug(rig, who, partner, duration=2.4):
         settle = min(1.0, max(0.0, t - 0.9) / 0.3)
         sway = math.sin(2 * math.pi * max(0.0, t - 0.9) / 1.5) * settle
         if who == "vizer":
-            b = merged(stance(d, 0.9 * u, -1.6 * u, near_x=0.9, far_x=-0.7),
-                       {"torso": {"rotate": -8 * u + 1.2 * sway}, "head": {"rotate": -23 * u + 2 * sway},
-                        "bobble": {"translate": (-2.6 * u, -0.6 * u), "rotate": -2 * sway}, "braid": {"rotate": 8 * u},
-                        "scarf_tail": {"rotate": -4}, "scarf_end": {"rotate": 8 * u}})
-            near = (partner + 1.0, 15.2 + 0.2 * sway)
-            far = (partner + 0.6, 16.2)
+            b = merged(stance(d, 1.0 * u, -2.4 * u, near_x=1.2, far_x=-0.9),
+                       {"torso": {"rotate": -14 * u + 1.0 * sway}, "head": {"rotate": -12 * u + 1.5 * sway},
+                        "bobble": {"translate": (1.6 * u, -1.5 * u), "rotate": -3 * sway}, "braid": {"rotate": 10 * u},
+                        "scarf_tail": {"rotate": -4}, "scarf_end": {"rotate": 6 * u}})
+            near = (partner - 0.8, 13.2 + 0.2 * sway)
+            far = (partner - 0.2, 14.0)
+            bend = -1
         else:
-            b = merged(stance(d, 0.3 * u, -0.3 * u),
-                       {"torso": {"rotate": -3 * u + 1.0 * sway}, "head": {"rotate": -9 * u + 1.5 * sway}})
-            near = (partner + 2.4, 16.4 + 0.2 * sway)
-            far = (partner + 1.4, 18.8)
+            b = merged(stance(d, 0.6 * u, -0.4 * u),
+                       {"torso": {"rotate": -12 * u + 0.8 * sway}, "head": {"rotate": 14 * u + 1.2 * sway}})
+            near = (partner + 0.6, 16.8 + 0.2 * sway)
+            far = (partner + 0.2, 17.6)
+            bend = -1
         out = b
         for side, target, rest in (("near", near, (4, 8)), ("far", far, (-3, 6))):
-            ik = arm_to(rig, b, side, target)
+            ik = arm_to(rig, b, side, target, bend=bend)
             up, low = ik[f"arm_{side}_upper"]["rotate"], ik[f"arm_{side}_lower"]["rotate"]
             out = merged(out, {f"arm_{side}_upper": {"rotate": rest[0] + (up - rest[0]) * u},
                                f"arm_{side}_lower": {"rotate": rest[1] + (low - rest[1]) * u}})

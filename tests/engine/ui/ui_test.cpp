@@ -162,6 +162,30 @@ TEST(FadesWith, TakesTheOtherGraphicsFadeUnderItsOwnColour) {
   EXPECT_NEAR(band->DrawColor().a, 0, 1e-4);
 }
 
+// A label switched on with its band in the middle of a frame (after the updates, before the
+// drawing) shows the band at the label's strength in that very frame, not at what it had
+// before.
+TEST(FadesWith, ABandSwitchedOnWithItsLabelIsAtTheLabelsStrengthAtOnce) {
+  testing_support::TestEngine t({}, 0.125f);
+  t.LoadYaml(R"(objects:
+  - name: label
+    active: false
+    components:
+      - {type: Image}
+    children:
+      - name: band
+        components:
+          - {type: Image}
+          - {type: FadesWith, graphic: label}
+)");
+  engine::SceneObject* label = t.GetScene().FindObject("label");
+  auto* band = t.GetScene().FindObject("label/band")->GetComponent<engine::Image>();
+  t.Step();
+  label->GetComponent<engine::Image>()->CrossFadeAlpha(0, 0);
+  label->SetActive(true);
+  EXPECT_NEAR(band->DrawColor().a, 0, 1e-4);
+}
+
 TEST(FadesWith, WithoutTheOtherGraphicTheSceneDoesNotLoad) {
   testing_support::TestEngine t;
   try {

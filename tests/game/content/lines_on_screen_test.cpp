@@ -1,19 +1,29 @@
 // What the player reads and sees at the story's beats, checked on the shipped data: every
 // line of the graph fits its bubble on both cameras, laid out with the real font, the shoe
-// pictures of the step prompt stand in its gaps at every text size, and the ending's shade
-// sits between the stage and the pair.
+// pictures of the step prompt stand in its gaps at every text size, the ending's shade
+// sits between the stage and the pair, what the lines point at is on the screen when they
+// are said (the list beside the graph, assets/dialogue/Vizer_and_Ridavid.seen.yaml), and
+// the two long walks without a line have something happen at least every 15 s of walking.
 
 #include <gtest/gtest.h>
+#include <yaml-cpp/yaml.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/load_error.h"
 #include "engine/dialogue_graph/dialogue_graph.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/trigger_action.h"
 #include "engine/render/camera.h"
+#include "engine/render/drawable.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/text/text_label.h"
@@ -52,6 +62,29 @@ Rect TextOf(const engine::TextLabel& label, float x, float y, engine::Vec2 prefe
   const float cy = y + (0.5f - label.pivot.y) * label.size.y * s.y;
   const float hw = preferred.x * s.x / 2, hh = preferred.y * s.y / 2;
   return {cx - hw, cx + hw, cy - hh, cy + hh};
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Whether a line says a word as a word (so "there" is not found in "therefore").
+bool SaysWord(const std::string& line, const std::string& word) {
+  const std::string l = Lower(line), w = Lower(word);
+  for (size_t p = l.find(w); p != std::string::npos; p = l.find(w, p + 1)) {
+    const bool startOk = p == 0 || !std::isalpha(static_cast<unsigned char>(l[p - 1]));
+    const size_t e = p + w.size();
+    const bool endOk = e >= l.size() || !std::isalpha(static_cast<unsigned char>(l[e]));
+    if (startOk && endOk) return true;
+  }
+  return false;
+}
+
+bool UnderACamera(const engine::SceneObject* o) {
+  for (; o; o = o->Parent())
+    if (o->GetComponent<engine::Camera>()) return true;
+  return false;
 }
 
 class LinesOnScreen : public ::testing::Test {
@@ -283,6 +316,146 @@ TEST_F(LinesOnScreen, TheEndingsShadeDimsTheStageButNotThePairOrTheirLastLine) {
   for (const char* before :
        {"VizerPicture", "RidavidPicture", "SpeechBubble2c", "Subtitles2c", "Snowfall2"})
     EXPECT_GT(at(before), shade) << before << " should stand in front of the shade";
+}
+
+TEST_F(LinesOnScreen, WhatALinePointsAtIsDrawnWhereTheLineIsSaid) {
+  engine::Scene& scene = t.GetScene();
+  const auto graph =
+      engine::DialogueGraph::LoadFile(GAME_ASSETS_DIR "/dialogue/Vizer_and_Ridavid.graph");
+  const YAML::Node list = YAML::LoadFile(GAME_ASSETS_DIR "/dialogue/Vizer_and_Ridavid.seen.yaml");
+  ASSERT_TRUE(list["seen"] && list["unseen"] && list["pointing"]);
+
+  // The following camera's half width, in world units, at the game's 16:9.
+  auto* camera1 = scene.FindObject("Camera1");
+  ASSERT_NE(camera1, nullptr);
+  const float halfWidth = camera1->GetComponent<engine::Camera>()->orthographicSize * 16 / 9;
+
+  std::ostringstream faults;
+  std::set<int> listed;
+  for (const YAML::Node& e : list["seen"]) {
+    const int number = e["node"].as<int>();
+    const std::string says = e["says"].as<std::string>();
+    listed.insert(number);
+    const int index = graph.IndexOf(number);
+    if (index < 0) {
+      faults << "node " << number << " is listed but not in the graph\n";
+      continue;
+    }
+    const auto& lines = graph.Node(index).lines;
+    if (std::none_of(lines.begin(), lines.end(),
+                     [&](const std::string& l) { return SaysWord(l, says); }))
+      faults << "node " << number << " no longer says \"" << says << "\"\n";
+    const engine::SceneObject* near = nullptr;
+    if (e["near"]) {
+      near = scene.FindObject(e["near"].as<std::string>());
+      if (!near) faults << "node " << number << ": no place \"" << e["near"] << "\"\n";
+    }
+    for (const YAML::Node& d : e["drawn"]) {
+      const std::string name = d.as<std::string>();
+      engine::SceneObject* o = scene.FindObject(name);
+      if (!o) {
+        faults << "node " << number << " names \"" << says << "\", drawn by \"" << name
+               << "\", which the scene does not have\n";
+        continue;
+      }
+      if (o->GetComponentsInChildren<engine::Drawable>(true).empty())
+        faults << "node " << number << ": \"" << name << "\" draws nothing\n";
+      if (!near || UnderACamera(o)) continue;
+      float half = 0;
+      if (auto* sprite = o->GetComponent<engine::SpriteRenderer>()) half = sprite->size.x / 2;
+      if (auto* snow = o->GetComponent<engine::ParticleSystem>()) half = snow->area.x / 2;
+      const float off = std::fabs(o->WorldPosition().x - near->WorldPosition().x) - half;
+      if (off > halfWidth)
+        faults << "node " << number << ": \"" << name << "\" stands " << off - halfWidth
+               << " beyond the screen's edge from " << near->name << "\n";
+    }
+  }
+  for (const YAML::Node& e : list["unseen"]) listed.insert(e["node"].as<int>());
+
+  // A line that points with one of the list's words has to be in the list.
+  for (int i = 0; i < graph.NodeCount(); ++i) {
+    const auto& node = graph.Node(i);
+    if (listed.count(node.number)) continue;
+    for (const std::string& line : node.lines)
+      for (const YAML::Node& w : list["pointing"])
+        if (SaysWord(line, w.as<std::string>()))
+          faults << "node " << node.number << " says \"" << w << "\" (\"" << line
+                 << "\") and is not in the list of what the lines point at\n";
+  }
+  EXPECT_EQ(faults.str(), "");
+}
+
+// The two long walks without a line: after the footprints (Ridavid put at Spawn19, Vizer two
+// units behind him, on to the swings' script area) and after the lit window's lines (from
+// the window to the door, where she stops two units short of him). Vizer walks through
+// each; something must happen (a trigger area that she walks into) at least every 15 s.
+TEST_F(LinesOnScreen, TheLongWalksHaveSomethingHappenAtLeastEvery15Seconds) {
+  engine::Scene& scene = t.GetScene();
+  auto* vizer = scene.Find<game::Vizer>();
+  ASSERT_NE(vizer, nullptr);
+  // Her steady pace, a step every 1.5 s, as the story plays it.
+  constexpr float kPace = 0.36f;
+  constexpr float kMostSeconds = 15;
+  auto x = [&](const char* name) {
+    engine::SceneObject* o = scene.FindObject(name);
+    EXPECT_NE(o, nullptr) << name;
+    return o ? o->WorldPosition().x : 0.0f;
+  };
+  // Her trigger area reaches this far ahead of her, and Ridavid's ahead of him.
+  auto frontOf = [](const engine::SceneObject& o) {
+    auto* c = o.GetComponent<engine::Collider2D>();
+    return c ? (c->offset.x + c->size.x / 2) * std::fabs(o.LossyWorldScale().x) : 0.0f;
+  };
+  auto halfOf = [](const char* name, engine::Scene& s) {
+    auto* c = s.FindObject(name)->GetComponent<engine::Collider2D>();
+    return c ? c->size.x / 2 : 0.0f;
+  };
+  auto* ridavid = scene.FindObject("Ridavid");
+  ASSERT_NE(ridavid, nullptr);
+  const float lead = frontOf(vizer->Object());
+  struct Walk {
+    const char* name;
+    float from, to;
+  } walks[] = {
+      // Up to her entering the swings' script area.
+      {"after the footprints", x("Spawn19") - 2,
+       x("ScriptArea45") - halfOf("ScriptArea45", scene) - lead},
+      // Up to Ridavid reaching the door, she two units behind him.
+      {"after the lit window", x("BigWindow") - 0.5f,
+       x("HouseDoor") - halfOf("HouseDoor", scene) - frontOf(*ridavid) - 2},
+  };
+  std::vector<engine::TriggerAction*> areas;
+  for (auto* o : scene.AllObjects())
+    if (auto* a = o->GetComponent<engine::TriggerAction>(); a && a->tag == "Vizer")
+      areas.push_back(a);
+  ASSERT_FALSE(areas.empty());
+
+  for (const Walk& w : walks) {
+    SCOPED_TRACE(w.name);
+    std::map<engine::TriggerAction*, int> before;
+    for (auto* a : areas) before[a] = a->Entries();
+    engine::Vec3 p = vizer->Object().WorldPosition();
+    p.x = w.from;
+    vizer->Object().SetWorldPosition(p);
+    t.Step(2);
+    std::vector<float> happened{w.from};
+    const float perFrame = kPace / 60;
+    for (float at = w.from; at < w.to; at += perFrame) {
+      p.x = at;
+      vizer->Object().SetWorldPosition(p);
+      t.Step();
+      for (auto* a : areas)
+        if (a->Entries() > before[a]) {
+          before[a] = a->Entries();
+          happened.push_back(at);
+        }
+    }
+    happened.push_back(w.to);
+    EXPECT_GE(happened.size(), 5u) << "hardly anything happens";
+    for (size_t i = 1; i < happened.size(); ++i)
+      EXPECT_LE((happened[i] - happened[i - 1]) / kPace, kMostSeconds)
+          << "nothing happens between x " << happened[i - 1] << " and " << happened[i];
+  }
 }
 
 }  // namespace
