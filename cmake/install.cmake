@@ -139,7 +139,7 @@ endif()
 
 # Everything a release installs, for scripts/package to build without the tests and tools.
 add_custom_target(game_release DEPENDS longwayhome install_files)
-foreach(assets voices audio_assets character_art)
+foreach(assets voices audio_assets character_art translations)
   if(TARGET ${assets})
     add_dependencies(game_release ${assets})
   endif()

@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/dialogue_graph/dialogue_system.h"
 #include "engine/render/camera.h"
+#include "engine/text/language.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/text_size.h"
 #include "engine/ui/ui.h"
@@ -211,6 +212,8 @@ engine::Sequence Dialogue::ShowDialogue(std::string s) {
   engine::SceneObject* bubble = inUse.Bubble(player);
   engine::TextLabel* other = inUse.Label(!player);
   other->text = "";
+  // The line keeps the typeface of its language when the language changes while it is up.
+  label->font = engine::LanguageFont(GetEngine());
 
   LineToLay lay;
   lay.vizer = player;

@@ -30,6 +30,7 @@ void RegisterFrontend(engine::Registries& r) {
   r.actions.Register<OptionsMenu>("OptionsMenu", "NextTextSize", &OptionsMenu::NextTextSize);
   r.actions.Register<OptionsMenu>("OptionsMenu", "NextTextSpeed", &OptionsMenu::NextTextSpeed);
   r.actions.Register<OptionsMenu>("OptionsMenu", "ToggleHoldFree", &OptionsMenu::ToggleHoldFree);
+  r.actions.Register<OptionsMenu>("OptionsMenu", "NextLanguage", &OptionsMenu::NextLanguage);
   r.actions.Register<OptionsMenu>("OptionsMenu", "ToggleFullscreen",
                                   &OptionsMenu::ToggleFullscreen);
   r.components.Register<UIController>("UIController", 100);

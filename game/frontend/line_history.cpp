@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/required_fields.h"
 #include "engine/core/required_finds.h"
+#include "engine/text/language.h"
 #include "engine/text/text_label.h"
 #include "game/frontend/menu_logic.h"
 #include "game/frontend/options_menu.h"
@@ -68,7 +69,7 @@ void LineHistory::Scroll(int lines) {
 }
 
 std::string LineHistory::ListText() const {
-  if (entries.empty()) return "No lines yet.";
+  if (entries.empty()) return engine::Translate(GetEngine(), "No lines yet.");
   const int end = static_cast<int>(entries.size()) - scrollBack;
   const int begin = std::max(0, end - std::max(1, linesShown));
   std::string out;

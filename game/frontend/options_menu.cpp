@@ -6,6 +6,7 @@
 #include "engine/core/actions.h"
 #include "engine/core/engine.h"
 #include "engine/core/required_fields.h"
+#include "engine/text/language.h"
 #include "engine/text/text_label.h"
 
 namespace game {
@@ -21,30 +22,36 @@ float NextVolume(float v) {
 std::string Percent(float v) {
   return std::to_string(static_cast<int>(std::lround(v * 100))) + "%";
 }
-const char* OnOff(bool on) { return on ? "on" : "off"; }
+// The words are looked up where they are written, so that the build finds them for the
+// translators.
+std::string OnOff(engine::Engine& e, bool on) {
+  return on ? engine::Translate(e, "on") : engine::Translate(e, "off");
+}
 
-const char* Name(engine::TextSize s) {
+std::string Name(engine::Engine& e, engine::TextSize s) {
   switch (s) {
     case engine::TextSize::Large:
-      return "large";
+      return engine::Translate(e, "large");
     case engine::TextSize::Largest:
-      return "largest";
+      return engine::Translate(e, "largest");
     default:
-      return "normal";
+      return engine::Translate(e, "normal");
   }
 }
-const char* Name(engine::TextSpeed s) {
+std::string Name(engine::Engine& e, engine::TextSpeed s) {
   switch (s) {
     case engine::TextSpeed::Slow:
-      return "slow";
+      return engine::Translate(e, "slow");
     case engine::TextSpeed::Fast:
-      return "fast";
+      return engine::Translate(e, "fast");
     default:
-      return "normal";
+      return engine::Translate(e, "normal");
   }
 }
 
-void Say(engine::TextLabel* row, const std::string& text) { row->text = text; }
+void Say(engine::TextLabel* row, const std::string& words, const std::string& value) {
+  if (row) row->text = engine::FillIn(words, {{"value", value}});
+}
 
 }  // namespace
 
@@ -58,6 +65,7 @@ void OptionsMenu::Fields(engine::FieldVisitor& f) {
   f("textSpeedRow", textSpeedRow);
   f("holdFreeRow", holdFreeRow);
   f("fullscreenRow", fullscreenRow);
+  f("languageRow", languageRow);
   engine::RequireReferences(f, *this);
 }
 
@@ -138,16 +146,31 @@ void OptionsMenu::ToggleFullscreen() {
   ShowValues();
 }
 
+void OptionsMenu::NextLanguage() {
+  engine::Engine& e = GetEngine();
+  const auto& list = engine::Languages(e);
+  const std::string& now = engine::CurrentLanguage(e).code;
+  size_t next = 0;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].code == now) next = (i + 1) % list.size();
+  engine::SetLanguage(e, list[next].code);
+  ShowValues();
+}
+
 void OptionsMenu::ShowValues() {
-  const auto& c = GetEngine().Config();
-  Say(musicRow, "Music: " + Percent(c.musicVolume));
-  Say(voiceRow, "Voices: " + Percent(c.voiceVolume));
-  Say(effectsRow, "Effects: " + Percent(c.effectsVolume));
-  Say(muteRow, std::string("Mute: ") + OnOff(c.mute));
-  Say(textSizeRow, std::string("Text size: ") + Name(c.textSize));
-  Say(textSpeedRow, std::string("Text speed: ") + Name(c.textSpeed));
-  Say(holdFreeRow, std::string("Hold-free: ") + OnOff(c.holdFree));
-  Say(fullscreenRow, std::string("Fullscreen: ") + OnOff(GetEngine().GetPlatform().Fullscreen()));
+  engine::Engine& e = GetEngine();
+  const auto& c = e.Config();
+  Say(musicRow, engine::Translate(e, "Music: {value}"), Percent(c.musicVolume));
+  Say(voiceRow, engine::Translate(e, "Voices: {value}"), Percent(c.voiceVolume));
+  Say(effectsRow, engine::Translate(e, "Effects: {value}"), Percent(c.effectsVolume));
+  Say(muteRow, engine::Translate(e, "Mute: {value}"), OnOff(e, c.mute));
+  Say(textSizeRow, engine::Translate(e, "Text size: {value}"), Name(e, c.textSize));
+  Say(textSpeedRow, engine::Translate(e, "Text speed: {value}"), Name(e, c.textSpeed));
+  Say(holdFreeRow, engine::Translate(e, "Hold-free: {value}"), OnOff(e, c.holdFree));
+  Say(fullscreenRow, engine::Translate(e, "Fullscreen: {value}"),
+      OnOff(e, e.GetPlatform().Fullscreen()));
+  // In the words of the language shown, named in its own.
+  Say(languageRow, engine::Translate(e, "Language: {value}"), engine::CurrentLanguage(e).name);
 }
 
 }  // namespace game

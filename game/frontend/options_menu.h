@@ -1,6 +1,7 @@
 #pragma once
 // The options panel, opened from the main menu and the escape menu: the volumes of music,
-// voices and effects, mute, text size, text speed, hold-free mode and fullscreen. Each row
+// voices and effects, mute, text size, text speed, hold-free mode, fullscreen and the
+// language (each language named in its own words; a new line shows in it). Each row
 // is a button that steps its setting on (a click, a tap, or Return/A on the focused row);
 // its label says the value. The settings last for the run: nothing is stored. The story
 // goes on under the panel, as under the escape menu.
@@ -24,6 +25,7 @@ class OptionsMenu : public engine::Component {
   engine::TextLabel* textSpeedRow = nullptr;
   engine::TextLabel* holdFreeRow = nullptr;
   engine::TextLabel* fullscreenRow = nullptr;
+  engine::TextLabel* languageRow = nullptr;
 
   void Fields(engine::FieldVisitor& f) override;
   void Start() override;
@@ -41,6 +43,7 @@ class OptionsMenu : public engine::Component {
   void NextTextSpeed();
   void ToggleHoldFree();
   void ToggleFullscreen();
+  void NextLanguage();
   // Writes the settings into the rows' labels.
   void ShowValues();
 

@@ -8,6 +8,7 @@
 #include "engine/core/load_error.h"
 #include "engine/core/required_fields.h"
 #include "engine/core/scene.h"
+#include "engine/text/language.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/ui.h"
 
@@ -145,13 +146,17 @@ void DevicePrompts::Show(const std::string& touchText) {
 }
 
 void DevicePrompts::Update() {
-  if (showing_ && Shown(Actions().LastDevice()) != shownFor_) Apply();
+  if (showing_ && (Shown(Actions().LastDevice()) != shownFor_ ||
+                   engine::LanguageGeneration(GetEngine()) != shownLanguage_))
+    Apply();
 }
 
 void DevicePrompts::Apply() {
   shownFor_ = Shown(Actions().LastDevice());
+  shownLanguage_ = engine::LanguageGeneration(GetEngine());
   const PromptEntry* e = Find(current_);
-  std::string text = e ? e->For(shownFor_) : current_;
+  // The panel is sized for the English touch words; the words shown may be longer.
+  std::string text = engine::Translate(GetEngine(), e ? e->For(shownFor_) : current_);
   if (label->text != text) {
     label->text = text;
     GetEngine().GetTrace().Write("prompt-shown",

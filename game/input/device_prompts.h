@@ -76,6 +76,7 @@ class DevicePrompts : public engine::Component {
   float panelScale_ = 1;
   bool showing_ = false;
   engine::Device shownFor_ = engine::Device::None;
+  int shownLanguage_ = -1;
 };
 
 }  // namespace game
