@@ -179,6 +179,31 @@ void DevicePrompts::Apply() {
     auto it = pictureAlpha_.try_emplace(image, image->color.a).first;
     image->color.a = shown ? it->second : 0;
   }
+  if (shown) PlacePictures(text);
+}
+
+void DevicePrompts::PlacePictures(const std::string& text) {
+  // Where the gaps fall depends on the words around them, which each language words its
+  // own way: each picture stands over its gap, in the order they come.
+  const engine::TextLayout layout = label->Layout(text, label->size);
+  std::vector<float> middles;
+  for (size_t i = 0; i < layout.glyphs.size();) {
+    size_t j = i;
+    while (j < layout.glyphs.size() && layout.glyphs[j].codepoint == U' ') ++j;
+    if (j - i >= kGapBlanks)
+      middles.push_back(
+          (layout.glyphs[i].x + layout.glyphs[j - 1].x + layout.glyphs[j - 1].advance) / 2);
+    i = j > i ? j : i + 1;
+  }
+  std::vector<engine::SceneObject*> shown;
+  for (engine::SceneObject* child : pictures->Children())
+    if (child->GetComponent<engine::Image>()) shown.push_back(child);
+  if (middles.size() != shown.size()) return;  // words without their gaps keep the scene's places
+  // The pictures' group stands where the prompt does and grows with it, so a place along
+  // the label is the same place in the group.
+  const engine::SceneObject& at = label->Object();
+  for (size_t k = 0; k < shown.size(); ++k)
+    shown[k]->localPosition.x = at.localPosition.x + at.localScale.x * middles[k];
 }
 
 }  // namespace game
