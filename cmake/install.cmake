@@ -70,9 +70,22 @@ set(packaging_out ${CMAKE_BINARY_DIR}/packaging)
 set(GAME_MAN_DATADIR ${CMAKE_INSTALL_PREFIX}/${GAME_INSTALL_DATADIR})
 set(GAME_FULL_BINDIR ${CMAKE_INSTALL_PREFIX}/${GAME_INSTALL_BINDIR})
 configure_file(${CMAKE_SOURCE_DIR}/packaging/longwayhome.desktop.in
-               ${packaging_out}/${GAME_APP_ID}.desktop @ONLY)
+               ${packaging_out}/english/${GAME_APP_ID}.desktop @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/longwayhome.metainfo.xml.in
-               ${packaging_out}/${GAME_APP_ID}.metainfo.xml @ONLY)
+               ${packaging_out}/english/${GAME_APP_ID}.metainfo.xml @ONLY)
+# The desktop entry and the AppStream data carry their translated fields too (Name[de]=,
+# <name xml:lang="ja">), merged from the translators' files as gettext merges them.
+file(GLOB packaging_po CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/*.po)
+add_custom_command(OUTPUT ${packaging_out}/${GAME_APP_ID}.desktop
+  COMMAND msgfmt --desktop --template=${packaging_out}/english/${GAME_APP_ID}.desktop
+          -d ${CMAKE_SOURCE_DIR}/po -o ${packaging_out}/${GAME_APP_ID}.desktop
+  DEPENDS ${packaging_out}/english/${GAME_APP_ID}.desktop ${packaging_po} ${CMAKE_SOURCE_DIR}/po/LINGUAS
+  COMMENT "Translating the desktop entry")
+add_custom_command(OUTPUT ${packaging_out}/${GAME_APP_ID}.metainfo.xml
+  COMMAND msgfmt --xml --template=${packaging_out}/english/${GAME_APP_ID}.metainfo.xml
+          -d ${CMAKE_SOURCE_DIR}/po -o ${packaging_out}/${GAME_APP_ID}.metainfo.xml
+  DEPENDS ${packaging_out}/english/${GAME_APP_ID}.metainfo.xml ${packaging_po} ${CMAKE_SOURCE_DIR}/po/LINGUAS
+  COMMENT "Translating the AppStream data")
 configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${packaging_out}/copyright @ONLY)
 
 # Icons at the sizes desktops look for, drawn from the logo by the game's own SVG loader.
@@ -105,7 +118,8 @@ add_custom_command(OUTPUT ${packaging_out}/changelog.gz
   COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/changelog > ${packaging_out}/changelog.gz
   DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog)
 add_custom_target(install_files ALL
-  DEPENDS ${icon_outputs} ${packaging_out}/longwayhome.6.gz ${packaging_out}/changelog.gz)
+  DEPENDS ${icon_outputs} ${packaging_out}/longwayhome.6.gz ${packaging_out}/changelog.gz
+          ${packaging_out}/${GAME_APP_ID}.desktop ${packaging_out}/${GAME_APP_ID}.metainfo.xml)
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
