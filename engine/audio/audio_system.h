@@ -57,8 +57,10 @@ std::unique_ptr<AudioOutput> OpenOutput(const EngineConfig& config);
 
 class AudioSystem : public EngineSystem {
  public:
-  // Clips longer than this stream rather than being held whole.
-  static constexpr double kStreamAboveSeconds = 20;
+  // Clips longer than this stream rather than being held whole: the music, and the voices,
+  // which are heard once each, minutes apart (held whole they would take some 28 MiB).
+  // Effects are shorter and stay whole.
+  static constexpr double kStreamAboveSeconds = 1.5;
 
   // Registers the AudioClip loader with the engine's assets. Clips decode side by side on
   // a few threads once the first frame is out; that frame does not wait for them (most are

@@ -24,8 +24,8 @@ std::vector<std::string> PreferredLanguagesOf(const std::string& language, const
 }
 
 std::vector<std::string> PreferredLanguages() {
-#ifdef __EMSCRIPTEN__
-  // The browser's own list (navigator.languages).
+#if defined(__EMSCRIPTEN__) || defined(_WIN32) || defined(__APPLE__)
+  // The browser's own list (navigator.languages), or the system's display languages.
   std::vector<std::string> out;
   if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
     for (SDL_Locale* l = locales; l->language; ++l)

@@ -2,7 +2,7 @@
 // The languages the player's system asks for, best first, as locale names ("de_DE.UTF-8",
 // "ja-JP", "en"): on a desktop from the environment as gettext reads it (LANGUAGE's list,
 // then LC_ALL, LC_MESSAGES or LANG; none at all for the "C" locale), in a browser its own
-// list of languages.
+// list of languages, elsewhere (Windows) the system's display languages.
 
 #include <string>
 #include <vector>

@@ -18,12 +18,14 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "engine/core/files.h"
 #include "engine/core/job_pool.h"
 #include "engine/core/log.h"
 #include "engine/core/registries.h"
@@ -31,6 +33,7 @@
 #include "engine/core/system_registry.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/camera.h"
+#include "engine/render/detail/adapter_name.h"
 #include "engine/render/detail/atlas.h"
 #include "engine/render/detail/blend.h"
 #include "engine/render/detail/scaled_copies.h"
@@ -165,7 +168,7 @@ class SdlDrawContext final : public DrawContext {
   float PixelsPerUnit() const override { return designPerUnit_ * box_.scale; }
 
   void Quad(Texture* texture, const Vec2 corners[4], Color color, Vec2 uvMin, Vec2 uvMax) override {
-    if (texture && !texture->Surface()) return;
+    if (texture && !texture->HasPixels()) return;
     SDL_Color c = ToSdl(color);
     SDL_Vertex v[4];
     if (!QuadVertices(corners, c, uvMin, uvMax, v)) return;
@@ -186,7 +189,7 @@ class SdlDrawContext final : public DrawContext {
       DrawContext::Quads(texture, corners, colors);
       return;
     }
-    if (texture && !texture->Surface()) return;
+    if (texture && !texture->HasPixels()) return;
     const size_t n = std::min(corners.size() / 4, colors.size());
     SDL_Texture* tex = nullptr;
     detail::Atlas::Place place;
@@ -214,7 +217,7 @@ class SdlDrawContext final : public DrawContext {
   void Mesh(Texture* texture, const std::vector<Vertex>& vertices,
             const std::vector<int>& indices) override {
     if (vertices.empty() || indices.size() < 3) return;
-    if (texture && !texture->Surface()) return;
+    if (texture && !texture->HasPixels()) return;
     const int n = static_cast<int>(vertices.size());
     for (int i : indices)
       if (i < 0 || i >= n) return;  // a broken mesh draws nothing rather than garbage
@@ -477,7 +480,7 @@ void AddSaturated(unsigned char* p, const unsigned char* up, const unsigned char
 
 bool PathExists(const char* path) {
   std::error_code ec;
-  return std::filesystem::exists(path, ec);
+  return std::filesystem::exists(FsPath(path), ec);
 }
 
 // Whether d is a solid quad, upright on screen, over every pixel of the picture.
@@ -559,36 +562,38 @@ struct RenderSystem::Impl {
     copies.SetFormat(surface->format->format);
   }
 
-  // The GL_RENDERER string of an OpenGL renderer ("" for any other kind). Its context is
-  // current right after it was made.
-  static std::string GlRendererName(SDL_Renderer* r) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name ||
-        std::strncmp(info.name, "opengl", 6) != 0)
-      return "";
-    using GetString = const unsigned char* (*)(unsigned);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    constexpr unsigned kGlRenderer = 0x1F01;
-    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
-    return name ? reinterpret_cast<const char*>(name) : "";
-  }
-
   void MakeWindowed(RenderPath asked) {
     // A software renderer named from outside is a wish for the software path.
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (asked == RenderPath::Auto && driver && SDL_strcasecmp(driver, "software") == 0)
       asked = RenderPath::Software;
+#ifdef __EMSCRIPTEN__
+    // A page always draws with WebGL, whatever rasterises it underneath: once the canvas has
+    // given out a WebGL context it has no 2D one for SDL's software renderer, and a software
+    // WebGL still draws the game at its speed. Without WebGL the game cannot draw at all.
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer)
+      throw std::runtime_error(std::string("the browser could not draw with WebGL: ") +
+                               SDL_GetError());
+    RenderStats::Attach(renderer, &stats);
+    accelerated = true;
+    Log("drawing with WebGL");
+    (void)asked;
+#else
     std::optional<std::string> gpu;
     if (asked == RenderPath::Auto) {
       // Where the answer is certain without loading OpenGL (which stays in memory once
       // loaded, some 60 MiB for a software rasteriser), it is not asked.
       if (auto known = SoftwareGlWithoutAsking(&SDL_getenv, &PathExists)) gpu = *known;
+      // Wine's Direct3D, which would be made and thrown away, costs as much again.
+      else if (auto wine = detail::AdapterBeforeMaking(); wine && IsSoftwareRasteriser(*wine))
+        gpu = *wine;
     }
     if (asked != RenderPath::Software && !gpu) {
       // No vsync: the frame loop paces itself.
       renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
       if (renderer)
-        gpu = GlRendererName(renderer);
+        gpu = detail::AdapterName(renderer);
       else
         Log(std::string("no accelerated renderer: ") + SDL_GetError());
     }
@@ -616,6 +621,7 @@ struct RenderSystem::Impl {
         (info.name ? info.name : "?") + "): " + choice.reason);
     // The software renderer draws into the window's surface.
     if (!accelerated) copies.SetFormat(SDL_GetWindowPixelFormat(window));
+#endif
   }
 
   void DestroyRenderer() {
@@ -883,8 +889,20 @@ void RenderSystem::Draw(Scene& scene) {
   m.coveredFrames += covered;
 
   Camera* cam = Camera::Active(scene);
+  const bool drawWorld = !covered && cam && cam->orthographicSize > 0;
+  std::vector<Drawable*> world;
+  if (drawWorld) world = DrawOrder(scene, false);
+  // The background colour shows only where the world leaves gaps: under a solid sky that
+  // fills the picture there are none, and filling it would write every pixel once more.
+  bool skyCovers = false;
+  if (drawWorld && !world.empty()) {
+    SdlDrawContext probe(draw, out, box, picture, m.scratch, nullptr, nullptr);
+    Vec3 p = cam->Object().WorldPosition();
+    probe.UseWorld({p.x, p.y}, design.y / (2 * cam->orthographicSize));
+    skyCovers = Covers(*world.front(), probe, picture);
+  }
   SDL_Color bg = cam ? ToSdl(cam->backgroundColor) : SDL_Color{0, 0, 0, 255};
-  if (!covered) {
+  if (!covered && !skyCovers) {
     SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
     draw.Fill(picture);
   }
@@ -899,10 +917,10 @@ void RenderSystem::Draw(Scene& scene) {
                                     : nullptr;
   SdlDrawContext ctx(draw, out, box, picture, m.scratch, software ? &m.copies : nullptr, target,
                      m.useAtlas ? &m.atlas : nullptr);
-  if (!covered && cam && cam->orthographicSize > 0) {
+  if (drawWorld) {
     Vec3 p = cam->Object().WorldPosition();
     ctx.UseWorld({p.x, p.y}, design.y / (2 * cam->orthographicSize));
-    for (Drawable* d : DrawOrder(scene, false)) m.DrawSafely(d, ctx);
+    for (Drawable* d : world) m.DrawSafely(d, ctx);
     auto* grain = cam->Object().GetComponent<FilmGrain>();
     if (grain && grain->enabled && grain->grainSize > 0)
       m.DrawGrain(*grain, picture, box,
@@ -983,7 +1001,7 @@ bool RenderSystem::SaveScreenshot(const std::string& file) {
     return false;
   }
   std::error_code ec;
-  auto parent = std::filesystem::path(file).parent_path();
+  auto parent = FsPath(file).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(p.rgba.data(), p.width, p.height, 32,
                                                       p.width * 4, SDL_PIXELFORMAT_RGBA32);
@@ -1001,7 +1019,7 @@ bool RenderSystem::SaveScreenshot(const std::string& file) {
     return false;
   }
   errno = 0;
-  std::FILE* out = std::fopen(file.c_str(), "wb");
+  std::FILE* out = OpenFile(file, "wb");
   bool written = out && std::fwrite(png.data(), 1, static_cast<size_t>(size), out) ==
                             static_cast<size_t>(size);
   written = out && std::fflush(out) == 0 && written;

@@ -81,4 +81,22 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
   }
 }
 
+bool SpriteRenderer::SolidQuad(Vec2 corners[4]) const {
+  // At 254.5/255 and above the quad is drawn at full strength; any repeat of a solid
+  // picture covers the whole size.
+  if (!(color.a >= 254.5f / 255.0f) || size.x == 0 || size.y == 0 || !(uvRepeat.x > 0) ||
+      !(uvRepeat.y > 0))
+    return false;
+  if (sprite && (!sprite->Ready() || !sprite->Opaque())) return false;
+  const Affine2 m = Object().WorldMatrix();
+  const float left = -pivot.x * size.x, bottom = -pivot.y * size.y;
+  const float sx = flipX ? -1.0f : 1.0f;
+  const float x0 = sx * left, x1 = sx * (left + size.x), y0 = bottom, y1 = bottom + size.y;
+  corners[0] = m.Apply({x0, y0});
+  corners[1] = m.Apply({x1, y0});
+  corners[2] = m.Apply({x1, y1});
+  corners[3] = m.Apply({x0, y1});
+  return true;
+}
+
 }  // namespace engine

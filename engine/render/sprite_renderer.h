@@ -25,6 +25,9 @@ class SpriteRenderer : public Drawable {
   void Fields(FieldVisitor& f) override;
   void Update() override;
   void Draw(DrawContext& ctx) override;
+  // Solid where its colour is at full strength and its picture has no see-through pixel
+  // (a picture still being made is not looked at).
+  bool SolidQuad(Vec2 corners[4]) const override;
 
   Vec2 uvOffset;  // runtime: advanced by uvScroll, kept within 0..1
 };

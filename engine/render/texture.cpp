@@ -18,8 +18,10 @@
 #include <unordered_set>
 
 #include "engine/core/assets.h"
+#include "engine/core/files.h"
 #include "engine/core/load_error.h"
 #include "engine/core/log.h"
+#include "engine/render/detail/svg_limits.h"
 #include "engine/render/render_stats.h"
 
 namespace engine {
@@ -77,6 +79,25 @@ void PackRow(const Uint32* row, int w, std::vector<unsigned>& out) {
     }
     out[head] = static_cast<unsigned>(n);
   }
+}
+
+// The pixels of s (RGBA32) packed, or false when packing would not save half of them.
+bool PackPixels(const SDL_Surface* s, std::vector<unsigned>& out) {
+  if (!s || s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+  const size_t raw = static_cast<size_t>(s->w) * s->h;  // in pixels
+  out.clear();
+  out.reserve(raw / 8);
+  for (int y = 0; y < s->h; ++y) {
+    PackRow(reinterpret_cast<const Uint32*>(static_cast<const unsigned char*>(s->pixels) +
+                                            static_cast<size_t>(y) * s->pitch),
+            s->w, out);
+    if (out.size() > raw / 2) {
+      std::vector<unsigned>().swap(out);
+      return false;
+    }
+  }
+  out.shrink_to_fit();
+  return true;
 }
 
 unsigned long long NextVersion() {
@@ -237,19 +258,41 @@ struct Texture::Pending {
   std::condition_variable done;
   bool finished = false;
   SDL_Surface* surface = nullptr;
+  // Or the pixels packed, which the job does for a large picture: most of the town's
+  // pictures are made long before they come into view, and packed they take a fraction of
+  // the memory meanwhile.
+  std::vector<unsigned> packed;
+  int packedW = 0, packedH = 0;
+  unsigned packedFormat = 0;
+  bool packFailed = false;
   std::string error;
 
-  void Make() {
+  // pack: whether to pack a large picture (not when the caller wants the pixels now).
+  void Make(bool pack) {
     std::string why;
     SDL_Surface* s = RasteriseSvg(*bytes, ownW, ownH, scale, why);
+    bytes.reset();  // the source text is not needed once the pixels are made
     if (s) {
       SDL_Surface* rgba = ToRgba(s);
       if (!rgba) why = std::string("cannot convert the picture: ") + SDL_GetError();
       s = rgba;
     }
+    std::vector<unsigned> runs;
+    bool failed = false;
+    if (pack && s && static_cast<size_t>(s->pitch) * s->h >= kPackFrom)
+      failed = !PackPixels(s, runs);
     {
       std::lock_guard<std::mutex> lock(mutex);
+      if (!runs.empty()) {
+        packed = std::move(runs);
+        packedW = s->w;
+        packedH = s->h;
+        packedFormat = s->format->format;
+        SDL_FreeSurface(s);
+        s = nullptr;
+      }
       surface = s;
+      packFailed = failed;
       error = why;
       finished = true;
     }
@@ -282,11 +325,18 @@ Texture::~Texture() {
 
 void Texture::TakePending() const {
   std::shared_ptr<Pending> p = std::move(pending_);
-  if (!p->claimed.exchange(true)) p->Make();
+  if (!p->claimed.exchange(true)) p->Make(/*pack=*/false);
   std::unique_lock<std::mutex> lock(p->mutex);
   p->done.wait(lock, [&] { return p->finished; });
   surface_ = p->surface;
   p->surface = nullptr;
+  if (!p->packed.empty()) {
+    packed_ = std::move(p->packed);
+    packedW_ = p->packedW;
+    packedH_ = p->packedH;
+    packedFormat_ = p->packedFormat;
+  }
+  if (p->packFailed) packFailedVersion_ = version_;
   if (!p->error.empty()) Log("cannot draw the picture " + path_ + ": " + p->error);
 }
 
@@ -302,25 +352,17 @@ void Texture::PackWhenIdle(bool on) {
 }
 
 size_t Texture::PixelBytes() const {
+  TakeMade();
   if (!packed_.empty()) return packed_.size() * sizeof(unsigned);
   return surface_ ? static_cast<size_t>(surface_->pitch) * surface_->h : 0;
 }
 
 bool Texture::Pack() {
-  if (!surface_ || surface_->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface_)) return false;
-  const size_t raw = static_cast<size_t>(surface_->w) * surface_->h;  // in pixels
   std::vector<unsigned> out;
-  out.reserve(raw / 8);
-  for (int y = 0; y < surface_->h; ++y) {
-    PackRow(reinterpret_cast<const Uint32*>(static_cast<const unsigned char*>(surface_->pixels) +
-                                            static_cast<size_t>(y) * surface_->pitch),
-            surface_->w, out);
-    if (out.size() > raw / 2) {
-      packFailedVersion_ = version_;
-      return false;
-    }
+  if (!PackPixels(surface_, out)) {
+    packFailedVersion_ = version_;
+    return false;
   }
-  out.shrink_to_fit();
   packed_ = std::move(out);
   packedW_ = surface_->w;
   packedH_ = surface_->h;
@@ -401,12 +443,19 @@ bool Texture::Opaque() {
   return true;
 }
 
-int Texture::PixelWidth() const { return Surface() ? surface_->w : 0; }
-int Texture::PixelHeight() const { return Surface() ? surface_->h : 0; }
+int Texture::PixelWidth() const {
+  if (!HasPixels()) return 0;
+  return surface_ ? surface_->w : packedW_;
+}
+int Texture::PixelHeight() const {
+  if (!HasPixels()) return 0;
+  return surface_ ? surface_->h : packedH_;
+}
 
 SDL_Texture* Texture::For(SDL_Renderer* r) {
+  // The GPU has its own copy: the pixels here may be packed while it is drawn.
+  if (r && texture_ && owner_ == r) return texture_;
   if (!r || !Surface()) return nullptr;
-  if (texture_ && owner_ == r) return texture_;
   if (refusedBy_ == r) return nullptr;  // asked once; it will not change its mind
   Release();
   texture_ = SDL_CreateTextureFromSurface(r, surface_);
@@ -458,7 +507,7 @@ std::unique_ptr<Texture> Texture::LoadInBackground(const std::string& fullPath, 
 
 std::unique_ptr<Texture> Texture::Read(const std::string& fullPath, float svgScale,
                                        const JobRunner* run) {
-  std::ifstream in(fullPath, std::ios::binary);
+  std::ifstream in(FsPath(fullPath), std::ios::binary);
   if (!in) throw LoadError(fullPath, 0, "cannot open the picture");
   auto bytes = std::make_shared<std::string>((std::istreambuf_iterator<char>(in)),
                                              std::istreambuf_iterator<char>());
@@ -477,12 +526,20 @@ std::unique_ptr<Texture> Texture::Read(const std::string& fullPath, float svgSca
   };
   bool svg = IMG_isSVG(rw) || endsWith(".svg");
   if (!svg) {
+    // Only the formats whose headers are read here: a BMP, GIF, TGA or PNM header that
+    // lies about its size has the decoder take gigabytes before it finds out. The game's
+    // pictures are SVG.
     long long w = 0, h = 0;
-    if (BitmapHeaderSize(*bytes, w, h))
-      if (std::string fault = BitmapSizeFault(w, h); !fault.empty()) {
-        SDL_RWclose(rw);
-        throw LoadError(fullPath, 0, fault);
-      }
+    if (!BitmapHeaderSize(*bytes, w, h)) {
+      SDL_RWclose(rw);
+      throw LoadError(fullPath, 0,
+                      "cannot read the picture: it is not SVG, PNG or JPEG (the formats the "
+                      "game reads), or its header is cut short");
+    }
+    if (std::string fault = BitmapSizeFault(w, h); !fault.empty()) {
+      SDL_RWclose(rw);
+      throw LoadError(fullPath, 0, fault);
+    }
     SDL_Surface* s = IMG_Load_RW(rw, 1);
     if (!s) throw LoadError(fullPath, 0, "cannot read the picture: " + ImageError());
     if (std::string fault = BitmapSizeFault(s->w, s->h); !fault.empty()) {
@@ -513,6 +570,8 @@ std::unique_ptr<Texture> Texture::Read(const std::string& fullPath, float svgSca
           fullPath, 0,
           "cannot read the SVG picture: it has no closing </svg>; is the file cut short?");
   }
+  if (std::string fault = detail::SvgCostFault(*bytes, ownW, ownH); !fault.empty())
+    throw LoadError(fullPath, 0, "the SVG picture costs too much to draw: " + fault);
   const int designW = static_cast<int>(std::lround(ownW)),
             designH = static_cast<int>(std::lround(ownH));
   if (run) {
@@ -523,7 +582,7 @@ std::unique_ptr<Texture> Texture::Read(const std::string& fullPath, float svgSca
     pending->scale = svgScale;
     std::unique_ptr<Texture> t(new Texture(pending, fullPath, designW, designH));
     (*run)([pending] {
-      if (!pending->claimed.exchange(true)) pending->Make();
+      if (!pending->claimed.exchange(true)) pending->Make(/*pack=*/true);
     });
     return t;
   }

@@ -3,7 +3,8 @@
 // another thread while the game goes on). Pixels stay on the CPU until a renderer first draws
 // the texture. A loaded picture that nothing has drawn for a while keeps its pixels packed
 // (runs of equal pixels, a fraction of the size for flat art) and unpacks them, the same
-// pixels, when it is next drawn: most of the town is off screen at any one time.
+// pixels, when it is next drawn: most of the town is off screen at any one time. A large
+// picture rasterised on another thread comes packed, for the same reason.
 
 #include <functional>
 #include <memory>
@@ -49,9 +50,16 @@ class Texture {
   // display, so layouts may rely on it.
   int Width() const { return width_; }
   int Height() const { return height_; }
-  // Size of the pixels held (an SVG rasterised for a small window has fewer).
+  // Size of the pixels held (an SVG rasterised for a small window has fewer). Waits for
+  // pixels being made, but neither unpacks them nor counts as drawing.
   int PixelWidth() const;
   int PixelHeight() const;
+  // Whether there are pixels (false for a picture that could not be made): the same wait,
+  // and no more. What draws from a copy of its own asks this rather than for Surface().
+  bool HasPixels() const {
+    if (pending_) TakePending();
+    return surface_ || !packed_.empty();
+  }
   // False while the pixels are still being made on another thread.
   bool Ready() const;
   const std::string& Path() const { return path_; }
@@ -89,7 +97,10 @@ class Texture {
   // Called once for each frame drawn: counts it, and packs at most one picture that has
   // been idle long enough (if packing saves at least half of its bytes).
   static void EndFrame();
-  bool Packed() const { return !packed_.empty(); }
+  bool Packed() const {
+    TakeMade();
+    return !packed_.empty();
+  }
   // Bytes held for the pixels (packed or not; 0 while they are being made).
   size_t PixelBytes() const;
 
@@ -101,6 +112,10 @@ class Texture {
   Texture(std::shared_ptr<Pending> pending, std::string path, int designWidth, int designHeight);
   void Release();
   void TakePending() const;
+  // Takes the pixels of a finished background rasterising, if there are any (never waits).
+  void TakeMade() const {
+    if (pending_ && Ready()) TakePending();
+  }
   void Unpack() const;
   // Packs the pixels if that saves half of them; false (and not tried again for these
   // pixels) otherwise.
@@ -118,10 +133,10 @@ class Texture {
   std::string path_;
   // While packed: the pixels as runs (see Pack), their size and format; surface_ is null.
   mutable std::vector<unsigned> packed_;
-  int packedW_ = 0, packedH_ = 0;
-  unsigned packedFormat_ = 0;
+  mutable int packedW_ = 0, packedH_ = 0;
+  mutable unsigned packedFormat_ = 0;
   mutable long long wantedAt_ = 0;
-  unsigned long long packFailedVersion_ = 0;  // the pixels that did not pack well
+  mutable unsigned long long packFailedVersion_ = 0;  // the pixels that did not pack well
   bool packWhenIdle_ = false;
   static long long frames_;
 };

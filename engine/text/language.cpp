@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/load_error.h"
 #include "engine/core/log.h"
+#include "engine/core/yaml_load.h"
 #include "engine/text/string_table.h"
 #include "engine/text/text_label.h"
 
@@ -57,12 +58,7 @@ class LanguageSystem : public EngineSystem {
     list_ = {{"en", "English", ""}};
     const std::string path = engine_.GetAssets().Resolve(kListFile);
     if (path.empty()) return;  // a game without translations
-    YAML::Node root;
-    try {
-      root = YAML::LoadFile(path);
-    } catch (const YAML::Exception& e) {
-      throw LoadError(path, e.mark.line + 1, e.msg);
-    }
+    const YAML::Node root = LoadYamlFile(path);
     for (const YAML::Node& n : root["languages"]) {
       const int line = n.Mark().line + 1;
       if (!n.IsMap() || !n["code"] || !n["name"])

@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "engine/core/yaml_load.h"
 #include "engine/dialogue_graph/dialogue_graph.h"
 
 namespace lang {
@@ -83,12 +84,7 @@ std::vector<PoEntry> GraphTexts(const std::string& path, const std::string& root
 }
 
 std::vector<PoEntry> SceneTexts(const std::string& path, const std::string& root) {
-  YAML::Node doc;
-  try {
-    doc = YAML::LoadFile(path);
-  } catch (const YAML::Exception& e) {
-    throw std::runtime_error(path + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg);
-  }
+  const YAML::Node doc = engine::LoadYamlFile(path);
   const std::string ref = Relative(path, root);
   std::vector<PoEntry> out;
   // The prompt table: each prompt and cue in the words of every device.

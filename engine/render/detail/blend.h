@@ -19,6 +19,11 @@ bool CanBlendOnto(const SDL_Surface* dst, const SDL_Surface* src);
 void BlendOnto(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Surface* src, int x, int y,
                unsigned char alphaMod, bool opaque);
 
+// Blends eight pixels at a time where the processor has AVX2 (the default), or four with
+// SSE2 when on is false; both give the same pixels. Gives whether the wide steps are used.
+// For tests and measurements.
+bool UseWideBlend(bool on);
+
 // One pixel by the same formula (for tests and the ends of rows). Pixels are 0xAARRGGBB in
 // the source's layout; the result keeps the destination's layout.
 unsigned BlendPixel(unsigned dst, unsigned src, unsigned alphaMod);

@@ -138,15 +138,18 @@ void ScaledCopies::SetFormat(unsigned pixelFormat) {
 
 ScaledCopies::Entry* ScaledCopies::Find(Texture& t, int sx, int sy, int sw, int sh, int w, int h,
                                         bool mirrorX, bool mirrorY, Shown shown) {
-  SDL_Surface* src = t.Surface();
-  if (!src || sw <= 0 || sh <= 0 || w <= 0 || h <= 0) return nullptr;
+  if (sw <= 0 || sh <= 0 || w <= 0 || h <= 0) return nullptr;
   if (shown.w <= 0 || shown.h <= 0) shown = {static_cast<float>(w), static_cast<float>(h)};
   Key key{t.Version(), sx, sy, sw, sh, w, h, mirrorX, mirrorY};
+  // A copy made is drawn without asking for the picture's own pixels, which may then be
+  // packed while only the copy is in use.
   if (auto it = entries_.find(key); it != entries_.end()) {
     it->second.lastUsed = frame_;
     it->second.shown = shown;
     return &it->second;
   }
+  SDL_Surface* src = t.Surface();
+  if (!src) return nullptr;
   DropOutgrown(key, shown);
   MakeRoom(static_cast<size_t>(w) * h * 4);
   SDL_Surface* scaled = StretchInto(src, {sx, sy, sw, sh}, w, h, format_);

@@ -24,7 +24,7 @@ namespace detail {
 
 class ScaledCopies {
  public:
-  static constexpr size_t kDefaultBudget = 40u * 1024 * 1024;
+  static constexpr size_t kDefaultBudget = 24u * 1024 * 1024;
   // budget: bytes of copies at most; a frame that needs more than that at once still gets
   // them, and they go again as soon as that frame is over.
   explicit ScaledCopies(size_t budget = kDefaultBudget) : budget_(budget) {}

@@ -563,7 +563,8 @@ TEST_F(AudioClips, ASceneGoesOnWhileItsClipsDecodeAndEachIsWholeWhenUsed) {
                          SF_FORMAT_OGG | SF_FORMAT_VORBIS, SF_FORMAT_WAV | SF_FORMAT_PCM_16};
   std::string yaml = "objects:\n";
   for (int i = 0; i < 4; ++i) {
-    Write(files[i], formats[i], 44100, 22050 * (i + 1));
+    // A quarter of a second to one second: short enough to be held whole.
+    Write(files[i], formats[i], 44100, 11025 * (i + 1));
     yaml += std::string("  - name: S") + std::to_string(i) +
             "\n    components:\n      - {type: AudioSource, clip: " + files[i] +
             (i == 3 ? ", playOnAwake: true}\n" : "}\n");

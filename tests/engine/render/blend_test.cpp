@@ -44,44 +44,60 @@ void Fill(Surface& surface, uint32_t seed) {
 // SDL divides by 256 where we divide by 255, and rounds down: a few levels apart at most.
 constexpr int kSdlSlack = 4;
 
-TEST(SoftwareBlend, FourAtATimeIsExactlyOneAtATimeAndCloseToSdl) {
-  for (int width : {1, 3, 4, 7, 13, 64})
-    for (unsigned mod : {0u, 1u, 128u, 254u, 255u}) {
-      SCOPED_TRACE(::testing::Message() << "width " << width << ", alpha " << mod);
-      Surface src(width, 3, SDL_PIXELFORMAT_ARGB8888), ours(width + 4, 5, SDL_PIXELFORMAT_ARGB8888),
-          sdls(width + 4, 5, SDL_PIXELFORMAT_ARGB8888);
-      Fill(src, 7u * width + mod);
-      Fill(ours, 99);
-      Fill(sdls, 99);
-      std::vector<Uint32> before(ours.s->w * ours.s->h);
-      for (int y = 0; y < ours.s->h; ++y)
-        for (int x = 0; x < ours.s->w; ++x) before[y * ours.s->w + x] = ours.At(x, y);
-      ASSERT_TRUE(CanBlendOnto(ours.s, src.s));
-      SDL_Rect clip{0, 0, ours.s->w, ours.s->h};
-      BlendOnto(ours.s, clip, src.s, 2, 1, static_cast<unsigned char>(mod), false);
-      SDL_SetSurfaceBlendMode(src.s, SDL_BLENDMODE_BLEND);
-      SDL_SetSurfaceAlphaMod(src.s, static_cast<Uint8>(mod));
-      SDL_Rect at{2, 1, width, 3};
-      SDL_BlitSurface(src.s, nullptr, sdls.s, &at);
-      int exactMisses = 0, farFromSdl = 0, worst = 0;
-      for (int y = 0; y < ours.s->h; ++y)
-        for (int x = 0; x < ours.s->w; ++x) {
-          const bool inside = x >= 2 && x < 2 + width && y >= 1 && y < 4;
-          Uint32 old = before[y * ours.s->w + x];
-          Uint32 want = inside && mod != 0 && (src.At(x - 2, y - 1) >> 24) != 0
-                            ? BlendPixel(old, src.At(x - 2, y - 1), mod)
-                            : old;
-          exactMisses += ours.At(x, y) != want;
-          for (int shift = 0; shift < 24;
-               shift += 8) {  // colour only: SDL rounds alpha its own way
-            int a = (ours.At(x, y) >> shift) & 0xFF, b = (sdls.At(x, y) >> shift) & 0xFF;
-            farFromSdl += std::abs(a - b) > kSdlSlack;
-            worst = std::max(worst, std::abs(a - b));
-          }
+// The rows of a picture: mostly mixed pixels, or long stretches of wholly opaque and wholly
+// transparent ones as inside and around a flat shape.
+enum class Rows { Mixed, Solid };
+
+TEST(SoftwareBlend, EightOrFourAtATimeIsExactlyOneAtATimeAndCloseToSdl) {
+  for (bool wide : {true, false})
+    for (Rows rows : {Rows::Mixed, Rows::Solid})
+      for (int width : {1, 3, 4, 7, 13, 21, 64})
+        for (unsigned mod : {0u, 1u, 128u, 254u, 255u}) {
+          SCOPED_TRACE(::testing::Message() << "width " << width << ", alpha " << mod
+                                            << (wide ? ", wide steps" : ", four at a time")
+                                            << (rows == Rows::Solid ? ", solid rows" : ""));
+          engine::detail::UseWideBlend(wide);
+          Surface src(width, 3, SDL_PIXELFORMAT_ARGB8888),
+              ours(width + 4, 5, SDL_PIXELFORMAT_ARGB8888),
+              sdls(width + 4, 5, SDL_PIXELFORMAT_ARGB8888);
+          Fill(src, 7u * width + mod);
+          if (rows == Rows::Solid)
+            for (int y = 0; y < src.s->h; ++y)
+              for (int x = 0; x < width; ++x)
+                if ((x / 9 + y) % 3 != 2)
+                  src.At(x, y) = (x / 9 + y) % 3 ? 0xFF000000u | src.At(x, y) : 0;
+          Fill(ours, 99);
+          Fill(sdls, 99);
+          std::vector<Uint32> before(ours.s->w * ours.s->h);
+          for (int y = 0; y < ours.s->h; ++y)
+            for (int x = 0; x < ours.s->w; ++x) before[y * ours.s->w + x] = ours.At(x, y);
+          ASSERT_TRUE(CanBlendOnto(ours.s, src.s));
+          SDL_Rect clip{0, 0, ours.s->w, ours.s->h};
+          BlendOnto(ours.s, clip, src.s, 2, 1, static_cast<unsigned char>(mod), false);
+          SDL_SetSurfaceBlendMode(src.s, SDL_BLENDMODE_BLEND);
+          SDL_SetSurfaceAlphaMod(src.s, static_cast<Uint8>(mod));
+          SDL_Rect at{2, 1, width, 3};
+          SDL_BlitSurface(src.s, nullptr, sdls.s, &at);
+          int exactMisses = 0, farFromSdl = 0, worst = 0;
+          for (int y = 0; y < ours.s->h; ++y)
+            for (int x = 0; x < ours.s->w; ++x) {
+              const bool inside = x >= 2 && x < 2 + width && y >= 1 && y < 4;
+              Uint32 old = before[y * ours.s->w + x];
+              Uint32 want = inside && mod != 0 && (src.At(x - 2, y - 1) >> 24) != 0
+                                ? BlendPixel(old, src.At(x - 2, y - 1), mod)
+                                : old;
+              exactMisses += ours.At(x, y) != want;
+              for (int shift = 0; shift < 24;
+                   shift += 8) {  // colour only: SDL rounds alpha its own way
+                int a = (ours.At(x, y) >> shift) & 0xFF, b = (sdls.At(x, y) >> shift) & 0xFF;
+                farFromSdl += std::abs(a - b) > kSdlSlack;
+                worst = std::max(worst, std::abs(a - b));
+              }
+            }
+          EXPECT_EQ(exactMisses, 0);
+          EXPECT_EQ(farFromSdl, 0) << "worst " << worst;
         }
-      EXPECT_EQ(exactMisses, 0);
-      EXPECT_EQ(farFromSdl, 0) << "worst " << worst;
-    }
+  engine::detail::UseWideBlend(true);
 }
 
 TEST(SoftwareBlend, OnlyTheClipIsTouchedAndSolidPicturesAreCopied) {

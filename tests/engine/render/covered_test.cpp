@@ -141,3 +141,45 @@ TEST_F(RenderTest, APictureWhosePixelsChangeIsDrawnAnew) {
 }
 
 }  // namespace
+
+TEST_F(RenderTest, ASolidSkyOverThePictureLeavesOutTheBackgroundFill) {
+  auto solid = Plain(255, 0, 0), seeThrough = Plain(255, 0, 0, 0);
+  const Rgba background = ToRgba(cam->backgroundColor);
+  struct Case {
+    const char* name;
+    Texture* sprite;
+    float alpha;
+    Vec2 size;
+    bool filled;  // the background colour is drawn first
+  } cases[] = {
+      {"a solid picture over the whole view", solid.get(), 1, {18, 10}, false},
+      {"a picture with a see-through pixel", seeThrough.get(), 1, {18, 10}, true},
+      {"at half strength", solid.get(), 0.5f, {18, 10}, true},
+      {"narrower than the view", solid.get(), 1, {17, 10}, true},
+  };
+  long long fills[2] = {-1, -1};  // draw calls of a frame without and with the fill
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t.NewScene();
+    cam = t.Make<Camera>("camera");
+    cam->orthographicSize = 5;
+    cam->backgroundColor = {0.2f, 0.4f, 0.6f, 1};
+    auto* sky = Sprite("sky", c.sprite, {0, 0}, c.size, 100);
+    sky->color = {1, 1, 1, c.alpha};
+    sky->sortingOrder = -100;
+    Sprite("house", solid.get(), {0, 0}, {1, 1});
+    t.Step();
+    const long long calls = sys->Stats().Frame().drawCalls;
+    long long& seen = fills[c.filled ? 1 : 0];
+    if (seen < 0) seen = calls;
+    EXPECT_EQ(calls, seen) << "the same calls for every sky of its kind";
+    // The picture's top-left corner: the sky where it covers it, the background elsewhere.
+    auto p = sys->ReadPixels();
+    if (c.filled && c.size.x < 18) {
+      EXPECT_TRUE(Near(p.At(1, 41), background));
+    } else if (!c.filled) {
+      EXPECT_TRUE(Near(p.At(1, 41), kRed));
+    }
+  }
+  EXPECT_EQ(fills[1], fills[0] + 1) << "the fill is one call";
+}

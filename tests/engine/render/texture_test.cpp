@@ -213,8 +213,11 @@ TEST(Texture, AnIdlePictureIsPackedAndUnpacksToTheSamePixelsWhenDrawn) {
   EXPECT_FALSE(small->Packed());
   EXPECT_EQ(PixelsOf(*noise), noisePixels);
 
-  // Drawn again: the same pixels, the same version (copies made of them still hold).
+  // Its size is known packed; drawn again: the same pixels, the same version (copies
+  // made of them still hold).
   EXPECT_EQ(flat->PixelWidth(), 400);
+  EXPECT_TRUE(flat->Packed());
+  ASSERT_NE(flat->Surface(), nullptr);
   EXPECT_FALSE(flat->Packed());
   EXPECT_EQ(PixelsOf(*flat), flatPixels);
   EXPECT_EQ(flat->Version(), version);
@@ -238,6 +241,7 @@ TEST(Texture, APictureInUseOrNotMeantToBePackedKeepsItsPixels) {
   Frames(Texture::kIdleFrames + 1);
   ASSERT_TRUE(drawn->Packed());
   drawn->PackWhenIdle(false);
+  ASSERT_NE(drawn->Surface(), nullptr);
   EXPECT_EQ(drawn->PixelHeight(), 200);
   Frames(Texture::kIdleFrames + 1);
   EXPECT_FALSE(drawn->Packed());
@@ -259,6 +263,31 @@ TEST(Texture, APictureMadeOnTheSideButNeverDrawnIsPackedOnceMade) {
   EXPECT_EQ(PixelsOf(*tex), PixelsOf(*direct));
 }
 
+TEST(Texture, ALargePictureMadeOnTheSideComesPackedUnlessAFrameWaitsForIt) {
+  auto direct = Texture::Load(kFixtures + "/badge.svg", 2);  // 320 KB of two flat colours
+  for (bool jobFirst : {true, false}) {
+    SCOPED_TRACE(jobFirst ? "the job runs first" : "a frame asks before the job runs");
+    std::vector<std::function<void()>> jobs;
+    auto tex = Texture::LoadInBackground(
+        kFixtures + "/badge.svg", 2,
+        [&](std::function<void()> job) { jobs.push_back(std::move(job)); });
+    tex->PackWhenIdle(true);
+    if (jobFirst) {
+      jobs.front()();
+      // No frame has gone by: the job packed it as it made it.
+      EXPECT_TRUE(tex->Packed());
+      EXPECT_LT(tex->PixelBytes(), 4096u);
+    } else {
+      // Made for a frame that needs it now: packing would only be undone at once.
+      EXPECT_EQ(tex->PixelWidth(), 400);
+      EXPECT_FALSE(tex->Packed());
+      jobs.front()();
+    }
+    EXPECT_EQ(PixelsOf(*tex), PixelsOf(*direct));
+    EXPECT_FALSE(tex->Packed());
+  }
+}
+
 TEST_F(RenderTest, ASpriteHiddenForLongDrawsTheSamePixelsWhenShownAgain) {
   // The loader's pictures pack when idle; one hidden for a while comes back as it was. (At
   // this height the picture is rasterised large enough to be worth packing.)
@@ -275,6 +304,27 @@ TEST_F(RenderTest, ASpriteHiddenForLongDrawsTheSamePixelsWhenShownAgain) {
   t.Step();
   EXPECT_FALSE(tex->Packed());
   EXPECT_EQ(sys->ReadPixels().rgba, before.rgba);
+}
+
+TEST_F(RenderTest, APictureDrawnFromItsCopyLetsItsOwnPixelsPackAndDrawsTheSame) {
+  // Once a copy for the screen exists (the software renderer's scaled copy, a GPU's
+  // texture), the picture's own pixels are not needed to draw it.
+  sys->ResizeHeadless(2560, 1600);
+  for (bool copies : {true, false}) {
+    SCOPED_TRACE(copies ? "from scaled copies" : "through the renderer's texture");
+    sys->UseScaledCopies(copies);
+    t.NewScene();
+    cam = t.Make<Camera>("camera");
+    cam->orthographicSize = 5;
+    Texture* tex = Load("badge.svg");
+    Sprite("badge", tex, {0, 0}, {4, 2});
+    t.Step();
+    const auto before = sys->ReadPixels();
+    for (long long i = 0; i <= Texture::kIdleFrames + 1 && !tex->Packed(); ++i) t.Step();
+    EXPECT_TRUE(tex->Packed()) << "drawn every frame, and still packed";
+    t.Step();
+    EXPECT_EQ(sys->ReadPixels().rgba, before.rgba);
+  }
 }
 
 TEST(Texture, WhatCannotBeRasterisedOnTheSideIsReadAtOnceAndFailsAtOnce) {

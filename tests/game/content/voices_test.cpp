@@ -65,6 +65,11 @@ TEST_F(StoryVoices, EveryLineKeepsTheVoiceOfItsNode) {
 
 // Each answer's sound as it was, by the clip that played it: answers that shared a clip
 // (the no-answer line of all three questions) still sound the same, the others apart.
+// Voices stream as the game plays them; read whole from their files to compare.
+std::vector<int16_t> WholeSamples(const engine::AudioClip& clip) {
+  return engine::AudioClip::Load(clip.Path())->Samples();
+}
+
 TEST_F(StoryVoices, EveryAnswerKeepsItsSound) {
   ASSERT_TRUE(dialogue);
   const struct {
@@ -85,13 +90,14 @@ TEST_F(StoryVoices, EveryAnswerKeepsItsSound) {
               "voices/answer_" + std::to_string(a.node) + "_" + std::to_string(a.answer) + ".wav");
     auto [it, fresh] = byBefore.try_emplace(a.before, clip);
     if (!fresh) {
-      EXPECT_EQ(clip->Samples(), it->second->Samples()) << "a sound it shared";
+      EXPECT_EQ(WholeSamples(*clip), WholeSamples(*it->second)) << "a sound it shared";
     }
   }
   for (const auto& [before, clip] : byBefore) {
     for (const auto& [other, otherClip] : byBefore) {
       if (before < other) {
-        EXPECT_NE(clip->Samples(), otherClip->Samples()) << "clips " << before << ", " << other;
+        EXPECT_NE(WholeSamples(*clip), WholeSamples(*otherClip))
+            << "clips " << before << ", " << other;
       }
     }
   }
