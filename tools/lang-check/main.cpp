@@ -5,6 +5,7 @@
 //                                                 the texts of MORE (the code's, by xgettext)
 //   lang-check check TEMPLATE.pot LANG.po... [--strict]
 //   lang-check chars OUT.txt TEMPLATE.pot LANG.po...
+//   lang-check page-texts OUT.js LANG.po...       the web page's translations, for the page
 //
 // check reports, for each language: texts not translated (shown in English), translations
 // of texts that are gone or whose English has changed (stale: shown in English), and as
@@ -147,6 +148,11 @@ int Pot(int argc, char** argv) {
       got = lang::SceneTexts(f.string(), root);
     all.insert(all.end(), got.begin(), got.end());
   }
+  const fs::path page = fs::path(root) / "web" / "page" / "index.html";
+  if (fs::is_regular_file(page)) {
+    auto got = lang::PageTexts(page.string(), root);
+    all.insert(all.end(), got.begin(), got.end());
+  }
   for (int i = 4; i < argc; ++i) {
     auto more = Live(lang::ReadPo(argv[i]));
     all.insert(all.end(), more.begin(), more.end());
@@ -255,6 +261,43 @@ int Chars(int argc, char** argv) {
   return 0;
 }
 
+std::string JsString(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\')
+      out += std::string("\\") + c;
+    else if (c == '\n')
+      out += "\\n";
+    else
+      out += c;
+  }
+  return out + "\"";
+}
+
+int PageTexts(int argc, char** argv) {
+  if (argc < 4) return std::fprintf(stderr, "usage: lang-check page-texts OUT.js LANG.po...\n"), 2;
+  std::string js =
+      "// The web page's own words in each language, made by the build from the translators'\n"
+      "// files (lang-check page-texts). English is the page's own.\n"
+      "window.pageTexts = {\n";
+  for (int i = 3; i < argc; ++i) {
+    const std::string language = fs::path(argv[i]).stem().string();
+    js += "  " + JsString(language) + ": {\n";
+    for (const auto& e : Live(lang::ReadPo(argv[i]))) {
+      const bool onPage = std::any_of(
+          e.references.begin(), e.references.end(),
+          [](const std::string& r) { return r.find("web/page/") != std::string::npos; });
+      if (!onPage || e.fuzzy || e.translation.empty() || !e.context.empty()) continue;
+      js += "    " + JsString(e.english) + ": " + JsString(e.translation) + ",\n";
+    }
+    js += "  },\n";
+  }
+  js += "};\n";
+  if (!WriteIfChanged(argv[2], js))
+    return std::fprintf(stderr, "%s: cannot write it\n", argv[2]), 1;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -263,6 +306,7 @@ int main(int argc, char** argv) {
     if (command == "pot") return Pot(argc, argv);
     if (command == "check") return Check(argc, argv);
     if (command == "chars") return Chars(argc, argv);
+    if (command == "page-texts") return PageTexts(argc, argv);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

@@ -3,6 +3,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <stdexcept>
 
@@ -97,6 +98,41 @@ std::vector<PoEntry> SceneTexts(const std::string& path, const std::string& root
                                             : std::string("a stuck player's cue, for ") + device);
   }
   Labels(doc, out, ref, "");
+  return out;
+}
+
+std::vector<PoEntry> PageTexts(const std::string& path, const std::string& root) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error(path + ": cannot open it");
+  const std::string ref = Relative(path, root);
+  std::vector<PoEntry> out;
+  std::string line;
+  int number = 0;
+  auto add = [&](std::string text) {
+    const size_t a = text.find_first_not_of(" \t"), b = text.find_last_not_of(" \t");
+    if (a == std::string::npos) return;
+    PoEntry e;
+    e.english = text.substr(a, b - a + 1);
+    e.references = {ref + ":" + std::to_string(number)};
+    e.comments = {"the web page"};
+    out.push_back(std::move(e));
+  };
+  while (std::getline(in, line)) {
+    ++number;
+    // One element a line, as the page is written: <p data-tr>words</p>.
+    for (size_t at = line.find(" data-tr>"); at != std::string::npos;
+         at = line.find(" data-tr>", at + 1)) {
+      const size_t begin = at + 9, end = line.find('<', begin);
+      if (end != std::string::npos) add(line.substr(begin, end - begin));
+    }
+    if (line.find(" data-tr-label") != std::string::npos) {
+      const size_t a = line.find("aria-label=\"");
+      if (a != std::string::npos) {
+        const size_t b = line.find('"', a + 12);
+        if (b != std::string::npos) add(line.substr(a + 12, b - a - 12));
+      }
+    }
+  }
   return out;
 }
 

@@ -14,6 +14,9 @@ namespace lang {
 // engine's LoadError) with the file and line of data that does not read.
 std::vector<PoEntry> GraphTexts(const std::string& path, const std::string& root);
 std::vector<PoEntry> SceneTexts(const std::string& path, const std::string& root);
+// The words of a page's elements marked data-tr (and the aria-label of one marked
+// data-tr-label), as the page looks them up.
+std::vector<PoEntry> PageTexts(const std::string& path, const std::string& root);
 // Entries with the same context and English become one, with all their comments and
 // references; the first one's place in the list is kept.
 std::vector<PoEntry> Merged(const std::vector<PoEntry>& entries);
