@@ -45,6 +45,12 @@ struct EngineConfig {
   // The code of the language the texts are shown in ("de"); "" for English. Nothing keeps it
   // after the run: the next one starts from the switch or the system's language again.
   std::string language;
+  // Holding one step input walks: Vizer takes the next step as each one ends, with the
+  // right foot, without the player alternating.
+  bool walkAssist = false;
+  // The mix is written to this WAV file instead of the sound device, headless or not, frame by
+  // frame of game time: a run's sound can be listened to and measured afterwards.
+  std::string recordSoundPath;
 };
 
 // How much larger bubbles and prompts are drawn.

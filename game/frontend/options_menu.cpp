@@ -1,5 +1,6 @@
 #include "game/frontend/options_menu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "engine/core/required_fields.h"
 #include "engine/text/language.h"
 #include "engine/text/text_label.h"
+#include "game/frontend/ui_controller.h"
 
 namespace game {
 
@@ -18,6 +20,17 @@ float NextVolume(float v) {
   const float stepped = std::round(v * 4) / 4 - 0.25f;
   return stepped < -0.01f ? 1.0f : stepped;
 }
+// Moving a row one way stops at its end, as a slider does: Right at full stays full.
+float MovedVolume(float v, int way) {
+  return std::clamp(std::round(v * 4) / 4 + 0.25f * static_cast<float>(way), 0.0f, 1.0f);
+}
+template <class E>
+E Moved(E e, int way, E last) {
+  const int n = std::clamp(static_cast<int>(e) + way, 0, static_cast<int>(last));
+  return static_cast<E>(n);
+}
+// A wheel movement smaller than this is a touchpad's noise.
+constexpr float kWheelStep = 0.01f;
 
 std::string Percent(float v) {
   return std::to_string(static_cast<int>(std::lround(v * 100))) + "%";
@@ -49,6 +62,16 @@ std::string Name(engine::Engine& e, engine::TextSpeed s) {
   }
 }
 
+// The languages go round, the other way too: from the last to the first.
+void StepLanguage(engine::Engine& e, int way) {
+  const auto& list = engine::Languages(e);
+  const int n = static_cast<int>(list.size());
+  int at = 0;
+  for (int i = 0; i < n; ++i)
+    if (list[static_cast<size_t>(i)].code == engine::CurrentLanguage(e).code) at = i;
+  engine::SetLanguage(e, list[static_cast<size_t>(((at + way) % n + n) % n)].code);
+}
+
 void Say(engine::TextLabel* row, const std::string& words, const std::string& value) {
   if (row) row->text = engine::FillIn(words, {{"value", value}});
 }
@@ -64,9 +87,12 @@ void OptionsMenu::Fields(engine::FieldVisitor& f) {
   f("textSizeRow", textSizeRow);
   f("textSpeedRow", textSpeedRow);
   f("holdFreeRow", holdFreeRow);
+  f("walkAssistRow", walkAssistRow);
   f("fullscreenRow", fullscreenRow);
   f("languageRow", languageRow);
-  engine::RequireReferences(f, *this);
+  engine::RequireReferences(f, *this,
+                            {"panel", "musicRow", "voiceRow", "effectsRow", "muteRow",
+                             "textSizeRow", "textSpeedRow", "holdFreeRow", "fullscreenRow"});
 }
 
 void OptionsMenu::Start() {
@@ -93,11 +119,66 @@ void OptionsMenu::Close() {
 void OptionsMenu::Update() {
   if (!IsOpen()) return;
   const engine::InputActions& act = Actions();
+  // The ending's shade came over the panel: it would keep the keys from the credits.
+  const auto* ui = Find<UIController>();
+  if (ui && ui->shade && ui->shade->ActiveSelf()) {
+    Close();
+    return;
+  }
   if (act.Escape() || act.Back()) {
     Close();
     return;
   }
+  // The row the player points at (the mouse) or has the focus on (keys and pad).
+  const engine::TextLabel* rows[] = {musicRow,      voiceRow,     effectsRow,  muteRow,
+                                     textSizeRow,   textSpeedRow, holdFreeRow, walkAssistRow,
+                                     fullscreenRow, languageRow};
+  auto button = [](const engine::TextLabel* r) {
+    return r ? r->Object().GetComponent<engine::Button>() : nullptr;
+  };
+  for (const engine::TextLabel* row : rows) {
+    engine::Button* b = button(row);
+    if (!b || !b->interactable) continue;
+    int way = 0;
+    if (b->Focused()) way = act.SideMove();
+    if (way == 0 && b->Hovered()) {
+      if (act.Scroll() > kWheelStep)
+        way = 1;
+      else if (act.Scroll() < -kWheelStep)
+        way = -1;
+      // The right click goes the other way from the left one.
+      else if (Input().GetMouseDeviceButtonDown(engine::kSecondaryButton))
+        way = (row == musicRow || row == voiceRow || row == effectsRow) ? 1 : -1;
+    }
+    if (way != 0) Adjust(row, way);
+  }
   ShowValues();  // F11 and Alt+Enter change fullscreen behind the panel's back
+}
+
+void OptionsMenu::Adjust(const engine::TextLabel* row, int way) {
+  auto& c = GetEngine().Config();
+  auto volume = [&](float& v) { v = MovedVolume(v, way); };
+  if (row == musicRow)
+    volume(c.musicVolume);
+  else if (row == voiceRow)
+    volume(c.voiceVolume);
+  else if (row == effectsRow)
+    volume(c.effectsVolume);
+  else if (row == muteRow)
+    ToggleMute();
+  else if (row == textSizeRow)
+    c.textSize = Moved(c.textSize, way, engine::TextSize::Largest);
+  else if (row == textSpeedRow)
+    c.textSpeed = Moved(c.textSpeed, way, engine::TextSpeed::Fast);
+  else if (row == holdFreeRow)
+    ToggleHoldFree();
+  else if (row == walkAssistRow)
+    ToggleWalkAssist();
+  else if (row == fullscreenRow)
+    ToggleFullscreen();
+  else if (row == languageRow)
+    StepLanguage(GetEngine(), way);
+  ShowValues();
 }
 
 void OptionsMenu::NextMusicVolume() {
@@ -139,6 +220,11 @@ void OptionsMenu::ToggleHoldFree() {
   c.holdFree = !c.holdFree;
   ShowValues();
 }
+void OptionsMenu::ToggleWalkAssist() {
+  auto& c = GetEngine().Config();
+  c.walkAssist = !c.walkAssist;
+  ShowValues();
+}
 void OptionsMenu::ToggleFullscreen() {
   auto& p = GetEngine().GetPlatform();
   p.SetFullscreen(!p.Fullscreen());
@@ -147,13 +233,7 @@ void OptionsMenu::ToggleFullscreen() {
 }
 
 void OptionsMenu::NextLanguage() {
-  engine::Engine& e = GetEngine();
-  const auto& list = engine::Languages(e);
-  const std::string& now = engine::CurrentLanguage(e).code;
-  size_t next = 0;
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i].code == now) next = (i + 1) % list.size();
-  engine::SetLanguage(e, list[next].code);
+  StepLanguage(GetEngine(), 1);
   ShowValues();
 }
 
@@ -167,6 +247,7 @@ void OptionsMenu::ShowValues() {
   Say(textSizeRow, engine::Translate(e, "Text size: {value}"), Name(e, c.textSize));
   Say(textSpeedRow, engine::Translate(e, "Text speed: {value}"), Name(e, c.textSpeed));
   Say(holdFreeRow, engine::Translate(e, "Hold-free: {value}"), OnOff(e, c.holdFree));
+  Say(walkAssistRow, engine::Translate(e, "Walk assist: {value}"), OnOff(e, c.walkAssist));
   Say(fullscreenRow, engine::Translate(e, "Fullscreen: {value}"),
       OnOff(e, e.GetPlatform().Fullscreen()));
   // In the words of the language shown, named in its own.

@@ -42,8 +42,17 @@ void Labels(const YAML::Node& n, std::vector<PoEntry>& out, const std::string& r
   if (!n.IsMap()) return;
   std::string name = object;
   if (n["name"] && n["name"].IsScalar()) name = n["name"].as<std::string>();
-  if (n["type"] && n["type"].IsScalar() && n["type"].as<std::string>() == "TextLabel")
-    Add(out, n["text"], ref, name.empty() ? "" : "the label of " + name);
+  if (n["type"] && n["type"].IsScalar()) {
+    const std::string type = n["type"].as<std::string>();
+    if (type == "TextLabel") Add(out, n["text"], ref, name.empty() ? "" : "the label of " + name);
+    // A component's words that it puts into a label itself (the pause card's for each
+    // device): fields named ...Words.
+    for (const auto& kv : n) {
+      const std::string key = kv.first.as<std::string>();
+      if (key.size() > 5 && key.compare(key.size() - 5, 5, "Words") == 0)
+        Add(out, kv.second, ref, type + "'s " + key + (name.empty() ? "" : " on " + name));
+    }
+  }
   for (const auto& kv : n) Labels(kv.second, out, ref, name);
 }
 
