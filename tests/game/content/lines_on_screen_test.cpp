@@ -34,6 +34,7 @@
 #include "game/characters/ridavid.h"
 #include "game/characters/vizer.h"
 #include "game/dialogue/dialogue.h"
+#include "game/frontend/options_menu.h"
 #include "game/input/device_prompts.h"
 #include "tests/support/test_engine.h"
 
@@ -214,6 +215,35 @@ TEST_F(LinesOnScreen, EveryLineOfTheGraphFitsItsBubbleOnBothCamerasInEveryLangua
     EXPECT_EQ(BubbleFaults(t, &checked), "");
     EXPECT_GT(checked, 600);
     EXPECT_EQ(ButtonFaults(t), "");
+  }
+  engine::SetLanguage(t.GetEngine(), "en");
+}
+
+// Every button's words (the menus, the escape menu and its question, the options' rows with
+// their values) on one line of the button, in every language.
+TEST_F(LinesOnScreen, EveryButtonsWordsFitItInEveryLanguage) {
+  engine::Scene& scene = t.GetScene();
+  auto* options = scene.Find<game::OptionsMenu>();
+  ASSERT_NE(options, nullptr);
+  for (const engine::LanguageInfo& language : engine::Languages(t.GetEngine())) {
+    SCOPED_TRACE(language.code);
+    ASSERT_TRUE(engine::SetLanguage(t.GetEngine(), language.code));
+    options->ShowValues();
+    std::ostringstream faults;
+    int checked = 0;
+    for (engine::SceneObject* o : scene.AllObjects()) {
+      if (!o->GetComponent<engine::Button>()) continue;
+      auto* label = o->GetComponent<engine::TextLabel>();
+      if (!label || label->text.empty()) continue;
+      const std::string shown = engine::Translate(t.GetEngine(), label->text);
+      const float wide = label->PreferredSize(shown, 0, 0).x;
+      ++checked;
+      if (wide > label->size.x)
+        faults << o->name << ": \"" << shown << "\" is " << wide << " wide, its button "
+               << label->size.x << "\n";
+    }
+    EXPECT_GT(checked, 15);
+    EXPECT_EQ(faults.str(), "");
   }
   engine::SetLanguage(t.GetEngine(), "en");
 }
