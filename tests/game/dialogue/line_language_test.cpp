@@ -58,7 +58,9 @@ class LineLanguage : public DialogueFixture {
     Build();
   }
   void TearDown() override { std::filesystem::remove_all(root_); }
-  bool RunToIdle() { return RunUntil([&] { return Idle(); }, 30); }
+  bool RunToIdle() {
+    return RunUntil([&] { return Idle(); }, 30);
+  }
   std::filesystem::path root_;
 };
 
@@ -80,8 +82,7 @@ TEST_F(LineLanguage, AChangeWhileALineIsTypedShowsFromTheNextLine) {
   ASSERT_TRUE(RunToIdle());
   const std::vector<std::string> later = Story();
   EXPECT_EQ(std::count(later.begin(), later.end(), "line 13 Vizer: A bit."), 1);
-  EXPECT_NE(std::find(later.begin(), later.end(), "line 50 Ridavid: First."),
-            later.end());
+  EXPECT_NE(std::find(later.begin(), later.end(), "line 50 Ridavid: First."), later.end());
 }
 
 }  // namespace
