@@ -8,7 +8,6 @@
 #include "game/characters/ridavid.h"
 #include "game/characters/skeleton_control.h"
 #include "game/dialogue/dialogue.h"
-#include "game/input/shoes_ui.h"
 
 namespace game {
 
@@ -54,9 +53,8 @@ void Vizer::Fields(engine::FieldVisitor& f) {
 // The collaborators found here are the game scene's; a scene built for one part of the game
 // may leave some out, and Vizer then does without them (no rig control: she keeps her
 // picture; no dialogue: she counts as on the fixed camera; no Ridavid: nobody waits). The
-// step input and the snow are only kept at hand: nothing here reads them.
+// snow is only kept at hand: nothing here reads it.
 void Vizer::Start() {
-  shoesUI = Find<ShoesUI>();
   snow = Find<engine::ParticleSystem>();
   skeletonControl = Find<SkeletonControl>();
   ridavid = Find<Ridavid>();

@@ -19,7 +19,6 @@ namespace game {
 class SkeletonControl;
 class Ridavid;
 class Dialogue;
-class ShoesUI;
 
 class Vizer : public engine::Component {
  public:
@@ -51,7 +50,6 @@ class Vizer : public engine::Component {
   engine::AudioClip* benchOff = nullptr;
   engine::AudioClip* swingsOn = nullptr;
   engine::AudioClip* swingsOff = nullptr;
-  ShoesUI* shoesUI = nullptr;
   engine::SceneObject* stepL = nullptr;
   engine::SceneObject* stepR = nullptr;
 

@@ -1,6 +1,7 @@
 #pragma once
 // The main menu, the escape menu, the scene switches and the debug flag.
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -31,8 +32,12 @@ class MenuLogic : public engine::Component {
   // (options, history): they fade and wake with the buttons of their menu.
   std::vector<engine::TextLabel*> menuExtras;
   std::vector<engine::TextLabel*> escExtras;
+  // The story's opening, handed down by the director as it wakes; the promotional scene has
+  // no story, and beginning it there only fades the menu.
+  std::function<engine::Sequence()> beginTheScript;
 
   void Fields(engine::FieldVisitor& f) override;
+  void Awake() override;
   void Start() override;
   void Update() override;
 

@@ -4,7 +4,6 @@
 #include "engine/core/log.h"
 #include "engine/ui/ui.h"
 #include "game/characters/vizer.h"
-#include "game/frontend/menu_logic.h"
 
 namespace game {
 
@@ -55,8 +54,8 @@ void ShoesUI::Start() {
     Fade(g, 0, 0);
   IgnoreHits(leftPanel);
   IgnoreHits(rightPanel);
-  // Without the menu there is no debug mode to show the panels for.
-  if (auto* menu = Find<MenuLogic>(); menu && menu->inDebug) FadePanels(true);
+  // The menu's debug mode has switched the debug keys on by now (every Awake comes first).
+  if (Actions().DebugKeys()) FadePanels(true);
   screenMiddle = static_cast<float>(static_cast<int>(GetEngine().ScreenSize().x) / 2);
 }
 

@@ -78,6 +78,8 @@ void StoryLogic::RequireFound(engine::Collaborators& need) const {
 void StoryLogic::Awake() {
   menuLogic = Find<MenuLogic>();
   shoesUI = Find<ShoesUI>();
+  // The menu sits below the story and begins it when the player asks.
+  if (menuLogic) menuLogic->beginTheScript = [this] { return BeginTheScript(); };
 }
 
 void StoryLogic::Start() {
