@@ -8,10 +8,13 @@
 // fields read, before anything wakes: a scene that holds no T for a Need<T>() does not load,
 // and the error names the file, the line of the component, its object and the type missing.
 // A find that a scene may leave out on purpose is not named here; the code that makes it
-// tests the result.
+// tests the result. T may be a face that a component of a floor above puts on (a class
+// with virtual functions beside Component): it then says by `kFoundAs` which component
+// the scene must hold, for the error.
 
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -27,7 +30,11 @@ class Collaborators {
   // The component cannot work without the scene's T.
   template <class T>
   void Need() {
-    if (!Has<T>()) missing_.push_back(&typeid(T));
+    if (Has<T>()) return;
+    if constexpr (requires { T::kFoundAs; })
+      missing_.push_back({nullptr, T::kFoundAs});
+    else
+      missing_.push_back({&typeid(T), nullptr});
   }
   // Whether the scene holds a T: for a need that comes only with another collaborator.
   template <class T>
@@ -39,7 +46,8 @@ class Collaborators {
 
  private:
   const Scene& scene_;
-  std::vector<const std::type_info*> missing_;
+  // The type by its registered name, or the name a face gives.
+  std::vector<std::pair<const std::type_info*, const char*>> missing_;
 };
 
 // The collaborators c needs that its scene lacks, by registered type name; for a component

@@ -8,8 +8,8 @@
 #include "game/characters/skeleton_control.h"
 #include "game/characters/vizer.h"
 #include "game/dialogue/dialogue.h"
+#include "game/dialogue/story_nodes.h"
 #include "game/story/story_logic.h"
-#include "game/story/story_nodes.h"
 
 // Sections: set-up · the per-frame step · walking and stopping · moves · trigger contacts.
 

@@ -23,7 +23,7 @@ class Camera;
 
 namespace game {
 
-class StoryLogic;
+class NodeDirector;
 class Choice;
 class MenuLogic;
 
@@ -54,7 +54,7 @@ class Dialogue : public engine::Component {
   bool scriptInProgress = false;
   bool questionUp = false;
   int choiceMade = -1;
-  StoryLogic* storyLogic = nullptr;
+  NodeDirector* storyLogic = nullptr;      // the scene's StoryLogic
   engine::TextLabel* subtitles = nullptr;  // not read
   float placeholderTime = 2.0f;
   engine::AudioSource* audioSource = nullptr;
@@ -164,6 +164,8 @@ class Dialogue : public engine::Component {
   std::map<int, float> fixedWidths1_, fixedWidths2_;
   // Each button's slot as the scene placed it, remembered the first time it is centred.
   std::vector<std::pair<Choice*, float>> choiceSlotX_;
+  // What the director gave back for the branch that has ended; the next node waits for it.
+  std::optional<engine::Until> afterBranch_;
 };
 
 // Registers the dialogue runner, its speech bubbles and answer buttons.

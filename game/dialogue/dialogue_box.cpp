@@ -5,7 +5,7 @@
 #include "engine/core/assert.h"
 #include "engine/core/required_finds.h"
 #include "game/dialogue/dialogue.h"
-#include "game/story/story_logic.h"
+#include "game/dialogue/node_director.h"
 
 namespace game {
 
@@ -17,7 +17,7 @@ void DialogueBox::RequireFound(engine::Collaborators& need) const { need.Need<Di
 
 void DialogueBox::Start() {
   dialogue = Find<Dialogue>();
-  storyLogic = Find<StoryLogic>();
+  storyLogic = Find<NodeDirector>();
 }
 
 void DialogueBox::OnTriggerEnter2D(engine::SceneObject& other) {

@@ -6,12 +6,12 @@
 namespace game {
 
 class Dialogue;
-class StoryLogic;
+class NodeDirector;
 
 class DialogueBox : public engine::Component {
  public:
   Dialogue* dialogue = nullptr;
-  StoryLogic* storyLogic = nullptr;
+  NodeDirector* storyLogic = nullptr;  // the scene's StoryLogic, kept at hand
   int scriptArea = 0;
   bool done = false;
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "game/dialogue/node_director.h"
 #include "game/story/player_wait.h"
 
 namespace engine {
@@ -28,7 +29,7 @@ class MenuLogic;
 class Ridavid;
 class Vizer;
 
-class StoryLogic : public engine::Component {
+class StoryLogic : public engine::Component, public NodeDirector {
  public:
   // Found by type: the scene holds one.
   static constexpr bool kSingleInstance = true;
@@ -83,6 +84,15 @@ class StoryLogic : public engine::Component {
   // A branch has finished; i is the node that began it: its beat's second half;
   // postActionComplete follows.
   void CheckForStoryInteractions2(int i);
+
+  // --- what the dialogue runner asks of the director (NodeDirector) ---
+  // Each half of the beat, and the wait for its handshake flag, which the wait lowers again
+  // as it ends.
+  engine::Until BeforeLines(int node) override;
+  engine::Until AfterBranch(int node) override;
+  bool RidavidHoldsHands() const override { return ridavidHoldHands; }
+  bool VizerOnSwing() const override;
+  bool InSwingsScene() const override;
 
   // One half of a beat, in this order: an action done at once, then a scene started (unless
   // the flag named by `unless` is up). A half that starts no scene sets its handshake flag

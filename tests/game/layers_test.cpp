@@ -37,12 +37,8 @@ constexpr std::array<const char*, 6> kFloors = {
 const std::set<std::pair<std::string, std::string>> kStillUp = {
     {"game/characters/ridavid.cpp",    "game/dialogue/dialogue.h"},
     {"game/characters/ridavid.cpp",    "game/story/story_logic.h"},
-    {"game/characters/ridavid.cpp",    "game/story/story_nodes.h"},
+    {"game/characters/ridavid.cpp",    "game/dialogue/story_nodes.h"},
     {"game/characters/vizer.cpp",      "game/dialogue/dialogue.h"},
-    {"game/dialogue/dialogue_box.cpp", "game/story/story_logic.h"},
-    {"game/dialogue/dialogue_runner.cpp", "game/story/story_logic.h"},
-    {"game/dialogue/dialogue_runner.cpp", "game/story/story_nodes.h"},
-    {"game/dialogue/line_display.cpp", "game/story/story_logic.h"},
     {"game/input/mouse_ui.cpp",        "game/frontend/ui_controller.h"},
 };
 // clang-format on
