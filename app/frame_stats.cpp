@@ -1,6 +1,12 @@
 #include "app/frame_stats.h"
 
+#ifdef _WIN32
+#include <windows.h>
+// windows.h first: psapi.h uses its types.
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -13,7 +19,47 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/core/files.h"
+
 namespace app {
+
+#ifdef _WIN32
+
+namespace {
+
+PROCESS_MEMORY_COUNTERS MemoryCounters() {
+  PROCESS_MEMORY_COUNTERS m{};
+  m.cb = sizeof m;
+  if (!GetProcessMemoryInfo(GetCurrentProcess(), &m, sizeof m)) m.cb = 0;
+  return m;
+}
+
+}  // namespace
+
+// The working set is Windows' resident memory.
+long long ResidentKb() {
+  const PROCESS_MEMORY_COUNTERS m = MemoryCounters();
+  return m.cb ? static_cast<long long>(m.WorkingSetSize / 1024) : -1;
+}
+
+long long PeakResidentKb() {
+  const PROCESS_MEMORY_COUNTERS m = MemoryCounters();
+  return m.cb ? static_cast<long long>(m.PeakWorkingSetSize / 1024) : -1;
+}
+
+double ProcessCpuSeconds() {
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return -1;
+  // FILETIMEs count 100 ns.
+  auto s = [](const FILETIME& t) {
+    return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) |
+                               t.dwLowDateTime) /
+           1e7;
+  };
+  return s(kernel) + s(user);
+}
+
+#else
 
 long long ResidentKb() {
   std::ifstream in("/proc/self/status");
@@ -40,6 +86,8 @@ double ProcessCpuSeconds() {
   auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
   return s(usage.ru_utime) + s(usage.ru_stime);
 }
+
+#endif
 
 long long HeapInUseKb() {
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
@@ -114,7 +162,8 @@ bool FrameStats::Write(const std::string& path, double gameSeconds, double wallS
     }
     return maxMicros_;
   };
-  std::ofstream out(path);
+  // Bytes as they are: Windows' text mode would end each line with \r\n.
+  std::ofstream out(engine::FsPath(path), std::ios::binary);
   if (!out) return false;
   char buffer[64];
   auto put = [&](const char* name, double v) {

@@ -17,6 +17,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/system_registry.h"
+#include "engine/core/utf8.h"
 #include "engine/platform/file_table.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/render_system.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
   engine::ReserveFileTable(512);
   app::Options options;
   if (auto error = app::Parse(argc, argv, options)) {
-    std::fprintf(stderr, "%s\n%s", error->c_str(), app::Usage().c_str());
+    std::fprintf(stderr, "%s\n%s", engine::ForTerminal(*error).c_str(), app::Usage().c_str());
     return 2;
   }
   if (options.showHelp) {
@@ -88,10 +89,10 @@ int main(int argc, char** argv) {
       render->PresentBlank({0.06f, 0.1f, 0.2f, 1});
     engine.SetScene(engine::LoadSceneFile(engine, options.scene, &sceneFiles));
   } catch (const engine::LoadError& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+    std::fprintf(stderr, "%s\n", engine::ForTerminal(e.what()).c_str());
     return 1;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "could not start: %s\n", e.what());
+    std::fprintf(stderr, "could not start: %s\n", engine::ForTerminal(e.what()).c_str());
     return 1;
   }
 

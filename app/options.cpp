@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "engine/core/files.h"
 #include "engine/render/render_path.h"
 
 namespace app {
@@ -156,7 +157,7 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
       std::string dir;
       if (!value(dir) || dir.empty()) return "--assets needs a folder";
       std::error_code ec;
-      if (!std::filesystem::is_directory(dir, ec))
+      if (!std::filesystem::is_directory(engine::FsPath(dir), ec))
         return "--assets " + dir + ": there is no such folder";
       o.assetDirs.push_back(dir);
     } else if (name == "--scene") {

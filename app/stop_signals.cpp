@@ -1,7 +1,12 @@
 #include "app/stop_signals.h"
 
 #include <signal.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <cstring>
@@ -10,6 +15,8 @@ namespace app {
 namespace {
 
 std::atomic<int> g_signal{0};
+
+#ifndef _WIN32
 
 // Only what a signal handler may do: write(2) and _exit(2).
 void Say(const char* text) {
@@ -34,9 +41,46 @@ void OnAlarm(int) {
   _exit(128 + (sig ? sig : SIGTERM));
 }
 
+#else
+
+// Windows has no signals from outside: Ctrl+C and Ctrl+Break in the console are the player's
+// SIGINT, and the console closing (or the user logging off) its SIGTERM. Each arrives on a
+// thread of its own, which may wait; that thread keeps the second's watch that alarm(1) keeps
+// elsewhere.
+std::atomic<bool> g_done{false};
+
+void Say(const char* text) {
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), text, static_cast<DWORD>(std::strlen(text)), &written,
+            nullptr);
+}
+
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+  const bool interrupt = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+  const int sig = interrupt ? SIGINT : SIGTERM;
+  int expected = 0;
+  if (!g_signal.compare_exchange_strong(expected, sig)) {
+    Say("stopped at once\n");
+    ExitProcess(128 + sig);
+  }
+  for (int waited = 0; waited < 1000 && !g_done.load(); waited += 10) Sleep(10);
+  if (!g_done.load()) {
+    Say(sig == SIGINT ? "stopped by SIGINT in the middle of a load or a frame\n"
+                      : "stopped by SIGTERM in the middle of a load or a frame\n");
+    ExitProcess(128 + sig);
+  }
+  // A closing console ends the process as soon as this returns: the game exits first, on
+  // its own, which it does within Windows' grace of some five seconds.
+  if (!interrupt) Sleep(INFINITE);
+  return TRUE;
+}
+
+#endif
+
 }  // namespace
 
 void InstallStopSignals() {
+#ifndef _WIN32
   struct sigaction stop {};
   stop.sa_handler = OnStop;
   sigemptyset(&stop.sa_mask);
@@ -46,10 +90,19 @@ void InstallStopSignals() {
   alarmed.sa_handler = OnAlarm;
   sigemptyset(&alarmed.sa_mask);
   sigaction(SIGALRM, &alarmed, nullptr);
+#else
+  SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+#endif
 }
 
 int StopSignal() { return g_signal.load(); }
 
-void StopSignalsDone() { alarm(0); }
+void StopSignalsDone() {
+#ifndef _WIN32
+  alarm(0);
+#else
+  g_done.store(true);
+#endif
+}
 
 }  // namespace app

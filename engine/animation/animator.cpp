@@ -10,10 +10,12 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/load_error.h"
 #include "engine/core/log.h"
 #include "engine/core/registries.h"
 #include "engine/core/system_registry.h"
+#include "engine/core/yaml_load.h"
 #include "engine/core/yaml_reader.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
@@ -37,6 +39,13 @@ int AnimatorController::ParameterIndex(std::string_view name) const {
 
 namespace {
 
+// Far above the game's animators (3 states, 8 frames, 4 transitions): states and
+// parameters are looked for by name among the others, and a frame is a picture to load.
+constexpr size_t kMostParameters = 100;
+constexpr size_t kMostStates = 200;
+constexpr size_t kMostTransitions = 1000;
+constexpr size_t kMostFrames = 1000;
+
 class AnimatorParser : YamlReader {
  public:
   AnimatorParser(std::string file, Assets* assets, float designHeight)
@@ -50,6 +59,7 @@ class AnimatorParser : YamlReader {
     CheckKeys(root, {"parameters", "states", "transitions"}, "the animator");
     if (auto params = root["parameters"]) {
       if (!params.IsMap()) Fail(params, "parameters must map names to true or false");
+      AtMost(params, kMostParameters, "the animator", "parameters", "an animator");
       for (const auto& kv : params) {
         const std::string name = kv.first.Scalar();
         if (c->ParameterIndex(name) >= 0)
@@ -61,9 +71,11 @@ class AnimatorParser : YamlReader {
     if (!states) Fail(root, "the animator has no states");
     if (!states.IsSequence() || states.size() == 0)
       Fail(states, "states must be a list of at least one state");
+    AtMost(states, kMostStates, "the animator", "states", "an animator");
     for (const auto& s : states) c->states.push_back(ParseState(s, *c));
     if (auto trs = root["transitions"]) {
       if (!trs.IsSequence()) Fail(trs, "transitions must be a list");
+      AtMost(trs, kMostTransitions, "the animator", "transitions", "an animator");
       for (const auto& t : trs) c->transitions.push_back(ParseTransition(t, *c));
     }
     return c;
@@ -90,6 +102,7 @@ class AnimatorParser : YamlReader {
     if (!frames) Fail(s, what + " has no frames");
     if (!frames.IsSequence() || frames.size() == 0)
       Fail(frames, what + " frames must be a list of at least one frame");
+    AtMost(frames, kMostFrames, what, "frames", "a state");
     for (const auto& f : frames) {
       if (!f.IsMap()) Fail(f, what + ": a frame is a mapping with a texture and a duration");
       CheckKeys(f, {"texture", "duration", "offset", "uv"}, "a frame of " + what);
@@ -109,8 +122,11 @@ class AnimatorParser : YamlReader {
       }
       if (assets_) {
         YAML::Node at = f["texture"];
-        if (assets_->Resolve(frame.image).empty())
-          Fail(at, "texture '" + frame.image + "' of " + what + " is not in the asset folders");
+        if (assets_->Resolve(frame.image).empty()) {
+          const std::string notPlain = assets_->NotPlainFault(frame.image);
+          Fail(at, "texture '" + frame.image + "' of " + what +
+                       (notPlain.empty() ? " is not in the asset folders" : ": " + notPlain));
+        }
         if (assets_->HasLoader(typeid(Texture))) {
           try {
             frame.texture = assets_->Load<Texture>(frame.image, designHeight_);
@@ -179,15 +195,13 @@ std::unique_ptr<AnimatorController> ParseWith(const std::string& fileName, Asset
 
 std::unique_ptr<AnimatorController> LoadAnimatorController(const std::string& fullPath,
                                                            Assets* assets, float designHeight) {
-  std::ifstream in(fullPath);
-  if (!in) throw LoadError(fullPath, 0, "cannot be read");
-  return ParseWith(fullPath, assets, designHeight, [&] { return YAML::Load(in); });
+  return ParseWith(fullPath, assets, designHeight, [&] { return LoadYamlFile(fullPath); });
 }
 
 std::unique_ptr<AnimatorController> ParseAnimatorController(const std::string& yaml,
                                                             const std::string& fileName,
                                                             Assets* assets, float designHeight) {
-  return ParseWith(fileName, assets, designHeight, [&] { return YAML::Load(yaml); });
+  return ParseWith(fileName, assets, designHeight, [&] { return LoadYaml(yaml, fileName); });
 }
 
 void RegisterAnimatorLoader(Assets& assets) {

@@ -1,5 +1,9 @@
 #include "engine/audio/audio.h"
 
+#ifdef _WIN32
+// sf_wchar_open, which opens a path of any letters there.
+#define ENABLE_SNDFILE_WINDOWS_PROTOTYPES 1
+#endif
 #include <sndfile.h>
 
 #include <algorithm>
@@ -15,6 +19,7 @@
 #include <utility>
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/files.h"
 #include "engine/core/load_error.h"
 #include "engine/core/log.h"
 
@@ -77,14 +82,43 @@ struct SndFile {
   }
 };
 
+// What a sound may be. The mixer plays the first two channels of a clip and has a silent
+// frame of kMostChannels; rates outside these are no recording's; and no sound of the game
+// lasts more than a minute, so half an hour is a header that lies or a file that is no sound.
+constexpr int kMostChannels = 8;
+constexpr int kLowestRate = 1000;
+constexpr int kHighestRate = 384000;
+constexpr long long kLongestSeconds = 30 * 60;
+
 // Opens a sound and checks its header.
 SndFile Open(const std::string& fullPath) {
   SndFile s;
+#ifdef _WIN32
+  // Its narrow sf_open reads the path in the local code page.
+  s.f = sf_wchar_open(FsPath(fullPath).c_str(), SFM_READ, &s.info);
+#else
   s.f = sf_open(fullPath.c_str(), SFM_READ, &s.info);
+#endif
   if (!s.f)
     throw LoadError(fullPath, 0, std::string("cannot read the sound: ") + sf_strerror(nullptr));
   if (s.info.channels < 1 || s.info.samplerate < 1)
     throw LoadError(fullPath, 0, "the sound has no channels or no sample rate");
+  if (s.info.channels > kMostChannels)
+    throw LoadError(fullPath, 0,
+                    "the sound has " + std::to_string(s.info.channels) +
+                        " channels; a sound has at most " + std::to_string(kMostChannels));
+  if (s.info.samplerate < kLowestRate || s.info.samplerate > kHighestRate)
+    throw LoadError(fullPath, 0,
+                    "the sound's sample rate is " + std::to_string(s.info.samplerate) +
+                        " Hz; a sound has " + std::to_string(kLowestRate) + " to " +
+                        std::to_string(kHighestRate) + " Hz");
+  // Said here, not only when decoded: a voice is decoded when its line comes.
+  if (s.info.frames == 0) throw LoadError(fullPath, 0, "the sound holds no samples");
+  if (s.info.frames / s.info.samplerate > kLongestSeconds)
+    throw LoadError(fullPath, 0,
+                    "the sound lasts " + std::to_string(s.info.frames / s.info.samplerate / 60) +
+                        " minutes by its header; a sound lasts at most " +
+                        std::to_string(kLongestSeconds / 60));
   return s;
 }
 
@@ -92,8 +126,8 @@ SndFile Open(const std::string& fullPath) {
 // floats and converted here rather than by libsndfile, so that float files are scaled like
 // integer ones and NaN or infinities (which would reach the speakers at full scale) become
 // silence.
-sf_count_t ReadSamples(SndFile& file, int16_t* out, sf_count_t frames,
-                       std::vector<float>& scratch) {
+sf_count_t ReadSamples(SndFile& file, int16_t* out, sf_count_t frames, std::vector<float>& scratch,
+                       long long* notFinite = nullptr) {
   const size_t ch = static_cast<size_t>(file.info.channels);
   constexpr sf_count_t kChunk = 16384;
   if (scratch.size() < static_cast<size_t>(kChunk) * ch)
@@ -106,7 +140,12 @@ sf_count_t ReadSamples(SndFile& file, int16_t* out, sf_count_t frames,
     int16_t* to = out + static_cast<size_t>(done) * ch;
     for (size_t i = 0; i < n; ++i) {
       float x = scratch[i];
-      to[i] = std::isfinite(x) ? AudioClip::ToSample(x) : int16_t{0};
+      if (std::isfinite(x)) {
+        to[i] = AudioClip::ToSample(x);
+      } else {
+        to[i] = 0;
+        if (notFinite) ++*notFinite;
+      }
     }
     done += got;
   }
@@ -118,7 +157,9 @@ void CheckDecoded(SndFile& file, const std::string& fullPath) {
     throw LoadError(fullPath, 0, std::string("cannot decode the sound: ") + sf_strerror(file.f));
 }
 
-std::vector<int16_t> Decode(SndFile& file, const std::string& fullPath) {
+// Decodes the whole sound, up to mostFrames: a file that holds more is refused rather than
+// read into memory without end (a header that says a second over hours of sound).
+std::vector<int16_t> Decode(SndFile& file, const std::string& fullPath, long long mostFrames) {
   const size_t ch = static_cast<size_t>(file.info.channels);
   std::vector<int16_t> samples;
   // The header's frame count is a hint: some encoders get it wrong, so read to the end.
@@ -126,14 +167,25 @@ std::vector<int16_t> Decode(SndFile& file, const std::string& fullPath) {
     samples.reserve(static_cast<size_t>(file.info.frames) * ch);
   constexpr sf_count_t kBlock = 16384;
   std::vector<float> scratch;
+  long long notFinite = 0;
   for (;;) {
     const size_t at = samples.size();
     samples.resize(at + static_cast<size_t>(kBlock) * ch);
-    sf_count_t got = ReadSamples(file, samples.data() + at, kBlock, scratch);
+    sf_count_t got = ReadSamples(file, samples.data() + at, kBlock, scratch, &notFinite);
     samples.resize(at + static_cast<size_t>(got) * ch);
     if (got < kBlock) break;
+    if (static_cast<long long>(samples.size() / ch) > mostFrames)
+      throw LoadError(fullPath, 0,
+                      "the sound runs on past " +
+                          std::to_string(mostFrames / file.info.samplerate) +
+                          " seconds, far longer than its header says (" +
+                          std::to_string(file.info.frames / file.info.samplerate) + " s)");
   }
   CheckDecoded(file, fullPath);
+  if (samples.empty()) throw LoadError(fullPath, 0, "the sound holds no samples");
+  if (notFinite > 0)
+    Log("audio: " + fullPath + ": " + std::to_string(notFinite) +
+        " samples are not numbers (NaN or infinite); they play as silence");
   // A header that promised far more than came leaves capacity nobody uses.
   if (samples.capacity() > samples.size() + samples.size() / 8) samples.shrink_to_fit();
   return samples;
@@ -359,7 +411,7 @@ size_t AudioClip::HeldBytes() const {
 
 std::unique_ptr<AudioClip> AudioClip::Load(const std::string& fullPath) {
   SndFile file = Open(fullPath);
-  std::vector<int16_t> samples = Decode(file, fullPath);
+  std::vector<int16_t> samples = Decode(file, fullPath, kLongestSeconds * file.info.samplerate);
   return std::make_unique<AudioClip>(std::move(samples), file.info.channels, file.info.samplerate,
                                      fullPath);
 }
@@ -372,6 +424,7 @@ std::unique_ptr<AudioClip> AudioClip::LoadInBackground(const std::string& fullPa
   if (static_cast<double>(opened.info.frames) > streamAbove * rate) {
     auto stream = std::make_shared<Stream>(std::move(opened), fullPath);
     std::unique_ptr<AudioClip> clip(new AudioClip(channels, rate, fullPath, decoding, stream));
+    clip->headerLength_ = static_cast<double>(opened.info.frames) / rate;
     decoding->work = [stream, fullPath](Decoding& d) {
       // Only the first chunk is decoded now: decoding minutes of music is what start-up
       // would wait for longest. The length is the header's (exact for the formats the
@@ -402,7 +455,17 @@ std::unique_ptr<AudioClip> AudioClip::LoadInBackground(const std::string& fullPa
   }
   auto file = std::make_shared<SndFile>(std::move(opened));
   std::unique_ptr<AudioClip> clip(new AudioClip(channels, rate, fullPath, decoding, nullptr));
-  decoding->work = [file, fullPath](Decoding& d) { d.samples = Decode(*file, fullPath); };
+  clip->headerLength_ = static_cast<double>(file->info.frames) / rate;
+  // Held whole because its header says it is short: twice the streaming length (or the
+  // header's, if longer) is as far as such a clip is believed.
+  const long long most = std::min<long long>(
+      kLongestSeconds * rate,
+      std::max<long long>(file->info.frames,
+                          static_cast<long long>(std::min(streamAbove, 1e9) * rate)) *
+          2);
+  decoding->work = [file, fullPath, most](Decoding& d) {
+    d.samples = Decode(*file, fullPath, most);
+  };
   run([decoding] { decoding->Claim(); });
   return clip;
 }

@@ -57,6 +57,9 @@ class AudioClip {
                                                      double streamAbove = 1e300);
 
   float Length() const;  // seconds
+  // The length the file's header gives, in seconds, known before any decoding (the
+  // decoded length for a clip made from samples).
+  double HeaderLength() const { return headerLength_ >= 0 ? headerLength_ : Length(); }
   int Channels() const { return channels_; }
   int SampleRate() const { return sampleRate_; }
   long long Frames() const {
@@ -109,6 +112,7 @@ class AudioClip {
   mutable long long frames_ = 0;
   int channels_;
   int sampleRate_;
+  double headerLength_ = -1;
   std::string path_;
   mutable std::shared_ptr<Decoding> decoding_;
   std::shared_ptr<Stream> stream_;                 // set for a streamed clip

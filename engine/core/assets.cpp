@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/core/files.h"
 #include "engine/core/job_pool.h"
 #include "engine/core/load_error.h"
 #include "engine/core/scene.h"
@@ -18,7 +19,7 @@ std::string Assets::PathFault(const std::string& path) {
   namespace fs = std::filesystem;
   if (path.empty()) return "an empty asset path";
   if (path.find('\0') != std::string::npos) return "an asset path with a zero byte";
-  fs::path p(path);
+  fs::path p = FsPath(path);
   if (p.is_absolute() || p.has_root_name() || p.has_root_directory())
     return "asset paths are relative to the asset folders, not absolute";
   fs::path normal = p.lexically_normal();
@@ -31,10 +32,43 @@ std::string Assets::Resolve(const std::string& path) const {
   namespace fs = std::filesystem;
   if (!PathFault(path).empty()) return "";
   for (const auto& r : roots_) {
-    fs::path p = fs::path(r) / path;
+    fs::path p = FsPath(r) / FsPath(path);
     std::error_code ec;
-    // Only plain files: a device or a pipe (/dev/zero) would be read without end.
-    if (fs::is_regular_file(p, ec)) return p.string();
+    // Only plain files: a device or a pipe (/dev/zero) would be read without end. The first
+    // folder holding the name decides, so that a folder or a pipe there is told of rather
+    // than passed over for the file of a later folder.
+    if (fs::is_regular_file(p, ec)) return Utf8(p);
+    if (fs::exists(fs::symlink_status(p, ec))) return "";
+  }
+  return "";
+}
+
+std::string Assets::NotPlainFault(const std::string& path) const {
+  namespace fs = std::filesystem;
+  if (!PathFault(path).empty()) return "";
+  for (const auto& r : roots_) {
+    const fs::path p = FsPath(r) / FsPath(path);
+    std::error_code ec;
+    const fs::file_status link = fs::symlink_status(p, ec);
+    if (ec || !fs::exists(link)) continue;
+    if (fs::is_regular_file(fs::status(p, ec))) return "";
+    const fs::file_status target = fs::status(p, ec);
+    std::string what;
+    if (ec && ec == std::errc::too_many_symbolic_link_levels)
+      what = "a link that leads round in a loop";
+    else if (ec || !fs::exists(target))
+      what = "a link to nothing";
+    else if (fs::is_directory(target))
+      what = "a folder";
+    else if (fs::is_fifo(target))
+      what = "a pipe";
+    else if (fs::is_socket(target))
+      what = "a socket";
+    else if (fs::is_character_file(target) || fs::is_block_file(target))
+      what = "a device";
+    else
+      continue;
+    return "not a plain file but " + what;
   }
   return "";
 }
@@ -75,7 +109,10 @@ void* Assets::LoadAny(const std::type_info& type, const std::string& path, float
   try {
     if (std::string fault = PathFault(path); !fault.empty()) throw LoadError(path, 0, fault);
     std::string full = Resolve(path);
-    if (full.empty()) throw LoadError(path, 0, "file not found in the asset folders");
+    if (full.empty()) {
+      const std::string notPlain = NotPlainFault(path);
+      throw LoadError(path, 0, notPlain.empty() ? "file not found in the asset folders" : notPlain);
+    }
     if (std::string fault = FileSizeFault(full, kLargestFile, "an asset"); !fault.empty())
       throw LoadError(path, 0, fault);
     asset = loader.load(full, designHeight);

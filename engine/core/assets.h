@@ -32,6 +32,9 @@ class Assets {
   // What is wrong with an asset path ("" if nothing): asset paths are relative and stay
   // inside the asset folders.
   static std::string PathFault(const std::string& path);
+  // Why path resolves to nothing though an asset folder holds something by that name (a
+  // folder, a device, a pipe, a link to itself or to nothing); "" if none holds anything.
+  std::string NotPlainFault(const std::string& path) const;
   // No asset file is larger: the biggest the game ships is under a megabyte.
   static constexpr unsigned long long kLargestFile = 64ull << 20;
 

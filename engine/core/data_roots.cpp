@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/files.h"
+
 #ifndef GAME_DATA_FROM_BINARY
 #define GAME_DATA_FROM_BINARY "../share/games/longwayhome"
 #endif
@@ -27,18 +29,18 @@ bool IsDir(const fs::path& p) {
 std::string Tidy(const fs::path& p) {
   std::error_code ec;
   fs::path c = fs::weakly_canonical(p, ec);
-  return (ec ? p.lexically_normal() : c).string();
+  return Utf8(ec ? p.lexically_normal() : c);
 }
 
 }  // namespace
 
 std::vector<std::string> DataSearchPlaces(const std::string& binaryDir) {
-  fs::path dir = binaryDir.empty() ? fs::path(".") : fs::path(binaryDir);
+  fs::path dir = binaryDir.empty() ? fs::path(".") : FsPath(binaryDir);
   return {Tidy(dir / "assets"), Tidy(dir / kInstalledDataFromBinary)};
 }
 
 std::vector<std::string> DataRootsBeside(const std::string& binaryDir) {
-  fs::path dir = binaryDir.empty() ? fs::path(".") : fs::path(binaryDir);
+  fs::path dir = binaryDir.empty() ? fs::path(".") : FsPath(binaryDir);
   std::vector<std::string> roots;
   // The build tree wins: a developer running build/longwayhome wants the sources' data even
   // when an older copy of the game is installed under the same prefix.

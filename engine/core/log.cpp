@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "engine/core/utf8.h"
+
 namespace engine {
 namespace {
 LogSink& Sink() {
@@ -11,7 +13,9 @@ LogSink& Sink() {
 }
 }  // namespace
 
-void Log(std::string_view line) {
+void Log(std::string_view raw) {
+  // Lines carry text from data files and the system; a terminal must not act on it.
+  const std::string line = ForTerminal(raw);
   if (Sink()) {
     Sink()(line);
     return;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <future>
 #include <map>
@@ -15,11 +16,13 @@
 #include "engine/core/component.h"
 #include "engine/core/data_number.h"
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/job_pool.h"
 #include "engine/core/load_error.h"
 #include "engine/core/required_finds.h"
 #include "engine/core/scene.h"
 #include "engine/core/yaml_ahead.h"
+#include "engine/core/yaml_load.h"
 #include "engine/core/yaml_reader.h"
 
 namespace engine {
@@ -284,6 +287,7 @@ class Loader {
 
   std::unique_ptr<Scene> Load(const std::string& path) {
     ReadFile(path, 0);
+    CheckPlaces();
     CheckSingleInstances();
     // Pictures and rigs are loaded on all cores first; the pass below then finds them
     // loaded, and reports in order whatever is wrong.
@@ -311,6 +315,23 @@ class Loader {
   Engine& GetEngine() { return engine_; }
 
  private:
+  // Each number of a transform is bounded, but a chain of parents multiplies them: scales of
+  // a million seven deep pass what a float holds, and the physics and the renderer would
+  // take an infinite place.
+  void CheckPlaces() const {
+    for (const auto& [o, file, line] : placed_) {
+      const Vec3 p = o->WorldPosition(), s = o->LossyWorldScale();
+      const float r = o->WorldRotation();
+      if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(s.x) &&
+          std::isfinite(s.y) && std::isfinite(s.z) && std::isfinite(r))
+        continue;
+      throw LoadError(file, line,
+                      "object '" + o->Path() +
+                          "': its place in the world is not a finite number (its position and "
+                          "scale and its parents' multiply past what a number holds)");
+    }
+  }
+
   // Two of a type that the others find by type: they would all talk to the first, and the
   // second would run on its own, half set up.
   void CheckSingleInstances() const {
@@ -353,17 +374,7 @@ class Loader {
     if (std::string fault = FileSizeFault(path, kLargestFile, "a scene file"); !fault.empty())
       throw LoadError(path, 0, fault);
     YAML::Node root;
-    try {
-      if (!(ahead_ && ahead_->Take(path, root))) root = YAML::LoadFile(path);
-    } catch (const YAML::BadFile&) {
-      throw LoadError(path, 0, "cannot read the scene file");
-    } catch (const YAML::DeepRecursion& e) {
-      throw LoadError(
-          path, e.mark.line + 1,
-          "lists and mappings nest more than " + std::to_string(e.depth()) + " levels deep");
-    } catch (const YAML::Exception& e) {
-      throw LoadError(path, e.mark.line + 1, e.msg);
-    }
+    if (!(ahead_ && ahead_->Take(path, root))) root = LoadYamlFile(path);
     if (!root.IsMap()) throw LoadError(path, 1, "a scene file is a mapping with 'objects'");
     CheckUniqueKeys(root, path, "the scene file");
     for (const auto& kv : root) {
@@ -390,15 +401,15 @@ class Loader {
     if (auto include = root["include"]) {
       if (!include.IsSequence())
         throw LoadError(path, LineOf(include), "include must be a list of files");
-      auto dir = std::filesystem::path(path).parent_path();
+      auto dir = FsPath(path).parent_path();
       for (const auto& f : include) {
         if (!f.IsScalar()) throw LoadError(path, LineOf(f), "include must name files");
         if (std::string fault = Assets::PathFault(f.Scalar()); !fault.empty())
           throw LoadError(path, LineOf(f), "include " + f.Scalar() + ": " + fault);
-        auto p = (dir / f.Scalar()).string();
+        auto p = Utf8(dir / FsPath(f.Scalar()));
         // The error-code form: a name too long for the system is "not found", not a throw.
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(p, ec))
+        if (!std::filesystem::is_regular_file(FsPath(p), ec))
           throw LoadError(path, LineOf(f), "included file not found: " + f.Scalar());
         ReadFile(p, depth + 1);
       }
@@ -416,6 +427,7 @@ class Loader {
       throw LoadError(file, LineOf(n),
                       "the scene has more than " + std::to_string(kMostObjects) + " objects");
     SceneObject* o = scene_->CreateObject(name.Scalar(), parent);
+    placed_.push_back({o, file, LineOf(n)});
     std::string where = "object '" + o->Path() + "'";
     auto number = [&](const YAML::Node& x, const char* key) {
       double d = 0;
@@ -512,6 +524,13 @@ class Loader {
   std::unique_ptr<Scene> scene_;
   std::vector<PendingComponent> pending_;
   SceneFilesAhead::Files* ahead_;
+  // Every object read, with where it was read, for the checks of the whole scene.
+  struct Placed {
+    SceneObject* object;
+    std::string file;
+    int line;
+  };
+  std::vector<Placed> placed_;
   int filesRead_ = 0;
   int objectsRead_ = 0;
   int componentsRead_ = 0;
@@ -576,18 +595,18 @@ void ParseAhead(const std::string& path, int depth, std::map<std::string, YAML::
       parsed.count(path))
     return;
   std::error_code ec;
-  const auto bytes = std::filesystem::file_size(path, ec);
+  const auto bytes = std::filesystem::file_size(FsPath(path), ec);
   if (ec || bytes > kLargestFile) return;
   try {
-    const YAML::Node root = YAML::LoadFile(path);
+    const YAML::Node root = LoadYamlFile(path);
     parsed[path] = root;
     const YAML::Node include = root.IsMap() ? root["include"] : YAML::Node();
     if (!include.IsSequence()) return;
-    const auto dir = std::filesystem::path(path).parent_path();
+    const auto dir = FsPath(path).parent_path();
     for (const auto& f : include) {
       if (!f.IsScalar() || !Assets::PathFault(f.Scalar()).empty()) return;
-      const auto p = (dir / f.Scalar()).string();
-      if (!std::filesystem::is_regular_file(p, ec)) return;
+      const auto p = Utf8(dir / FsPath(f.Scalar()));
+      if (!std::filesystem::is_regular_file(FsPath(p), ec)) return;
       ParseAhead(p, depth + 1, parsed);
     }
   } catch (...) {

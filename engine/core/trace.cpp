@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 
 namespace engine {
 
@@ -15,7 +17,8 @@ Trace::~Trace() {
 
 bool Trace::Open(const std::string& path) {
   if (file_) std::fclose(file_);
-  file_ = std::fopen(path.c_str(), "w");
+  // Bytes as they are: Windows' text mode would end each line with \r\n.
+  file_ = OpenFile(path, "wb");
   path_ = path;
   writeError_.clear();
   return file_ != nullptr;
@@ -27,20 +30,23 @@ std::string Trace::Escape(const std::string& s) {
   for (size_t i = 0; i < s.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c >= 0x80) {
-      // One whole UTF-8 sequence is kept as it is; anything else is one replacement mark.
-      const int more = (c >> 5) == 6 && c >= 0xC2    ? 1
-                       : (c >> 4) == 14              ? 2
-                       : (c >> 3) == 30 && c <= 0xF4 ? 3
-                                                     : -1;
-      bool whole = more > 0;
-      for (int k = 1; whole && k <= more; ++k)
-        whole = i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-      if (whole) {
-        out.append(s, i, static_cast<size_t>(more) + 1);
-        i += static_cast<size_t>(more);
-      } else {
+      // A whole UTF-8 sequence is kept as it is, but for the controls a line reader splits
+      // or acts on (C1, U+2028, U+2029), which are written as escapes; anything that is not
+      // UTF-8 is one replacement mark.
+      const size_t n = Utf8SequenceAt(s, i);
+      if (n == 0) {
         out += "\\ufffd";
+        continue;
       }
+      const char32_t cp = Utf8Decode(s, i, n);
+      if (IsControl(cp)) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(cp));
+        out += buf;
+      } else {
+        out.append(s, i, n);
+      }
+      i += n - 1;
       continue;
     }
     switch (c) {

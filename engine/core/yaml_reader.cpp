@@ -3,8 +3,10 @@
 #include <yaml-cpp/depthguard.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "engine/core/data_number.h"
+#include "engine/core/files.h"
 #include "engine/core/load_error.h"
 
 namespace engine {
@@ -59,6 +61,13 @@ float YamlReader::Number(const YAML::Node& n, const std::string& what) const {
   std::string fault = DataNumberFault(v);
   if (!fault.empty()) Fail(n, what + " must be " + fault + ", not \"" + n.Scalar() + "\"");
   return static_cast<float>(v);
+}
+
+void YamlReader::AtMost(const YAML::Node& list, size_t most, const std::string& holder,
+                        const char* items, const std::string& kind) const {
+  if (list.size() > most)
+    Fail(list, holder + " has " + std::to_string(list.size()) + " " + items + "; " + kind +
+                   " has at most " + std::to_string(most));
 }
 
 Vec2 YamlReader::Pair(const YAML::Node& n, const std::string& what) const {

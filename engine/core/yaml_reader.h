@@ -44,6 +44,11 @@ class YamlReader {
   // A number as data numbers are (DataNumberFault).
   float Number(const YAML::Node& n, const std::string& what) const;
   Vec2 Pair(const YAML::Node& n, const std::string& what) const;
+  // Fails at list (a sequence or a mapping) if it holds more than most entries: "the rig
+  // has 30000 bones; a rig has at most 1000". Checked before the entries are read, since
+  // reading them costs by their number (each name is looked for among the others).
+  void AtMost(const YAML::Node& list, size_t most, const std::string& holder, const char* items,
+              const std::string& kind) const;
 
  private:
   std::string file_;

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <unordered_map>
+
+#include "engine/core/files.h"
+#include "engine/core/utf8.h"
 
 namespace engine {
 namespace {
@@ -281,6 +286,13 @@ class DialogueGraphParser {
     if (!IsDecimal(rest)) {
       return Error(line, "tag " + Quote(rest) + " is not a decimal number of seconds");
     }
+    // A wait of hours would stop the story as surely as a loop; -1 is the one negative.
+    const double seconds = std::strtod(std::string(rest).c_str(), nullptr);
+    if (seconds != -1 && !(seconds >= 0 && seconds <= DialogueGraph::kLongestTag)) {
+      return Error(line, "tag " + Quote(rest) + " is not -1 or a wait from 0 to " +
+                             std::to_string(static_cast<int>(DialogueGraph::kLongestTag)) +
+                             " seconds");
+    }
     node.tag = rest;
   }
 
@@ -288,7 +300,18 @@ class DialogueGraphParser {
     if (text.find('<') != std::string_view::npos) {
       Error(line, "text contains \"<\", which the typewriter keeps for its hiding tag");
     }
-    if (!ValidUtf8(text)) return Error(line, "text is not UTF-8");
+    if (Utf8Fault(text) != std::string_view::npos) return Error(line, "text is not UTF-8");
+    for (size_t i = 0; i < text.size();) {
+      const size_t n = Utf8SequenceAt(text, i);
+      const char32_t cp = Utf8Decode(text, i, n);
+      // A bubble shows no control character, and the log must not pass one to a terminal.
+      if (IsControl(cp) && cp != '\t') {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+        return Error(line, std::string("text holds the control character ") + code);
+      }
+      i += n;
+    }
     int characters = 0;
     for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
     if (characters > DialogueGraph::kMostCharacters) {
@@ -297,24 +320,6 @@ class DialogueGraphParser {
                       std::to_string(DialogueGraph::kMostCharacters) +
                       " (split it into lines of their own)");
     }
-  }
-
-  static bool ValidUtf8(std::string_view s) {
-    for (size_t i = 0; i < s.size();) {
-      const unsigned char c = static_cast<unsigned char>(s[i]);
-      const int more = c < 0x80         ? 0
-                       : (c >> 5) == 6  ? 1
-                       : (c >> 4) == 14 ? 2
-                       : (c >> 3) == 30 ? 3
-                                        : -1;
-      if (more < 0) return false;
-      for (int k = 1; k <= more; ++k)
-        if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
-          return false;
-      if (more == 1 && c < 0xC2) return false;  // an overlong form of a plain character
-      i += 1 + more;
-    }
-    return true;
   }
 
   void AddEdge(int slot, const std::optional<int>& target, int line, const char* kind) {
@@ -473,7 +478,7 @@ DialogueGraph DialogueGraph::Parse(std::string_view text, const std::string& fil
 }
 
 DialogueGraph DialogueGraph::LoadFile(const std::string& path, std::vector<LoadError>& errors) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::ifstream in(FsPath(path), std::ios::binary | std::ios::ate);
   if (!in) {
     errors.emplace_back(path, 0, "cannot open the file");
     return {};

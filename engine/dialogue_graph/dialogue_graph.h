@@ -37,6 +37,8 @@ class DialogueGraph {
   // A line longer than this does not fit a speech bubble, and types for so long that the
   // player walks past whatever comes after it.
   static constexpr int kMostCharacters = 160;
+  // The longest wait a tag may ask for before its line, in seconds; the graph waits 1.5.
+  static constexpr double kLongestTag = 60;
   // Throws the first fault (in file order) as a LoadError naming fileName and the line.
   static DialogueGraph Parse(std::string_view text, const std::string& fileName);
   // Collects every fault, in file order, into errors instead of throwing. When errors is not

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/core/assets.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/dialogue_graph/dialogue_graph.h"
 
@@ -23,20 +25,22 @@ void DialogueRuntime::LoadDialogue(const std::string& name) {
   if (!IsPlainName(name)) {
     throw LoadError(relative, 0, "a dialogue name is a file name without folders");
   }
-  for (const std::string& root : assetRoots_) {
-    const std::filesystem::path path = std::filesystem::path(root) / relative;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) continue;
-    DialogueGraph graph = DialogueGraph::LoadFile(path.string());
+  // Found as every asset is: the first folder holding the name decides, and a folder or a
+  // pipe there is told of.
+  const Assets assets(assetRoots_);
+  if (const std::string path = assets.Resolve(relative); !path.empty()) {
+    DialogueGraph graph = DialogueGraph::LoadFile(path);
     if (graph.Name() != name) {
       throw LoadError(
-          path.string(), graph.HeaderLine(),
+          path, graph.HeaderLine(),
           "declares dialogue \"" + graph.Name() + "\" but is loaded as \"" + name + "\"");
     }
     graph_ = std::move(graph);
     Enter(0);
     return;
   }
+  if (const std::string fault = assets.NotPlainFault(relative); !fault.empty())
+    throw LoadError(relative, 0, fault);
   std::string roots;
   for (const std::string& root : assetRoots_) roots += (roots.empty() ? "" : ", ") + root;
   throw LoadError(relative, 0,

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <utility>
 
+#include "engine/core/log.h"
 #include "engine/core/registries.h"
 #include "engine/core/scene.h"
 #include "engine/physics/trigger_action.h"
@@ -14,7 +17,48 @@ namespace engine {
 
 namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+// No shape of the town is smaller; the clamp keeps a shape the scale squeezes flat a shape.
+constexpr float kSmallestHalfExtent = 0.001f;
+// Box2D refuses (asserts on) a polygon whose area, as it sums it in floats from the first
+// corner, is not above FLT_EPSILON; a tiny box far from its body's centre sums to nothing.
+// A square millimetre leaves a margin over that.
+constexpr float kSmallestArea = 1e-6f;
+
+// The area Box2D finds for the box it is given, with the same float arithmetic
+// (b2PolygonShape::SetAsBox, then ComputeMass's triangle fan).
+float BoxAreaAsBox2DSumsIt(float hx, float hy, float cx, float cy) {
+  const float x[4] = {-hx + cx, hx + cx, hx + cx, -hx + cx};
+  const float y[4] = {-hy + cy, -hy + cy, hy + cy, hy + cy};
+  float area = 0;
+  for (int i = 0; i < 4; ++i) {
+    const int j = (i + 1) % 4;
+    const float e1x = x[i] - x[0], e1y = y[i] - y[0];
+    const float e2x = x[j] - x[0], e2y = y[j] - y[0];
+    area += 0.5f * (e1x * e2y - e1y * e2x);
+  }
+  return area;
 }
+
+std::string Shown(float v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+
+struct BoxShape {
+  float hx, hy, cx, cy;
+};
+
+BoxShape BoxOf(const Collider2D& c, Vec3 s) {
+  return {std::max(kSmallestHalfExtent, c.size.x * std::fabs(s.x) / 2),
+          std::max(kSmallestHalfExtent, c.size.y * std::fabs(s.y) / 2), c.offset.x * s.x,
+          c.offset.y * s.y};
+}
+
+bool BoxTooSmall(const BoxShape& b) {
+  return !(BoxAreaAsBox2DSumsIt(b.hx, b.hy, b.cx, b.cy) >= kSmallestArea);
+}
+}  // namespace
 
 struct PhysicsSystem::Impl : public b2ContactListener {
   std::unique_ptr<b2World> world;
@@ -54,6 +98,17 @@ void Collider2D::Fields(FieldVisitor& f) {
   f("radius", radius);
   f("offset", offset);
   f("isTrigger", isTrigger);
+  if (shape != "box" && shape != "circle")
+    f.Reject("shape", "expected box or circle, found \"" + shape + "\"");
+  if (shape == "circle" && !(radius > 0))
+    f.Reject("radius", "expected a radius above 0, found " + Shown(radius));
+  if (shape == "box" && !(size.x > 0 && size.y > 0))
+    f.Reject("size", "expected a width and a height above 0, found [" + Shown(size.x) + ", " +
+                         Shown(size.y) + "]");
+  if (shape == "box" && BoxTooSmall(BoxOf(*this, Object().LossyWorldScale())))
+    f.Reject(offset.x == 0 && offset.y == 0 ? "size" : "offset",
+             "the box is too small for the physics at its distance from the object's centre "
+             "(it needs an area of a square millimetre there, in the world's scale)");
 }
 
 void Collider2D::Awake() {
@@ -74,6 +129,12 @@ void Rigidbody2D::Fields(FieldVisitor& f) {
   f("gravityScale", gravityScale);
   f("mass", mass);
   f("linearDamping", linearDamping);
+  if (bodyType != "kinematic" && bodyType != "dynamic")
+    f.Reject("bodyType", "expected kinematic or dynamic, found \"" + bodyType + "\"");
+  // The body's density is its mass over its shape's area: without mass it has none.
+  if (!(mass > 0)) f.Reject("mass", "expected a mass above 0, found " + Shown(mass));
+  if (!(linearDamping >= 0))
+    f.Reject("linearDamping", "expected 0 or more, found " + Shown(linearDamping));
 }
 
 void Rigidbody2D::AddForce(Vec2 force) {
@@ -162,8 +223,18 @@ void PhysicsSystem::MakeBody(void* worldPtr, Collider2D* c) {
   } else {
     def.type = b2_staticBody;
   }
-  b2Body* body = world.CreateBody(&def);
   Vec3 s = o.LossyWorldScale();
+  // The load refuses such places; one set in play is kept out of Box2D, which asserts on it.
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(def.angle) ||
+      !std::isfinite(s.x) || !std::isfinite(s.y)) {
+    if (!c->unusableSaid_)
+      Log("object '" + o.Path() + "': its place in the world is not a finite number; its " +
+          "Collider2D is left out of the physics");
+    c->unusableSaid_ = true;
+    impl_->fresh.push_back(c);  // tried again at the next step
+    return;
+  }
+  b2Body* body = world.CreateBody(&def);
   float sx = std::fabs(s.x), sy = std::fabs(s.y);
   b2FixtureDef fd;
   fd.isSensor = c->isTrigger;
@@ -171,17 +242,27 @@ void PhysicsSystem::MakeBody(void* worldPtr, Collider2D* c) {
   b2PolygonShape box;
   b2CircleShape circle;
   if (c->shape == "circle") {
-    circle.m_radius = std::max(0.001f, c->radius * sx);
+    circle.m_radius = std::max(kSmallestHalfExtent, c->radius * sx);
     circle.m_p.Set(c->offset.x * s.x, c->offset.y * s.y);
     fd.shape = &circle;
   } else {
-    box.SetAsBox(std::max(0.001f, c->size.x * sx / 2), std::max(0.001f, c->size.y * sy / 2),
-                 b2Vec2(c->offset.x * s.x, c->offset.y * s.y), 0);
+    const BoxShape b = BoxOf(*c, s);
+    box.SetAsBox(b.hx, b.hy, b2Vec2(b.cx, b.cy), 0);
     fd.shape = &box;
   }
   float area = c->shape == "circle" ? 3.14159f * circle.m_radius * circle.m_radius
                                     : c->size.x * sx * c->size.y * sy;
-  fd.density = rb && area > 0 ? rb->mass / area : 1;
+  fd.density = rb && area > 0 && rb->mass > 0 ? rb->mass / area : 1;
+  // The load refuses such a box; a scale changed since then may still make one. Without
+  // density Box2D never sums its area, and the body keeps a mass of its own.
+  if (c->shape != "circle" && BoxTooSmall(BoxOf(*c, s))) {
+    if (!c->unusableSaid_)
+      Log("object '" + o.Path() +
+          "': its Collider2D has shrunk too small for the physics; "
+          "it is given no mass");
+    c->unusableSaid_ = true;
+    fd.density = 0;
+  }
   body->CreateFixture(&fd);
   c->body_ = body;
   c->rigidbody_ = rb;
@@ -195,9 +276,10 @@ void PhysicsSystem::MakeBody(void* worldPtr, Collider2D* c) {
 
 void PhysicsSystem::Step(Scene& scene, float dt) {
   b2World& world = *impl_->world;
-  for (Collider2D* c : impl_->fresh)
+  // Taken out first: a body that cannot be made yet goes back in.
+  const std::vector<Collider2D*> fresh = std::exchange(impl_->fresh, {});
+  for (Collider2D* c : fresh)
     if (!c->body_ && !scene.IsDestroyed(&c->Object())) MakeBody(&world, c);
-  impl_->fresh.clear();
 
   for (Collider2D* c : impl_->colliders) {
     auto* body = static_cast<b2Body*>(c->body_);
@@ -210,13 +292,17 @@ void PhysicsSystem::Step(Scene& scene, float dt) {
     if (!wasOn && rb && rb->IsDynamic()) {
       // Switched on again: it starts from where its object is now, at rest.
       Vec3 p = c->Object().WorldPosition();
-      body->SetTransform(b2Vec2(p.x, p.y), c->Object().WorldRotation() * kDegToRad);
+      const float angle = c->Object().WorldRotation() * kDegToRad;
+      if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(angle))
+        body->SetTransform(b2Vec2(p.x, p.y), angle);
       body->SetLinearVelocity(b2Vec2(0, 0));
       body->SetAngularVelocity(0);
     }
     if (!rb || !rb->IsDynamic()) {
       Vec3 p = c->Object().WorldPosition();
-      body->SetTransform(b2Vec2(p.x, p.y), c->Object().WorldRotation() * kDegToRad);
+      const float angle = c->Object().WorldRotation() * kDegToRad;
+      if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(angle))
+        body->SetTransform(b2Vec2(p.x, p.y), angle);
       if (rb) body->SetLinearVelocity(b2Vec2(0, 0));
     } else {
       if (rb->velocitySet_) {

@@ -37,6 +37,7 @@ class Collider2D : public Component {
   void* body_ = nullptr;  // b2Body*, owned by the system
   PhysicsSystem* system_ = nullptr;
   Rigidbody2D* rigidbody_ = nullptr;  // the body's settings on the same object, if any
+  bool unusableSaid_ = false;         // a shape or place Box2D cannot take was logged
 };
 
 class Rigidbody2D : public Component {

@@ -16,10 +16,13 @@ bool IsSoftwareRasteriser(const std::string& glRenderer) {
   std::string s = glRenderer;
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
   // Mesa's llvmpipe, softpipe and swrast ("Software Rasterizer"), Google's SwiftShader,
-  // Windows' "GDI Generic" and Apple's "Software Renderer". Hardware drivers built on LLVM
-  // ("AMD Radeon ... LLVM 15") are not among them.
+  // Windows' "GDI Generic" (its OpenGL without a driver) and Apple's "Software Renderer".
+  // Direct3D on a Windows without a driver for the GPU runs on WARP, whose adapter is the
+  // "Microsoft Basic Render Driver" or the "Microsoft Basic Display Adapter". Hardware
+  // drivers built on LLVM ("AMD Radeon ... LLVM 15") are not among them.
   for (const char* name : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer",
-                           "software rasteriser", "software renderer", "gdi generic", "swrast"})
+                           "software rasteriser", "software renderer", "gdi generic", "swrast",
+                           "microsoft basic render driver", "microsoft basic display adapter"})
     if (s.find(name) != std::string::npos) return true;
   return false;
 }
@@ -46,7 +49,7 @@ RenderPathChoice ChooseRenderPath(RenderPath asked, const std::optional<std::str
   const std::string name = gpuRenderer->empty() ? "an accelerated renderer" : *gpuRenderer;
   if (asked == RenderPath::Gpu) return {false, name + ", asked for with --renderer gpu"};
   if (!gpuRenderer->empty() && IsSoftwareRasteriser(*gpuRenderer))
-    return {true, "OpenGL here is " + *gpuRenderer +
+    return {true, "the GPU here is " + *gpuRenderer +
                       ", which draws on the CPU (--renderer gpu uses it all the same)"};
   return {false, name};
 }

@@ -14,7 +14,8 @@ namespace engine {
 // "auto", "software", "gpu"; nullopt for anything else.
 std::optional<RenderPath> ParseRenderPath(const std::string& name);
 
-// Whether an OpenGL renderer string (GL_RENDERER) names a rasteriser that runs on the CPU.
+// Whether an OpenGL renderer string (GL_RENDERER) or a Direct3D adapter's name names a
+// rasteriser that runs on the CPU.
 bool IsSoftwareRasteriser(const std::string& glRenderer);
 
 // What OpenGL would turn out to be, where that is plain without loading it: "llvmpipe
@@ -31,8 +32,8 @@ struct RenderPathChoice {
 };
 
 // What to draw with, given the switch and what the accelerated renderer turned out to be:
-// gpuRenderer is the GL_RENDERER string of the accelerated renderer (empty when it is not
-// OpenGL and so cannot be asked), or nullopt when no accelerated renderer could be made.
+// gpuRenderer is what the accelerated renderer draws with (detail::AdapterName: empty when it
+// cannot be asked), or nullopt when no accelerated renderer could be made.
 RenderPathChoice ChooseRenderPath(RenderPath asked, const std::optional<std::string>& gpuRenderer);
 
 }  // namespace engine

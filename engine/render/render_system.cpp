@@ -24,6 +24,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/core/files.h"
 #include "engine/core/job_pool.h"
 #include "engine/core/log.h"
 #include "engine/core/registries.h"
@@ -31,6 +32,7 @@
 #include "engine/core/system_registry.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/camera.h"
+#include "engine/render/detail/adapter_name.h"
 #include "engine/render/detail/atlas.h"
 #include "engine/render/detail/blend.h"
 #include "engine/render/detail/scaled_copies.h"
@@ -477,7 +479,7 @@ void AddSaturated(unsigned char* p, const unsigned char* up, const unsigned char
 
 bool PathExists(const char* path) {
   std::error_code ec;
-  return std::filesystem::exists(path, ec);
+  return std::filesystem::exists(FsPath(path), ec);
 }
 
 // Whether d is a solid quad, upright on screen, over every pixel of the picture.
@@ -559,20 +561,6 @@ struct RenderSystem::Impl {
     copies.SetFormat(surface->format->format);
   }
 
-  // The GL_RENDERER string of an OpenGL renderer ("" for any other kind). Its context is
-  // current right after it was made.
-  static std::string GlRendererName(SDL_Renderer* r) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name ||
-        std::strncmp(info.name, "opengl", 6) != 0)
-      return "";
-    using GetString = const unsigned char* (*)(unsigned);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    constexpr unsigned kGlRenderer = 0x1F01;
-    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
-    return name ? reinterpret_cast<const char*>(name) : "";
-  }
-
   void MakeWindowed(RenderPath asked) {
     // A software renderer named from outside is a wish for the software path.
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
@@ -583,12 +571,15 @@ struct RenderSystem::Impl {
       // Where the answer is certain without loading OpenGL (which stays in memory once
       // loaded, some 60 MiB for a software rasteriser), it is not asked.
       if (auto known = SoftwareGlWithoutAsking(&SDL_getenv, &PathExists)) gpu = *known;
+      // Wine's Direct3D, which would be made and thrown away, costs as much again.
+      else if (auto wine = detail::AdapterBeforeMaking(); wine && IsSoftwareRasteriser(*wine))
+        gpu = *wine;
     }
     if (asked != RenderPath::Software && !gpu) {
       // No vsync: the frame loop paces itself.
       renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
       if (renderer)
-        gpu = GlRendererName(renderer);
+        gpu = detail::AdapterName(renderer);
       else
         Log(std::string("no accelerated renderer: ") + SDL_GetError());
     }
@@ -995,7 +986,7 @@ bool RenderSystem::SaveScreenshot(const std::string& file) {
     return false;
   }
   std::error_code ec;
-  auto parent = std::filesystem::path(file).parent_path();
+  auto parent = FsPath(file).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(p.rgba.data(), p.width, p.height, 32,
                                                       p.width * 4, SDL_PIXELFORMAT_RGBA32);
@@ -1013,7 +1004,7 @@ bool RenderSystem::SaveScreenshot(const std::string& file) {
     return false;
   }
   errno = 0;
-  std::FILE* out = std::fopen(file.c_str(), "wb");
+  std::FILE* out = OpenFile(file, "wb");
   bool written = out && std::fwrite(png.data(), 1, static_cast<size_t>(size), out) ==
                             static_cast<size_t>(size);
   written = out && std::fflush(out) == 0 && written;

@@ -18,8 +18,10 @@
 #include <unordered_set>
 
 #include "engine/core/assets.h"
+#include "engine/core/files.h"
 #include "engine/core/load_error.h"
 #include "engine/core/log.h"
+#include "engine/render/detail/svg_limits.h"
 #include "engine/render/render_stats.h"
 
 namespace engine {
@@ -505,7 +507,7 @@ std::unique_ptr<Texture> Texture::LoadInBackground(const std::string& fullPath, 
 
 std::unique_ptr<Texture> Texture::Read(const std::string& fullPath, float svgScale,
                                        const JobRunner* run) {
-  std::ifstream in(fullPath, std::ios::binary);
+  std::ifstream in(FsPath(fullPath), std::ios::binary);
   if (!in) throw LoadError(fullPath, 0, "cannot open the picture");
   auto bytes = std::make_shared<std::string>((std::istreambuf_iterator<char>(in)),
                                              std::istreambuf_iterator<char>());
@@ -524,12 +526,20 @@ std::unique_ptr<Texture> Texture::Read(const std::string& fullPath, float svgSca
   };
   bool svg = IMG_isSVG(rw) || endsWith(".svg");
   if (!svg) {
+    // Only the formats whose headers are read here: a BMP, GIF, TGA or PNM header that
+    // lies about its size has the decoder take gigabytes before it finds out. The game's
+    // pictures are SVG.
     long long w = 0, h = 0;
-    if (BitmapHeaderSize(*bytes, w, h))
-      if (std::string fault = BitmapSizeFault(w, h); !fault.empty()) {
-        SDL_RWclose(rw);
-        throw LoadError(fullPath, 0, fault);
-      }
+    if (!BitmapHeaderSize(*bytes, w, h)) {
+      SDL_RWclose(rw);
+      throw LoadError(fullPath, 0,
+                      "cannot read the picture: it is not SVG, PNG or JPEG (the formats the "
+                      "game reads), or its header is cut short");
+    }
+    if (std::string fault = BitmapSizeFault(w, h); !fault.empty()) {
+      SDL_RWclose(rw);
+      throw LoadError(fullPath, 0, fault);
+    }
     SDL_Surface* s = IMG_Load_RW(rw, 1);
     if (!s) throw LoadError(fullPath, 0, "cannot read the picture: " + ImageError());
     if (std::string fault = BitmapSizeFault(s->w, s->h); !fault.empty()) {
@@ -560,6 +570,8 @@ std::unique_ptr<Texture> Texture::Read(const std::string& fullPath, float svgSca
           fullPath, 0,
           "cannot read the SVG picture: it has no closing </svg>; is the file cut short?");
   }
+  if (std::string fault = detail::SvgCostFault(*bytes, ownW, ownH); !fault.empty())
+    throw LoadError(fullPath, 0, "the SVG picture costs too much to draw: " + fault);
   const int designW = static_cast<int>(std::lround(ownW)),
             designH = static_cast<int>(std::lround(ownH));
   if (run) {

@@ -11,8 +11,10 @@
 #include <sstream>
 
 #include "engine/core/assets.h"
+#include "engine/core/files.h"
 #include "engine/core/load_error.h"
 #include "engine/core/yaml_ahead.h"
+#include "engine/core/yaml_load.h"
 #include "engine/core/yaml_reader.h"
 #include "engine/render/texture.h"
 
@@ -26,6 +28,14 @@ int SkeletonData::FindAnimation(std::string_view n) const { return IndexByName(a
 
 namespace {
 
+// Far above the game's rigs (some 20 bones and slots, 3 animations, tens of keys): each name
+// is looked for among the others, so a rig of tens of thousands would take minutes to read.
+constexpr size_t kMostBones = 1000;
+constexpr size_t kMostSlots = 1000;
+constexpr size_t kMostAttachments = 100;
+constexpr size_t kMostAnimations = 200;
+constexpr size_t kMostKeys = 10000;
+
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 // Reads one rig file into SkeletonData; every fault throws LoadError at its line.
@@ -38,7 +48,7 @@ class RigParser : YamlReader {
     auto data = std::make_unique<SkeletonData>();
     data_ = data.get();
     data_->path = File();
-    std::string base = std::filesystem::path(File()).filename().string();
+    std::string base = Utf8(FsPath(File()).filename());
     if (auto dot = base.find('.'); dot != std::string::npos) base.resize(dot);
     data_->name = base;
 
@@ -87,6 +97,7 @@ class RigParser : YamlReader {
     if (!bones) Fail(root, "the rig has no bones");
     if (!bones.IsSequence() || bones.size() == 0)
       Fail(bones, "bones must be a list of at least one bone");
+    AtMost(bones, kMostBones, "the rig", "bones", "a rig");
     for (const auto& b : bones) {
       if (!b.IsMap()) Fail(b, "a bone is a mapping with a name");
       lastParent_.reset(static_cast<const YAML::Node&>(b));
@@ -134,8 +145,11 @@ class RigParser : YamlReader {
     att.rotation = NumberOr(a, "rotation", 0, what);
     att.local = Affine2::Trs(att.offset, att.rotation, att.size);
     if (assets_) {
-      if (assets_->Resolve(att.image).empty())
-        Fail(image, "image " + Quote(att.image) + " of " + what + " is not in the asset folders");
+      if (assets_->Resolve(att.image).empty()) {
+        const std::string notPlain = assets_->NotPlainFault(att.image);
+        Fail(image, "image " + Quote(att.image) + " of " + what +
+                        (notPlain.empty() ? " is not in the asset folders" : ": " + notPlain));
+      }
       if (assets_->HasLoader(typeid(Texture))) {
         try {
           att.texture = assets_->Load<Texture>(att.image, designHeight_);
@@ -150,6 +164,7 @@ class RigParser : YamlReader {
 
   void ParseSlots(const YAML::Node& slots) {
     if (!slots.IsSequence()) Fail(slots, "slots must be a list");
+    AtMost(slots, kMostSlots, "the rig", "slots", "a rig");
     for (const auto& s : slots) {
       if (!s.IsMap()) Fail(s, "a slot is a mapping with a name and a bone");
       lastParent_.reset(static_cast<const YAML::Node&>(s));
@@ -174,6 +189,7 @@ class RigParser : YamlReader {
       if (many) {
         if (!many.IsMap() || many.size() == 0)
           Fail(many, what + " attachments must be a mapping of names to pictures");
+        AtMost(many, kMostAttachments, what, "attachments", "a slot");
         for (const auto& kv : many) {
           std::string name = kv.first.Scalar();
           if (!kv.second.IsMap())
@@ -248,6 +264,7 @@ class RigParser : YamlReader {
   std::vector<SkeletonData::Key> ParseKeys(const YAML::Node& list, int values,
                                            const std::string& what) {
     if (!list.IsSequence() || list.size() == 0) Fail(list, what + " must be a list of keys");
+    AtMost(list, kMostKeys, what, "keys", "a timeline");
     std::vector<SkeletonData::Key> keys;
     const std::string shape = values == 1 ? "[time, degrees] or [time, degrees, curve]"
                                           : "[time, x, y] or [time, x, y, curve]";
@@ -267,6 +284,7 @@ class RigParser : YamlReader {
 
   void ParseAnimations(const YAML::Node& anims) {
     if (!anims.IsMap()) Fail(anims, "animations must be a mapping of names to animations");
+    AtMost(anims, kMostAnimations, "the rig", "animations", "a rig");
     for (const auto& kv : anims) {
       SkeletonData::Animation anim;
       anim.name = kv.first.Scalar();
@@ -285,6 +303,7 @@ class RigParser : YamlReader {
 
       if (auto bones = a["bones"]) {
         if (!bones.IsMap()) Fail(bones, what + " bones must map bone names to timelines");
+        AtMost(bones, kMostBones, what, "bone timelines", "an animation");
         for (const auto& b : bones) {
           std::string boneName = b.first.Scalar();
           SkeletonData::BoneTimeline tl;
@@ -356,15 +375,13 @@ std::unique_ptr<SkeletonData> LoadSkeletonData(const std::string& fullPath, Asse
     YAML::Node root;
     if (ahead->Take(root)) return ParseNode(fullPath, assets, designHeight, [&] { return root; });
   }
-  std::ifstream in(fullPath);
-  if (!in) throw LoadError(fullPath, 0, "cannot be read");
-  return ParseNode(fullPath, assets, designHeight, [&] { return YAML::Load(in); });
+  return ParseNode(fullPath, assets, designHeight, [&] { return LoadYamlFile(fullPath); });
 }
 
 std::unique_ptr<SkeletonData> ParseSkeletonData(const std::string& yaml,
                                                 const std::string& fileName, Assets* assets,
                                                 float designHeight) {
-  return ParseNode(fileName, assets, designHeight, [&] { return YAML::Load(yaml); });
+  return ParseNode(fileName, assets, designHeight, [&] { return LoadYaml(yaml, fileName); });
 }
 
 void RegisterSkeletonLoader(Assets& assets) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/files.h"
 #include "engine/core/load_error.h"
 #include "engine/core/registries.h"
 #include "engine/core/system_registry.h"
@@ -14,7 +15,7 @@ namespace {
 constexpr size_t kMaxSizedFonts = 48;
 
 bool IsFontFileName(const std::string& path) {
-  std::string ext = std::filesystem::path(path).extension().string();
+  std::string ext = Utf8(FsPath(path).extension());
   for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   return ext == ".ttf" || ext == ".otf";
 }
@@ -89,13 +90,13 @@ std::string TextSystem::FindDefaultFont(const Assets& assets) {
   if (std::string own = assets.Resolve(kDefaultFontFile); !own.empty()) return own;
   std::error_code ec;
   for (const char* path : kSystemFontPaths)
-    if (std::filesystem::is_regular_file(path, ec)) return path;
+    if (std::filesystem::is_regular_file(FsPath(path), ec)) return path;
   return "";
 }
 
 TextSystem::TextSystem(Assets& assets, std::string defaultFontPath)
     : defaultFont_(defaultFontPath.empty() ? FindDefaultFont(assets) : std::move(defaultFontPath)) {
-  if (!std::filesystem::is_regular_file(defaultFont_.Path()))
+  if (!std::filesystem::is_regular_file(FsPath(defaultFont_.Path())))
     throw LoadError(defaultFont_.Path().empty() ? kSystemFontPaths[0] : defaultFont_.Path(), 0,
                     std::string("the default typeface DejaVu Sans is missing; install the Debian "
                                 "package ") +

@@ -51,6 +51,8 @@ class Dialogue : public engine::Component {
  public:
   // Found by type: the scene holds one.
   static constexpr bool kSingleInstance = true;
+  // The longest voice a line may have, in seconds; the game's last some five.
+  static constexpr double kLongestVoice = 60;
   bool scriptInProgress = false;
   bool questionUp = false;
   int choiceMade = -1;

@@ -245,6 +245,13 @@ void Dialogue::FindVoices() {
                                " (the build voices every line of the graph; a line meant to have "
                                "none goes in the Dialogue's silentNodes)");
       }
+      // The story waits for a voice to end before it goes on.
+      if (clip && clip->HeaderLength() > kLongestVoice)
+        throw fault(index, what + "'s voice " + path + " lasts " +
+                               std::to_string(static_cast<long long>(clip->HeaderLength())) +
+                               " s; a voice lasts at most " +
+                               std::to_string(static_cast<int>(kLongestVoice)) +
+                               " s, since the story waits for it to end");
       if (answer)
         answerVoice[{node.number, answer}] = clip;
       else

@@ -8,6 +8,7 @@
 #include "engine/core/load_error.h"
 #include "engine/core/required_fields.h"
 #include "engine/core/scene.h"
+#include "engine/core/yaml_load.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/ui.h"
 
@@ -64,15 +65,7 @@ PromptEntry ReadDeviceWords(const YAML::Node& item, const std::string& path,
   return e;
 }
 
-YAML::Node ReadPromptFile(const std::string& path) {
-  try {
-    return YAML::LoadFile(path);
-  } catch (const YAML::BadFile&) {
-    throw engine::LoadError(path, 0, "the prompt table cannot be read");
-  } catch (const YAML::Exception& e) {
-    throw engine::LoadError(path, e.mark.line + 1, "not YAML: " + e.msg);
-  }
-}
+YAML::Node ReadPromptFile(const std::string& path) { return engine::LoadYamlFile(path); }
 
 std::vector<PromptEntry> LoadPromptTable(const std::string& path) {
   const YAML::Node root = ReadPromptFile(path);

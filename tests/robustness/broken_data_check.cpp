@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <limits>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -234,6 +237,102 @@ std::function<void(const DataFolder&)> Graph(std::string body) {
   };
 }
 
+// A WAV file: a fmt chunk as given and a data chunk of data; riff, when not -1, is what
+// the RIFF header says the file holds.
+std::string Wav(int channels, unsigned rate, int bits, int format, const std::string& data,
+                long long riff = -1) {
+  auto le = [](unsigned long long v, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return out;
+  };
+  const unsigned block = static_cast<unsigned>(channels * bits / 8);
+  const std::string fmt = le(format, 2) + le(channels, 2) + le(rate, 4) +
+                          le(static_cast<unsigned long long>(rate) * block, 4) + le(block, 2) +
+                          le(bits, 2);
+  const std::string body =
+      "WAVE" + std::string("fmt ") + le(fmt.size(), 4) + fmt + "data" + le(data.size(), 4) + data;
+  return "RIFF" + le(riff < 0 ? body.size() : static_cast<unsigned long long>(riff), 4) + body;
+}
+
+std::string FloatSamples(std::initializer_list<float> pattern, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i)
+    for (float f : pattern) out.append(reinterpret_cast<const char*>(&f), sizeof f);
+  return out;
+}
+
+std::function<void(const DataFolder&)> Sound(std::string rel, std::string bytes) {
+  return [=](const DataFolder& d) { d.Put(rel, bytes); };
+}
+
+// A rig of bones each hanging from the one before.
+std::string RigOfBones(int count) {
+  std::string y = "bones:\n  - {name: b0}\n";
+  for (int i = 1; i < count; ++i)
+    y += "  - {name: b" + std::to_string(i) + ", parent: b" + std::to_string(i - 1) + "}\n";
+  return y;
+}
+
+std::string AnimatorOfFrames(int count) {
+  std::string y = "states:\n  - name: Idle\n    frames:\n";
+  for (int i = 0; i < count; ++i)
+    y += "      - {texture: art/characters/vizer/walk2_idle.svg, duration: 1}\n";
+  return y;
+}
+
+// Objects each the child of the one before, each scaled up a million times; the last holds
+// components (indented as a top-level object's).
+std::string NestedScales(int depth, const std::string& components) {
+  std::string y, indent = "  ";
+  for (int i = 0; i < depth; ++i) {
+    if (i > 0) {
+      y += indent + "  children:\n";
+      indent += "    ";
+    }
+    y += indent + "- name: L" + std::to_string(i) + "\n" + indent + "  scale: [1000000, 1000000]\n";
+  }
+  y += indent + "  components:\n";
+  std::istringstream lines(components);
+  for (std::string l; std::getline(lines, l);) y += indent.substr(2) + l + "\n";
+  return y;
+}
+
+// Lists of ten of the list before, through seven levels, in one component's field.
+std::string FieldAliasBomb() {
+  std::string y =
+      "  - name: Bomb\n    components:\n      - type: SpriteRenderer\n        sortingOrder: "
+      "[&b0 [1, 1, 1, 1, 1, 1, 1, 1, 1, 1]";
+  for (int level = 1; level <= 7; ++level) {
+    y += ", &b" + std::to_string(level) + " [";
+    for (int k = 0; k < 10; ++k) y += (k ? ", *b" : "*b") + std::to_string(level - 1);
+    y += "]";
+  }
+  return y + "]\n";
+}
+
+std::string Svg(const std::string& inside,
+                const std::string& size = R"(width="100" height="100")") {
+  return R"(<svg xmlns="http://www.w3.org/2000/svg" )" + size + ">" + inside + "</svg>";
+}
+
+std::string Repeated(const std::string& s, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += s;
+  return out;
+}
+
+// A picture path that is not a plain file: prepare makes it.
+std::function<void(const DataFolder&)> OddPicture(std::string rel,
+                                                  std::function<void(const fs::path&)> make) {
+  return [=](const DataFolder& d) {
+    d.CopyScenes();
+    d.Edit("scenes/1.ui.yaml", "art/ui/gesture_hold.svg", rel);
+    fs::create_directories((d.Dir() / rel).parent_path());
+    make(d.Dir() / rel);
+  };
+}
+
 const BrokenCase kCases[] = {
     {"graph_link_to_nowhere",
      [](const DataFolder& d) {
@@ -423,7 +522,7 @@ const BrokenCase kCases[] = {
     {"scene_alias_bomb",
      ExtraObjects(AliasBomb()),
      {},
-     R"(scenes/extra\.yaml:[0-9]+: the scene has more than 20000 objects)"},
+     R"(scenes/extra\.yaml:[0-9]+: the file stands for more than 1000000 values once its aliases are expanded)"},
     {"scene_include_fan",
      IncludeFan,
      {},
@@ -521,11 +620,260 @@ const BrokenCase kCases[] = {
      Graph("node 0 Ridavid\n  say: caf\xe9\n  next: 1\n\nnode 1 end\n"),
      {},
      R"(dialogue/Vizer_and_Ridavid\.graph:4: text is not UTF-8)"},
+    // Physics values Box2D asserts on, refused at the field before a body is made.
+    {"rigidbody_damping_negative",
+     ExtraObjects("  - name: Sled\n    components:\n      - {type: Collider2D, size: [1, 1]}\n"
+                  "      - {type: Rigidbody2D, bodyType: dynamic, linearDamping: -1}\n"),
+     {},
+     R"(scenes/extra\.yaml:5: object 'Sled', component Rigidbody2D, field 'linearDamping': expected 0 or more, found -1)"},
+    {"rigidbody_without_mass",
+     ExtraObjects("  - name: Sled\n    components:\n      - {type: Collider2D, size: [1, 1]}\n"
+                  "      - {type: Rigidbody2D, bodyType: dynamic, mass: 0}\n"),
+     {},
+     R"(scenes/extra\.yaml:5: object 'Sled', component Rigidbody2D, field 'mass': expected a mass above 0, found 0)"},
+    {"rigidbody_unknown_body_type",
+     ExtraObjects("  - name: Sled\n    components:\n      - {type: Collider2D, size: [1, 1]}\n"
+                  "      - {type: Rigidbody2D, bodyType: static}\n"),
+     {},
+     R"(scenes/extra\.yaml:5: .*field 'bodyType': expected kinematic or dynamic, found "static")"},
+    {"collider_tiny_far_from_centre",
+     ExtraObjects("  - name: Sled\n    components:\n"
+                  "      - {type: Collider2D, size: [0.002, 0.002], offset: [100000, 0]}\n"
+                  "      - {type: Rigidbody2D, bodyType: dynamic}\n"),
+     {},
+     R"(scenes/extra\.yaml:4: object 'Sled', component Collider2D, field 'offset': the box is too small for the physics)"},
+    {"collider_flat",
+     ExtraObjects("  - name: Sled\n    components:\n      - {type: Collider2D, size: [1, 0]}\n"),
+     {},
+     R"(scenes/extra\.yaml:4: .*component Collider2D, field 'size': expected a width and a height above 0, found \[1, 0\])"},
+    {"collider_radius_negative",
+     ExtraObjects("  - name: Ball\n    components:\n"
+                  "      - {type: Collider2D, shape: circle, radius: -2}\n"),
+     {},
+     R"(scenes/extra\.yaml:4: .*field 'radius': expected a radius above 0, found -2)"},
+    {"collider_unknown_shape",
+     ExtraObjects("  - name: Ball\n    components:\n      - {type: Collider2D, shape: cirle}\n"),
+     {},
+     R"(scenes/extra\.yaml:4: .*field 'shape': expected box or circle, found "cirle")"},
+
+    {"scales_multiply_past_a_float",
+     ExtraObjects(NestedScales(8,
+                               "      - {type: Collider2D, size: [1, 1]}\n"
+                               "      - {type: Rigidbody2D, bodyType: dynamic}\n")),
+     {},
+     R"(scenes/extra\.yaml:[0-9]+: object 'L0/L1/L2/L3/L4/L5/L6': its place in the world is not a finite number)"},
+
+    // YAML that stands for more than it holds, or for values of a kind the readers never take.
+    {"scene_alias_to_itself",
+     ExtraObjects("  - &a {name: Loop, children: [*a]}\n"),
+     {},
+     R"(scenes/extra\.yaml:2: an alias inside the list or mapping it names)"},
+    {"scene_alias_to_its_parent",
+     ExtraObjects("  - &p {name: Up, children: [{name: Down, children: [*p]}]}\n"),
+     {},
+     R"(scenes/extra\.yaml:2: an alias inside the list or mapping it names)"},
+    {"scene_alias_bomb_in_a_field",
+     ExtraObjects(FieldAliasBomb()),
+     {},
+     R"(scenes/extra\.yaml:5: the file stands for more than 1000000 values once its aliases are expanded)"},
+    {"rig_alias_to_itself",
+     [](const DataFolder& d) { d.Put("rigs/vizer_normal.rig.yaml", "bones: &b [*b]\n"); },
+     {},
+     R"(rigs/vizer_normal\.rig\.yaml:1: an alias inside the list or mapping it names)"},
+    {"scene_binary_tag",
+     ExtraObjects("  - name: Tagged\n    tag: !!binary aGVsbG8=\n"),
+     {},
+     R"(scenes/extra\.yaml:3: the tag !!binary is not read here)"},
+    {"component_type_tagged_number",
+     ExtraObjects("  - name: Typed\n    components:\n      - type: !!int 5\n"),
+     {},
+     R"(scenes/extra\.yaml:4: the tag !!int is not read here)"},
+    {"animator_custom_tag",
+     [](const DataFolder& d) {
+       d.Put("animators/vizer_walk.anim.yaml",
+             "states:\n  - name: Idle\n    frames:\n      - {texture: !pic "
+             "art/characters/vizer/walk2_idle.svg, duration: 1}\n");
+     },
+     {},
+     R"(animators/vizer_walk\.anim\.yaml:4: the tag !pic is not read here)"},
+
+    // Text that is not UTF-8, and controls that would reach a terminal.
+    {"scene_latin1",
+     ExtraObjects("  - name: Caf\xe9\n"),
+     {},
+     R"(scenes/extra\.yaml:2: the text is not UTF-8 \(byte 0xe9\))"},
+    {"scene_cesu8_surrogates",
+     ExtraObjects("  - name: Snow\xed\xa0\xbd\xed\xb8\x80\n"),
+     {},
+     R"(scenes/extra\.yaml:2: the text is not UTF-8 \(byte 0xed\))"},
+    {"scene_escape_sequence_in_an_error",
+     ExtraObjects("  - name: Odd\n    components:\n      - type: \"Pud\\e[2J\\e]0;owned\\adle\"\n"),
+     {},
+     R"(scenes/extra\.yaml:4: object 'Odd': unknown component type 'Pud\\x1b\[2J\\x1b\]0;owned\\x07dle')"},
+    {"graph_escape_sequence",
+     Graph("node 0 Ridavid\n  say: Look\x1b[2J here.\n  next: 1\n\nnode 1 end\n"),
+     {},
+     R"(dialogue/Vizer_and_Ridavid\.graph:4: text holds the control character U\+001B)"},
+    {"graph_c1_control",
+     Graph("node 0 Ridavid\n  say: Next\xc2\x85line.\n  next: 1\n\nnode 1 end\n"),
+     {},
+     R"(dialogue/Vizer_and_Ridavid\.graph:4: text holds the control character U\+0085)"},
+    {"graph_cesu8_surrogates",
+     Graph("node 0 Ridavid\n  say: Snow\xed\xa0\xbd\xed\xb8\x80\n  next: 1\n\nnode 1 end\n"),
+     {},
+     R"(dialogue/Vizer_and_Ridavid\.graph:4: text is not UTF-8)"},
+    {"graph_tag_huge",
+     Graph("node 0 Ridavid\n  say: Wait.\n  tag: 99999999999\n  next: 1\n\nnode 1 end\n"),
+     {},
+     R"(dialogue/Vizer_and_Ridavid\.graph:5: tag "99999999999" is not -1 or a wait from 0 to 60 seconds)"},
+    {"graph_tag_negative",
+     Graph("node 0 Ridavid\n  say: Wait.\n  tag: -5\n  next: 1\n\nnode 1 end\n"),
+     {},
+     R"(dialogue/Vizer_and_Ridavid\.graph:5: tag "-5" is not -1 or a wait from 0 to 60 seconds)"},
+
+    // Pictures: only formats whose header is read first, and SVGs within what they may cost.
+    {"picture_bmp_header_lies",
+     Picture("art/ui/huge.bmp", std::string("BM\x36\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00"
+                                            "\x28\x00\x00\x00\xff\xff\x00\x00\xff\xff\x00\x00"
+                                            "\x01\x00\x20\x00\x00\x00\x00\x00",
+                                            38)),
+     {},
+     R"(scenes/1\.ui\.yaml:[0-9]+: .*art/ui/huge\.bmp: cannot read the picture: it is not SVG, PNG or JPEG)"},
+    {"picture_gif_header_lies",
+     Picture("art/ui/huge.gif", std::string("GIF89a\xff\xff\xff\xff\x00\x00\x00", 13)),
+     {},
+     R"(scenes/1\.ui\.yaml:[0-9]+: .*art/ui/huge\.gif: cannot read the picture: it is not SVG, PNG or JPEG)"},
+    {"picture_pnm_header_lies",
+     Picture("art/ui/huge.ppm", "P6\n60000 60000\n255\n"),
+     {},
+     R"(scenes/1\.ui\.yaml:[0-9]+: .*art/ui/huge\.ppm: cannot read the picture: it is not SVG, PNG or JPEG)"},
+    {"svg_too_many_shapes",
+     Picture("art/ui/many.svg", Svg(Repeated(R"(<rect width="1" height="1"/>)", 30000))),
+     {},
+     R"(scenes/1\.ui\.yaml:[0-9]+: .*art/ui/many\.svg: the SVG picture costs too much to draw: it has more than 20000 elements)"},
+    {"svg_path_too_long",
+     Picture("art/ui/long.svg",
+             Svg(R"(<path d="M0 0)" + Repeated(" L1 1 L2 2", 250000) + R"("/>)")),
+     {},
+     R"(scenes/1\.ui\.yaml:[0-9]+: .*art/ui/long\.svg: .*costs too much to draw: its paths hold [0-9]+ characters)"},
+    {"svg_tiny_dashes",
+     Picture("art/ui/dash.svg",
+             Svg(R"(<path d="M0 0 L100 100" stroke="#000" stroke-dasharray="0.001 0.001"/>)")),
+     {},
+     R"(scenes/1\.ui\.yaml:[0-9]+: .*art/ui/dash\.svg: .*a dash pattern of it .*repeats more than 1000 times)"},
+    {"svg_entities",
+     Picture(
+         "art/ui/entity.svg",
+         R"(<?xml version="1.0"?><!DOCTYPE svg [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;">]>)" +
+             Svg("<text>&b;</text>")),
+     {},
+     R"(scenes/1\.ui\.yaml:[0-9]+: .*art/ui/entity\.svg: .*it declares a DOCTYPE or entities)"},
+    {"svg_tiny_viewbox_scaled_up",
+     Picture("art/ui/tiny.svg", Svg(R"(<circle cx="0.0005" cy="0.0005" r="0.0005"/>)",
+                                    R"(width="1000" height="1000" viewBox="0 0 0.001 0.001")")),
+     {},
+     R"(scenes/1\.ui\.yaml:[0-9]+: .*art/ui/tiny\.svg: .*it scales its viewBox up 1000000 times)"},
+
+    // Asset paths that are not plain files, in the first folder that holds the name.
+    {"picture_is_a_folder",
+     OddPicture("art/ui/folder.svg", [](const fs::path& p) { fs::create_directories(p); }),
+     {},
+     R"(scenes/1\.ui\.yaml:[0-9]+: .*art/ui/folder\.svg: not a plain file but a folder)"},
+    {"picture_link_to_itself",
+     OddPicture("art/ui/loop.svg", [](const fs::path& p) { fs::create_symlink(p.filename(), p); }),
+     {},
+     R"(scenes/1\.ui\.yaml:[0-9]+: .*art/ui/loop\.svg: not a plain file but a link that leads round in a loop)"},
+    {"picture_link_to_a_device",
+     OddPicture("art/ui/zero.svg", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }),
+     {},
+     R"(scenes/1\.ui\.yaml:[0-9]+: .*art/ui/zero\.svg: not a plain file but a device)"},
+    {"music_is_a_pipe",
+     [](const DataFolder& d) {
+       fs::create_directories(d.Dir() / "music");
+       ASSERT_EQ(mkfifo((d.Dir() / "music/part1.ogg").c_str(), 0600), 0);
+     },
+     {},
+     R"(field 'part1': music/part1\.ogg: not a plain file but a pipe)"},
+    {"voice_is_a_folder",
+     [](const DataFolder& d) { fs::create_directories(d.Dir() / "voices/line_0.wav"); },
+     {},
+     R"(node 0 has no voice: voices/line_0\.wav: not a plain file but a folder)"},
+    {"font_link_to_a_device",
+     [](const DataFolder& d) {
+       d.CopyScenes();
+       d.Edit("scenes/1.ui.yaml", "            fontSize: 64\n",
+              "            fontSize: 64\n            font: fonts/zero.ttf\n");
+       fs::create_directories(d.Dir() / "fonts");
+       fs::create_symlink("/dev/zero", d.Dir() / "fonts/zero.ttf");
+     },
+     {},
+     R"(scenes/1\.ui\.yaml:[0-9]+: .*field 'font': fonts/zero\.ttf: not a plain file but a device)"},
+    {"graph_is_a_folder",
+     [](const DataFolder& d) {
+       fs::create_directories(d.Dir() / "dialogue/Vizer_and_Ridavid.graph");
+     },
+     {},
+     R"(dialogue/Vizer_and_Ridavid\.graph: not a plain file but a folder)"},
+    {"rig_is_a_folder",
+     [](const DataFolder& d) { fs::create_directories(d.Dir() / "rigs/vizer_normal.rig.yaml"); },
+     {},
+     R"(field 'skeletonData': rigs/vizer_normal\.rig\.yaml: not a plain file but a folder)"},
+
+    // Sounds whose format no sound of the game has.
+    {"sound_1024_channels",
+     Sound("voices/line_0.wav", Wav(1024, 44100, 16, 1, std::string(2048 * 4, '\0'))),
+     {},
+     R"(voices/line_0\.wav: the sound has 1024 channels; a sound has at most 8)"},
+    {"sound_largest_sample_rate",
+     Sound("voices/line_0.wav", Wav(1, 0x7fffffff, 16, 1, std::string(200, '\0'))),
+     {},
+     R"(voices/line_0\.wav: the sound's sample rate is 2147483647 Hz; a sound has 1000 to 384000 Hz)"},
+    {"sound_riff_size_zero",
+     Sound("voices/line_0.wav", Wav(1, 44100, 16, 1, std::string(200, '\0'), 0)),
+     {"--seconds", "1"},
+     nullptr,
+     0},
+    {"sound_with_no_samples",
+     Sound("voices/line_0.wav", Wav(1, 44100, 16, 1, "")),
+     {},
+     R"(voices/line_0\.wav: the sound holds no samples)"},
+    {"sound_longer_than_half_an_hour",
+     Sound("sfx/ui_click.wav", Wav(1, 1000, 8, 1, std::string(31 * 60 * 1000, '\x80'))),
+     {},
+     R"(sfx/ui_click\.wav: the sound lasts 31 minutes by its header; a sound lasts at most 30)"},
+    {"voice_longer_than_any_line",
+     Sound("voices/line_0.wav", Wav(1, 1000, 8, 1, std::string(120 * 1000, '\x80'))),
+     {},
+     R"(dialogue/Vizer_and_Ridavid\.graph:[0-9]+: node 0's voice voices/line_0\.wav lasts 120 s; a voice lasts at most 60 s)"},
+    // Decoded as silence where it is not a number, and said once.
+    {"sound_not_a_number",
+     Sound("voices/line_0.wav", Wav(1, 44100, 32, 3,
+                                    FloatSamples({std::numeric_limits<float>::quiet_NaN(),
+                                                  std::numeric_limits<float>::infinity(), 0.25f},
+                                                 1000))),
+     {"--seconds", "2"},
+     R"(voices/line_0\.wav: 2000 samples are not numbers \(NaN or infinite\); they play as silence)",
+     0},
+
+    // Rigs and animators far past any the game has.
+    {"rig_too_many_bones",
+     [](const DataFolder& d) { d.Put("rigs/vizer_normal.rig.yaml", RigOfBones(30000)); },
+     {},
+     R"(rigs/vizer_normal\.rig\.yaml:2: the rig has 30000 bones; a rig has at most 1000)"},
+    {"animator_too_many_frames",
+     [](const DataFolder& d) { d.Put("animators/vizer_walk.anim.yaml", AnimatorOfFrames(50000)); },
+     {},
+     R"(animators/vizer_walk\.anim\.yaml:4: state "Idle" has 50000 frames; a state has at most 1000)"},
     // Switches: a value is taken exactly as a whole, or refused with its name and the value.
     {"seconds_not_a_number",
      Nothing,
      {"--seconds", "nan"},
      R"(^--seconds needs a number of seconds, 0 or more, not "nan")",
+     2},
+    {"switch_value_with_an_escape",
+     Nothing,
+     {"--seconds", "\x1b[2J"},
+     R"(^--seconds needs a number of seconds, 0 or more, not "\\x1b\[2J")",
      2},
     {"flag_with_a_value",
      Nothing,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "tests/support/test_engine.h"
 
@@ -73,6 +74,26 @@ TEST(Physics, DynamicBodyPushedByAForceReachesATriggerAhead) {
   t.Run(1.0);
   EXPECT_EQ(log->entered, std::vector<std::string>{"Ball"});
   EXPECT_GT(ball->localPosition.x, 1.0f) << "the force moved the ball";
+}
+
+// The load refuses such a box; a scale set in play may still squeeze one far from its
+// object's centre below what Box2D can give an area, which it would assert on.
+TEST(Physics, ABodySqueezedTooSmallAfterLoadIsMadeWithoutMassAndSaidOnce) {
+  std::vector<std::string> lines;
+  auto previous = engine::SetLogSink([&](std::string_view l) { lines.emplace_back(l); });
+  testing_support::TestEngine t({"PhysicsSystem"});
+  auto& s = t.NewScene();
+  auto* sled = s.CreateObject("Sled");
+  sled->localScale = {0.00001f, 0.00001f, 1};
+  auto* c = AddBox(s, sled, {1, 1}, false);
+  c->offset = {1e10f, 0};
+  auto* rb = s.AddComponent<engine::Rigidbody2D>(sled);
+  rb->bodyType = "dynamic";
+  t.Run(0.5);
+  engine::SetLogSink(previous);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("object 'Sled': its Collider2D has shrunk too small"), std::string::npos)
+      << lines[0];
 }
 
 TEST(Physics, InactiveObjectsDoNotTrigger) {

@@ -37,6 +37,12 @@ TEST(RenderPath, SoftwareRasterisersAreToldFromGpus) {
       {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
       {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
       {"Apple M1", false},
+      // Direct3D adapters
+      {"Microsoft Basic Render Driver", true},
+      {"Microsoft Basic Display Adapter", true},
+      {"llvmpipe (LLVM 15.0.6, 256 bits) under Wine", true},
+      {"Intel(R) UHD Graphics 620", false},
+      {"NVIDIA GeForce GTX 470", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(IsSoftwareRasteriser(c.glRenderer), c.software) << c.glRenderer;

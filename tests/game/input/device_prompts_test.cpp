@@ -46,7 +46,7 @@ TEST(PromptTable, BadFilesAreRefusedWithTheLineAndTheFault) {
        3, "\"a\" is listed twice"},
       {"a text that is a list", "prompts:\n  - {touch: [a], keys: b, mouse: c, pad: d}\n", 2,
        "\"touch\" needs a text"},
-      {"not YAML", "prompts: [\n", 2, "not YAML"},
+      {"not YAML", "prompts: [\n", 2, "not valid YAML"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
