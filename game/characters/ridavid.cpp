@@ -6,10 +6,9 @@
 #include "engine/skeleton/skeleton.h"
 #include "game/characters/footprint.h"
 #include "game/characters/skeleton_control.h"
+#include "game/characters/talk_view.h"
 #include "game/characters/vizer.h"
-#include "game/dialogue/dialogue.h"
-#include "game/dialogue/story_nodes.h"
-#include "game/story/story_logic.h"
+#include "game/characters/walk_director.h"
 
 // Sections: set-up · the per-frame step · walking and stopping · moves · trigger contacts.
 
@@ -56,8 +55,8 @@ void Ridavid::Fields(engine::FieldVisitor& f) {
 void Ridavid::RequireFound(engine::Collaborators& need) const {
   need.Need<Vizer>();
   need.Need<SkeletonControl>();
-  need.Need<StoryLogic>();
-  need.Need<Dialogue>();
+  need.Need<WalkDirector>();
+  need.Need<TalkView>();
 }
 
 // The scene switches Ridavid on only when Vizer gets off the bench, so this first frame comes
@@ -66,13 +65,13 @@ void Ridavid::RequireFound(engine::Collaborators& need) const {
 void Ridavid::Start() {
   hero = Find<Vizer>();
   skeletonControl = Find<SkeletonControl>();
-  storyLogic = Find<StoryLogic>();
-  dialogue = Find<Dialogue>();
+  storyLogic = Find<WalkDirector>();
+  dialogue = Find<TalkView>();
 }
 
 namespace {
 
-int Camera(const Dialogue* d) { return d ? d->currentCamera : 0; }
+int Camera(const TalkView* d) { return d ? d->CameraInUse() : 0; }
 
 // Animation time of the current entry on track 0 of a rig; -1 when it plays nothing.
 float TrackTime(engine::SceneObject* rig) {
@@ -95,10 +94,9 @@ void Ridavid::Update() {
   auto gap = [this] { return Object().WorldPosition().x - hero->Object().WorldPosition().x; };
 
   if (!hero->isWalking && !turned && camera == 1) vizerStopTimer += dt;
-  if (!hero->isWalking && !dialogue->scriptInProgress && !dialogue->questionUp)
-    vizerStopTimer2 += dt;
+  if (!hero->isWalking && !dialogue->TalkUnderway()) vizerStopTimer2 += dt;
 
-  if (storyLogic->closeToRidavid) storyLogic->hugCloseToRidavid = gap() < acceptableDistance;
+  if (storyLogic->VizerHasComeClose()) storyLogic->VizerWithinHug(gap() < acceptableDistance);
 
   // He moves only while his rig plays its walk: faster while she is too close behind.
   if (camera == 1 && skeletonControl->ridavidType == RigVariant::Normal &&
@@ -149,7 +147,7 @@ engine::Sequence Ridavid::StartWalking() {
   if (turned && skeletonControl) skeletonControl->RidavidTurn2();
   walking = true;
   if (skeletonControl) skeletonControl->RidavidWalk(true);
-  const bool onSwings = storyLogic && storyLogic->swings3 && storyLogic->swings3->ActiveSelf();
+  const bool onSwings = storyLogic && storyLogic->InSwingsScene();
   if (Camera(dialogue) == 1 || onSwings) {
     currentSequence = {};
     co_return;
@@ -177,12 +175,12 @@ engine::Sequence Ridavid::StopWalking() {
   // hold-hands preparation); turning again would mirror him back.
   if (turned) co_return;
   skeletonControl->RidavidTurn1();
-  if (vizerStopTimer2 > kWaitedLongEnough && !dialogue->scriptInProgress && !dialogue->questionUp) {
+  if (vizerStopTimer2 > kWaitedLongEnough && !dialogue->TalkUnderway()) {
     ++timesTurned;
     if (timesTurned == 2 || timesTurned == 7) {
-      StartSequence(dialogue->Begin(nodes::kRidavidWaitsA));
+      StartSequence(dialogue->BeginRemark(RidavidRemark::KeptWaiting));
     } else if (timesTurned == 4) {
-      StartSequence(dialogue->Begin(nodes::kRidavidWaitsB));
+      StartSequence(dialogue->BeginRemark(RidavidRemark::KeptWaitingAgain));
     }
   }
 }
@@ -212,9 +210,9 @@ void Ridavid::StopWalkingImmediately() {
 // --- trigger contacts ---
 
 void Ridavid::OnTriggerEnter2D(engine::SceneObject& other) {
-  if (other.tag == "Vizer" && storyLogic) storyLogic->closeToRidavid = true;
+  if (other.tag == "Vizer" && storyLogic) storyLogic->VizerCameClose();
   if (other.tag == "House") {
-    if (StoryLogic* story = Find<StoryLogic>()) StartSequence(story->StopByTheDoor());
+    if (WalkDirector* story = Find<WalkDirector>()) StartSequence(story->StopByTheDoor());
   }
   if (other.tag == "Snowball") {
     GetScene().Destroy(&other);

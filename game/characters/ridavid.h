@@ -13,8 +13,8 @@ namespace game {
 
 class Vizer;
 class SkeletonControl;
-class StoryLogic;
-class Dialogue;
+class WalkDirector;
+class TalkView;
 
 class Ridavid : public engine::Component {
  public:
@@ -31,9 +31,9 @@ class Ridavid : public engine::Component {
   int timesTurned = 0;
   engine::SceneObject* sp = nullptr;  // not used
   SkeletonControl* skeletonControl = nullptr;
-  StoryLogic* storyLogic = nullptr;
-  Dialogue* dialogue = nullptr;
-  int timesStopped = 0;  // not used
+  WalkDirector* storyLogic = nullptr;  // the scene's StoryLogic
+  TalkView* dialogue = nullptr;        // the scene's Dialogue
+  int timesStopped = 0;                // not used
   float vizerStopTimer = 0;
   float vizerStopTimer2 = 0;
   engine::SequenceHandle currentSequence;

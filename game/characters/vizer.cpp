@@ -7,7 +7,7 @@
 #include "game/characters/footprint.h"
 #include "game/characters/ridavid.h"
 #include "game/characters/skeleton_control.h"
-#include "game/dialogue/dialogue.h"
+#include "game/characters/talk_view.h"
 
 namespace game {
 
@@ -58,12 +58,12 @@ void Vizer::Start() {
   snow = Find<engine::ParticleSystem>();
   skeletonControl = Find<SkeletonControl>();
   ridavid = Find<Ridavid>();
-  dialogue = Find<Dialogue>();
+  dialogue = Find<TalkView>();
 }
 
 namespace {
 // Camera 1 is the following camera; every other value counts as the fixed scene camera.
-bool OnCamera1(const Dialogue* d) { return d && d->currentCamera == 1; }
+bool OnCamera1(const TalkView* d) { return d && d->CameraInUse() == 1; }
 }  // namespace
 
 void Vizer::Update() {

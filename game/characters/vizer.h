@@ -18,7 +18,7 @@ namespace game {
 
 class SkeletonControl;
 class Ridavid;
-class Dialogue;
+class TalkView;
 
 class Vizer : public engine::Component {
  public:
@@ -30,7 +30,7 @@ class Vizer : public engine::Component {
   bool isWalking = false;
   float currentSpeed = 0;
   Ridavid* ridavid = nullptr;
-  Dialogue* dialogue = nullptr;
+  TalkView* dialogue = nullptr;  // the scene's Dialogue
   bool pavement = false;
   engine::ParticleSystem* snow = nullptr;
   const float walkingSpeedX = 0.6f;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "game/characters/talk_view.h"
 
 namespace engine {
 struct Registries;
@@ -47,7 +48,7 @@ struct DialogueCameraSet {
   }
 };
 
-class Dialogue : public engine::Component {
+class Dialogue : public engine::Component, public TalkView {
  public:
   // Found by type: the scene holds one.
   static constexpr bool kSingleInstance = true;
@@ -105,6 +106,10 @@ class Dialogue : public engine::Component {
 
   // Begins the branch at nodeNumber; a sequence that the caller starts and hosts.
   engine::Sequence Begin(int nodeNumber);
+  // What the characters see of the talk (TalkView).
+  int CameraInUse() const override { return currentCamera; }
+  bool TalkUnderway() const override { return scriptInProgress || questionUp; }
+  engine::Sequence BeginRemark(RidavidRemark remark) override;
   // An answer: a button's number, or -1 for no answer.
   void Chosen(int i);
   // Ends the current branch at once (debug Space).

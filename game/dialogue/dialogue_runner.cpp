@@ -307,6 +307,11 @@ engine::Sequence Dialogue::Begin(int nodeNumber) {
   scriptInProgress = false;
 }
 
+engine::Sequence Dialogue::BeginRemark(RidavidRemark remark) {
+  return Begin(remark == RidavidRemark::KeptWaiting ? nodes::kRidavidWaitsA
+                                                    : nodes::kRidavidWaitsB);
+}
+
 // --- the node walker ---
 
 engine::Sequence Dialogue::Continue() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "game/characters/walk_director.h"
 #include "game/dialogue/node_director.h"
 #include "game/story/player_wait.h"
 
@@ -29,7 +30,7 @@ class MenuLogic;
 class Ridavid;
 class Vizer;
 
-class StoryLogic : public engine::Component, public NodeDirector {
+class StoryLogic : public engine::Component, public NodeDirector, public WalkDirector {
  public:
   // Found by type: the scene holds one.
   static constexpr bool kSingleInstance = true;
@@ -94,6 +95,11 @@ class StoryLogic : public engine::Component, public NodeDirector {
   bool VizerOnSwing() const override;
   bool InSwingsScene() const override;
 
+  // --- what Ridavid tells the director (WalkDirector) ---
+  void VizerCameClose() override { closeToRidavid = true; }
+  bool VizerHasComeClose() const override { return closeToRidavid; }
+  void VizerWithinHug(bool within) override { hugCloseToRidavid = within; }
+
   // One half of a beat, in this order: an action done at once, then a scene started (unless
   // the flag named by `unless` is up). A half that starts no scene sets its handshake flag
   // when the action is done; a scene sets it itself, where its story says.
@@ -112,7 +118,7 @@ class StoryLogic : public engine::Component, public NodeDirector {
   static std::span<const Beat> Beats();
 
   // Started by Ridavid when he reaches the house (hosted by Ridavid).
-  engine::Sequence StopByTheDoor();
+  engine::Sequence StopByTheDoor() override;
 
   // --- the scenes ---
   engine::Sequence OffBench();

@@ -35,10 +35,6 @@ constexpr std::array<const char*, 6> kFloors = {
 // awaits; nothing may join them.
 // clang-format off
 const std::set<std::pair<std::string, std::string>> kStillUp = {
-    {"game/characters/ridavid.cpp",    "game/dialogue/dialogue.h"},
-    {"game/characters/ridavid.cpp",    "game/story/story_logic.h"},
-    {"game/characters/ridavid.cpp",    "game/dialogue/story_nodes.h"},
-    {"game/characters/vizer.cpp",      "game/dialogue/dialogue.h"},
     {"game/input/mouse_ui.cpp",        "game/frontend/ui_controller.h"},
 };
 // clang-format on
