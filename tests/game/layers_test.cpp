@@ -10,9 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -28,14 +26,6 @@ constexpr std::array<const char*, 6> kFloors = {
     "frontend",
     "dialogue",
     "story",
-};
-// clang-format on
-
-// Calls that still go up, each to be turned into a result or an event the floor above
-// awaits; nothing may join them.
-// clang-format off
-const std::set<std::pair<std::string, std::string>> kStillUp = {
-    {"game/input/mouse_ui.cpp",        "game/frontend/ui_controller.h"},
 };
 // clang-format on
 
@@ -76,45 +66,31 @@ std::vector<Include> IncludesUnder(const fs::path& root, const std::string& fold
   return out;
 }
 
-// Each include under root/game that goes up a floor and is not one of `allowed`, as
-// "file:line includes target: ..."; and each of `allowed` that is no longer there.
-std::vector<std::string> UpwardIncludes(
-    const fs::path& root, const std::set<std::pair<std::string, std::string>>& allowed) {
+// Each include under root/game that goes up a floor, as "file:line includes target: ...".
+std::vector<std::string> UpwardIncludes(const fs::path& root) {
   std::vector<std::string> faults;
-  std::set<std::pair<std::string, std::string>> seen;
   for (const Include& inc : IncludesUnder(root, "game")) {
     if (inc.target.rfind("game/", 0) != 0) continue;
     const int from = FloorOf(inc.file), to = FloorOf(inc.target);
     if (from < 0 || to <= from) continue;
-    if (allowed.count({inc.file, inc.target})) {
-      seen.insert({inc.file, inc.target});
-      continue;
-    }
     faults.push_back(inc.file + ":" + std::to_string(inc.line) + " includes " + inc.target + ": " +
                      kFloors[from] + " is below " + kFloors[to] +
                      "; return a result or raise an event that " + kFloors[to] + " awaits");
   }
-  // A call that has come down leaves the list, so that it cannot creep back.
-  for (const auto& [file, target] : allowed)
-    if (!seen.count({file, target}))
-      faults.push_back(file + " no longer includes " + target + ": take it out of the list");
   return faults;
 }
 
 TEST(Layers, EveryGameFolderIncludesOnlyItsOwnFloorAndThoseBelow) {
-  for (const std::string& fault : UpwardIncludes(SOURCE_ROOT_DIR, kStillUp)) ADD_FAILURE() << fault;
+  for (const std::string& fault : UpwardIncludes(SOURCE_ROOT_DIR)) ADD_FAILURE() << fault;
 }
 
-// A small tree with one include up a floor, one down, one within a floor, and one that the
-// list allows but is gone.
+// A small tree with one include up a floor, one down and one within a floor.
 TEST(Layers, TheRuleNamesTheFileTheLineAndTheInclude) {
-  const fs::path root = fs::path(TEST_FIXTURES_DIR) / "layers";
   const std::vector<std::string> expected = {
       "game/characters/walker.cpp:4 includes game/story/director.h: characters is below story; "
       "return a result or raise an event that story awaits",
-      "game/input/gone.cpp no longer includes game/frontend/panel.h: take it out of the list",
   };
-  EXPECT_EQ(UpwardIncludes(root, {{"game/input/gone.cpp", "game/frontend/panel.h"}}), expected);
+  EXPECT_EQ(UpwardIncludes(fs::path(TEST_FIXTURES_DIR) / "layers"), expected);
 }
 
 TEST(Layers, EveryGameFileIsOnAFloor) {
