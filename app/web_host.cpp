@@ -13,6 +13,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
+#include "engine/text/text_label.h"
 #include "engine/ui/ui.h"
 
 namespace app {
@@ -23,13 +24,13 @@ engine::Engine* gEngine = nullptr;
 engine::SdlPlatform* gPlatform = nullptr;
 bool gEnded = false;
 
-// The window follows the page's size in CSS pixels; SDL scales the canvas by the device's
-// pixel ratio itself, and the game letterboxes its picture into whatever it gets.
+// The window follows the page's size in CSS pixels, through every rotation and fullscreen
+// (the page's own, so the canvas is always the page's); SDL draws the canvas at the ratio
+// the page gives it (Module.drawingRatio), and the game letterboxes its picture into
+// whatever it gets.
 void FitWindowToPage() {
   SDL_Window* window = gPlatform->Window();
   if (!window) return;
-  if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))
-    return;  // the browser's fullscreen sizes the canvas itself
   double w = 0, h = 0;
   emscripten_get_element_css_size("#canvas", &w, &h);
   int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
@@ -85,8 +86,9 @@ void Frame() {
 }  // namespace
 
 // Where a scene object is on the page, in CSS pixels from the canvas's top left, as JSON:
-// {"x":..,"y":..,"active":true}, or null when the scene has no such object. The page's tests
-// aim their touches with it, as a player aims with their eyes; canvas objects are placed in
+// {"x":..,"y":..,"w":..,"h":..,"font":..,"active":true}, or null when the scene has no such
+// object; w and h are a canvas graphic's drawn size and font its text's, in CSS pixels. The page's
+// tests aim their touches with it, as a player aims with their eyes; canvas objects are placed in
 // design pixels around the canvas's centre, the others through the active camera.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* gameLocate(const char* name) {
   static std::string json;
@@ -99,9 +101,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gameLocate(const char* name) {
   engine::Vec3 w = o->WorldPosition();
   engine::Vec2 pixel{-1, -1};
   engine::Vec2 screen = gEngine->ScreenSize();
+  // A graphic on the canvas also says how large it is drawn: its rectangle and its type's
+  // size, in window pixels (0 where it has none).
+  engine::Vec2 extent{0, 0};
+  float fontPixels = 0;
   if (root->GetComponent<engine::Canvas>()) {
-    engine::Vec2 canvas = root->WorldMatrix().Inverse().Apply(engine::Vec2{w.x, w.y});
-    pixel = engine::Letterbox::For(screen, scene->DesignSize()).CanvasToWindow(canvas);
+    engine::Affine2 toCanvas = root->WorldMatrix().Inverse() * o->WorldMatrix();
+    engine::Vec2 canvas = toCanvas.Apply(engine::Vec2{0, 0});
+    engine::Letterbox box = engine::Letterbox::For(screen, scene->DesignSize());
+    pixel = box.CanvasToWindow(canvas);
+    if (auto* g = o->GetComponent<engine::Graphic>()) {
+      engine::Vec2 across = toCanvas.ApplyVector({g->size.x, 0});
+      engine::Vec2 up = toCanvas.ApplyVector({0, g->size.y});
+      extent = {std::hypot(across.x, across.y) * box.scale, std::hypot(up.x, up.y) * box.scale};
+      if (auto* label = dynamic_cast<engine::TextLabel*>(g)) {
+        engine::Vec2 em = toCanvas.ApplyVector({0, label->fontSize});
+        fontPixels = std::hypot(em.x, em.y) * box.scale;
+      }
+    }
   } else if (engine::Camera* cam = engine::Camera::Active(*scene)) {
     pixel = cam->WorldToScreen({w.x, w.y}, screen);
   }
@@ -109,12 +126,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gameLocate(const char* name) {
   double cssW = 0, cssH = 0;
   emscripten_get_element_css_size("#canvas", &cssW, &cssH);
   double scale = screen.x > 0 ? cssW / screen.x : 1;
-  char buf[128];
+  char buf[192];
   // The engine counts pixels from the bottom; the page from the top.
-  std::snprintf(buf, sizeof buf, "{\"x\":%.1f,\"y\":%.1f,\"active\":%s}", pixel.x * scale,
-                (screen.y - pixel.y) * scale, o->ActiveInHierarchy() ? "true" : "false");
+  std::snprintf(buf, sizeof buf,
+                "{\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f,\"font\":%.1f,\"active\":%s}",
+                pixel.x * scale, (screen.y - pixel.y) * scale, extent.x * scale, extent.y * scale,
+                fontPixels * scale, o->ActiveInHierarchy() ? "true" : "false");
   json = buf;
   return json.c_str();
+}
+
+// The page covers the game (a phone held upright, where the page asks for it to be turned):
+// the game stands still under the cover, and goes on by itself once the page takes it away,
+// unless something else paused it meanwhile, which then waits for its press as ever.
+extern "C" EMSCRIPTEN_KEEPALIVE void gameSetAside(int aside) {
+  static bool setAside = false;
+  if (!gEngine || gEnded) return;
+  if (aside && !setAside && !gEngine->Paused()) {
+    setAside = true;
+    gEngine->Pause("page covered");
+  } else if (!aside && setAside) {
+    setAside = false;
+    gEngine->Resume();
+  }
 }
 
 void RunInBrowser(FrameLoop& loop, engine::SdlPlatform& platform, engine::Engine& engine) {

@@ -3,9 +3,9 @@
 
     serve.py FOLDER [--port N]
 
-Binds 127.0.0.1 (never every interface) and prints the address on its first line. Only the
-files the page is made of are served, from the top of FOLDER; the build's own folders are not.
-Port 0 takes a free one.
+Binds 127.0.0.1 (never every interface) and prints the address on its first line. FOLDER is
+served as a plain static host would serve it: its files, no folder listings. Port 0 takes a
+free one.
 """
 
 import argparse
@@ -14,22 +14,26 @@ import http.server
 import os
 import sys
 
-PAGE_FILES = {"index.html", "page.js", "page.css", "longwayhome.js", "longwayhome.wasm",
-              "longwayhome.data"}
-
 
 class PageHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript",
-                      ".data": "application/octet-stream"}
+                      ".data": "application/octet-stream",
+                      ".webmanifest": "application/manifest+json"}
 
     def send_head(self):
-        name = self.path.split("?", 1)[0].split("#", 1)[0].lstrip("/") or "index.html"
-        if name not in PAGE_FILES:
-            self.send_error(404, "Not part of the page")
+        path = self.translate_path(self.path)
+        if os.path.isdir(path) and not os.path.isfile(os.path.join(path, "index.html")):
+            self.send_error(404, "No such page")
             return None
-        self.path = "/" + name
         return super().send_head()
+
+    def handle(self):
+        # A page closed half way through a download is no error of the server's.
+        try:
+            super().handle()
+        except (BrokenPipeError, ConnectionResetError):
+            pass
 
     def end_headers(self):
         # A rebuilt game must not meet a browser's old copy of its data.

@@ -52,7 +52,8 @@ file(WRITE "${web_library_funcs}" "[\"$autoResumeAudioContext\",\"$dynCall\"]\n"
 # The game looks for it beside its binary, which in a page is the file system's root: there
 # go assets/ and generated-assets/, and the font at the path the text system looks for.
 file(GLOB_RECURSE web_data_files CONFIGURE_DEPENDS "${WEB_DATA_DIR}/*")
-set_property(TARGET longwayhome APPEND PROPERTY LINK_DEPENDS ${web_data_files})
+set_property(TARGET longwayhome APPEND PROPERTY LINK_DEPENDS ${web_data_files}
+             "${web_dir}/drawing_ratio.js")
 target_link_options(longwayhome PRIVATE
   -fexceptions
   -sALLOW_MEMORY_GROWTH=1
@@ -64,14 +65,17 @@ target_link_options(longwayhome PRIVATE
   -sEXIT_RUNTIME=0
   -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=FS,callMain,ccall
-  -sEXPORTED_FUNCTIONS=_main,_gameLocate
+  -sEXPORTED_FUNCTIONS=_main,_gameLocate,_gameSetAside
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_library_funcs}"
+  "SHELL:--js-library ${web_dir}/drawing_ratio.js"
   "SHELL:--preload-file ${WEB_DATA_DIR}/data@/"
   "SHELL:--preload-file ${WEB_DATA_DIR}/fonts@/usr/share/fonts")
 set_target_properties(longwayhome PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${WEB_PAGE_DIR}")
 
 # The page: ours, not emscripten's; copied beside the script it loads whenever it changes.
+# Its service worker is written once the rest is there (web/make-offline).
 add_custom_target(web_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${web_dir}/page/index.html"
-          "${web_dir}/page/page.js" "${web_dir}/page/page.css" "${WEB_PAGE_DIR}"
+          "${web_dir}/page/page.js" "${web_dir}/page/page.css"
+          "${web_dir}/page/manifest.webmanifest" "${WEB_PAGE_DIR}"
   VERBATIM)

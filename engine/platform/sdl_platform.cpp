@@ -248,12 +248,26 @@ Vec2 SdlPlatform::ScreenSize() const {
 }
 
 bool SdlPlatform::Fullscreen() const {
+#ifdef __EMSCRIPTEN__
+  // The page's fullscreen, as last asked for: the browser grants it a moment later, and the
+  // options menu shows the row's new value at once. The page follows the browser leaving it
+  // by itself (Escape).
+  return window_ &&
+         EM_ASM_INT({ return Module.isFullscreen && Module.isFullscreen() ? 1 : 0; }) != 0;
+#else
   return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+#endif
 }
 
 void SdlPlatform::SetFullscreen(bool on) {
-  if (window_ && on != Fullscreen())
-    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!window_ || on == Fullscreen()) return;
+#ifdef __EMSCRIPTEN__
+  // Never SDL's own canvas fullscreen: it keeps the canvas at the size it had, so that a
+  // phone turned afterwards shows a small picture and maps touches for the old size.
+  ToggleFullscreen();
+#else
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+#endif
 }
 
 void SdlPlatform::ToggleFullscreen() {

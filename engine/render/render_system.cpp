@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -566,6 +567,19 @@ struct RenderSystem::Impl {
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (asked == RenderPath::Auto && driver && SDL_strcasecmp(driver, "software") == 0)
       asked = RenderPath::Software;
+#ifdef __EMSCRIPTEN__
+    // A page always draws with WebGL, whatever rasterises it underneath: once the canvas has
+    // given out a WebGL context it has no 2D one for SDL's software renderer, and a software
+    // WebGL still draws the game at its speed. Without WebGL the game cannot draw at all.
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer)
+      throw std::runtime_error(std::string("the browser could not draw with WebGL: ") +
+                               SDL_GetError());
+    RenderStats::Attach(renderer, &stats);
+    accelerated = true;
+    Log("drawing with WebGL");
+    (void)asked;
+#else
     std::optional<std::string> gpu;
     if (asked == RenderPath::Auto) {
       // Where the answer is certain without loading OpenGL (which stays in memory once
@@ -607,6 +621,7 @@ struct RenderSystem::Impl {
         (info.name ? info.name : "?") + "): " + choice.reason);
     // The software renderer draws into the window's surface.
     if (!accelerated) copies.SetFormat(SDL_GetWindowPixelFormat(window));
+#endif
   }
 
   void DestroyRenderer() {

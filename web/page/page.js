@@ -1,7 +1,9 @@
 // The page around the game: checks that the browser can run it, shows the download's
 // progress, waits for a first tap where the browser lets sound start only after one, starts
 // the game, and keeps its sound in step with the page (resumed by taps, stopped while the
-// page is hidden). Everything it loads comes from beside it.
+// page is hidden). On a phone held upright it asks for the phone to be turned; once the
+// game has loaded whole it has it kept for playing offline. Everything it loads comes from
+// beside it.
 (function () {
   'use strict';
 
@@ -15,6 +17,7 @@
     $('problem-text').textContent = text;
     show('loading', false);
     show('start', false);
+    show('turn', false);
     show('problem', true);
   }
 
@@ -87,6 +90,9 @@
     }
   }
 
+  // What the game said on its error stream, for the card when it cannot start.
+  const complaints = [];
+
   let started = false;
   function start() {
     if (started || failed) return;
@@ -94,13 +100,29 @@
     timings.start = performance.now();
     show('start', false);
     canvas.focus();
+    const before = complaints.length;
     try {
       Module.callMain(Module.gameArguments);
     } catch (e) {
-      // callMain ends by handing the loop to the browser, which arrives here as 'unwind'.
+      // callMain ends by handing the loop to the browser, which may arrive here as 'unwind'.
       if (e !== 'unwind' && !(e && e.name === 'ExitStatus')) throw e;
     }
+    if (!timings.running) {
+      // main returned without handing its loop to the browser: the game stopped before its
+      // first frame, and said why on its error stream.
+      const said = complaints.slice(before).slice(-3).join(' ');
+      if (/could not draw with WebGL/.test(said)) {
+        problem('The game could not draw in this browser (' + said + '). Turning on hardware ' +
+                "acceleration in the browser's settings, updating the graphics driver, or " +
+                'another browser may help; then reload the page.');
+      } else {
+        problem('The game could not start' + (said ? ' (' + said + ')' : '') +
+                '. Reloading the page tries again.');
+      }
+      return;
+    }
     console.log('page: the game started');
+    setAside();
     const ctx = audioContext();
     if (ctx) {
       console.log('page: sound ' + ctx.state);
@@ -112,6 +134,7 @@
   function ready() {
     timings.ready = performance.now();
     show('loading', false);
+    keepForOffline();
     if (!soundWaitsForTap()) {
       start();
       return;
@@ -128,16 +151,122 @@
     });
   }
 
+  // The game's own statuses once its files are here ("Running...").
   function progress(text) {
-    const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
-    if (m && Number(m[2]) > 0) {
-      const share = Math.min(1, Number(m[1]) / Number(m[2]));
+    if (text) $('loading-text').textContent = text.replace('...', '\u2026');
+  }
+
+  // The game's three files come compressed (each beside its .gz) and are unpacked here: a
+  // plain static host sends a file as it is, and the wasm is a third of its size packed. A
+  // browser that cannot unpack gets the plain ones. One bar counts every byte of the three.
+  const GAME_FILES = ['longwayhome.js', 'longwayhome.wasm', 'longwayhome.data'];
+  const unpack = typeof DecompressionStream === 'function';
+  const fetched = GAME_FILES.map((f) => (unpack ? f + '.gz' : f));
+  const loads = fetched.map(() => ({ loaded: 0, total: 0 }));
+  function showProgress() {
+    const loaded = loads.reduce((n, l) => n + l.loaded, 0);
+    const known = loads.every((l) => l.total > 0);
+    const total = loads.reduce((n, l) => n + l.total, 0);
+    timings.bytesLoaded = loaded;
+    if (known) {
+      const share = Math.min(1, loaded / total);
       $('bar-fill').style.width = (share * 100).toFixed(1) + '%';
       $('loading-text').textContent =
-          'Loading ' + (Number(m[2]) / 1048576).toFixed(1) + ' MB: ' + Math.round(share * 100) + '%';
-    } else if (text) {
-      $('loading-text').textContent = text.replace('...', '\u2026');
+          'Loading ' + (total / 1048576).toFixed(1) + ' MB: ' + Math.round(share * 100) + '%';
+    } else {
+      $('loading-text').textContent = 'Loading: ' + (loaded / 1048576).toFixed(1) + ' MB';
     }
+  }
+  async function download(url, load) {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
+    // A host that compresses on the way gives no length of what arrives.
+    if (!response.headers.get('Content-Encoding')) {
+      load.total = Number(response.headers.get('Content-Length')) || 0;
+    }
+    let body = response.body.pipeThrough(new TransformStream({
+      transform(chunk, out) {
+        load.loaded += chunk.byteLength;
+        showProgress();
+        out.enqueue(chunk);
+      },
+    }));
+    // Unpacked only if it still is packed when it arrives: a host that labels .gz files as
+    // encoded has the browser unpack them on the way. None of the plain files begins as a
+    // packed one does (1f 8b).
+    const reader = body.getReader();
+    const first = await reader.read();
+    const packed = !first.done && first.value[0] === 0x1f && first.value[1] === 0x8b;
+    body = new ReadableStream({
+      start(out) {
+        if (first.done) out.close();
+        else out.enqueue(first.value);
+      },
+      async pull(out) {
+        const { done, value } = await reader.read();
+        if (done) out.close();
+        else out.enqueue(value);
+      },
+    });
+    if (packed) body = body.pipeThrough(new DecompressionStream('gzip'));
+    return new Response(body).arrayBuffer();
+  }
+
+  // The canvas is drawn at the device's pixel ratio only as far as it shows more: no finer
+  // than the picture's design height (its pictures are drawn for it) and never past twice
+  // the page's pixels, where a phone's third pixel only costs frames.
+  const DESIGN_HEIGHT = 1080;
+  function drawingRatio() {
+    const device = window.devicePixelRatio || 1;
+    const w = canvas.clientWidth || window.innerWidth;
+    const h = canvas.clientHeight || window.innerHeight;
+    const picture = Math.max(1, Math.min(h, (w * 9) / 16));
+    return Math.min(device, 2, Math.max(1, DESIGN_HEIGHT / picture));
+  }
+
+  // A phone held upright would show the picture a quarter of the screen high: the page asks
+  // for it to be turned, and the game waits under the card until it is. A tablet held
+  // upright still shows it large enough to play.
+  const touchFirst = window.matchMedia('(pointer: coarse)');
+  const PHONE_WIDTH = 600;
+  function upright() {
+    return touchFirst.matches && window.innerHeight > window.innerWidth &&
+        window.innerWidth < PHONE_WIDTH;
+  }
+  function setAside() {
+    const turn = upright() && !failed;
+    show('turn', turn);
+    if (started) Module.ccall('gameSetAside', null, ['number'], [turn ? 1 : 0]);
+  }
+  // Every change of the page's size reaches the game as a resize, whichever event a browser
+  // sends for a rotation or for fullscreen.
+  function resized() {
+    setAside();
+    window.dispatchEvent(new Event('resize'));
+  }
+  window.addEventListener('orientationchange', () => setTimeout(resized, 50));
+  let fullscreenWanted = false;
+  document.addEventListener('fullscreenchange', () => {
+    fullscreenWanted = !!document.fullscreenElement;
+    setTimeout(resized, 50);
+  });
+  window.addEventListener('resize', (e) => { if (e.isTrusted) setAside(); });
+  if (touchFirst.addEventListener) touchFirst.addEventListener('change', setAside);
+  setAside();
+
+  // Once every file has arrived the service worker keeps them, so that the game starts
+  // again without a network and can be put on a phone's home screen.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready)
+      .then((reg) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = (e) => console.log('page: offline copy ' + e.data);
+        // Only the files this browser loads: the packed ones, or the plain ones.
+        const leaveOut = unpack ? GAME_FILES : GAME_FILES.map((f) => f + '.gz');
+        reg.active.postMessage({ keep: true, leaveOut }, [channel.port2]);
+      })
+      .catch((e) => console.warn('page: no offline copy: ' + e.message));
   }
 
   window.Module = {
@@ -145,7 +274,7 @@
     // Tests hand the game its switches (a trace file, an autoplay player) before the page loads.
     gameArguments: Array.isArray(window.gameArguments) ? window.gameArguments.map(String) : [],
     print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
+    printErr: (text) => { complaints.push(text); console.warn(text); },
     setStatus: progress,
     onRuntimeInitialized: ready,
     onAbort: (what) => problem('The game stopped with an error (' + what + '). ' +
@@ -157,20 +286,46 @@
       const ctx = audioContext();
       if (ctx) ctx.suspend();
     },
+    // What the player last asked for, until the browser says otherwise.
+    isFullscreen: () => fullscreenWanted,
     toggleFullscreen: () => {
       if (document.fullscreenElement) {
+        fullscreenWanted = false;
         document.exitFullscreen().catch(() => {});
       } else if (document.documentElement.requestFullscreen) {
+        fullscreenWanted = true;
         document.documentElement.requestFullscreen({ navigationUI: 'hide' })
-          .catch((e) => console.warn('page: no fullscreen: ' + e.message));
+          // A phone that can be held sideways by the page while fullscreen is.
+          .then(() => screen.orientation && screen.orientation.lock &&
+                screen.orientation.lock('landscape').catch(() => {}))
+          .catch((e) => {
+            fullscreenWanted = false;
+            console.warn('page: no fullscreen: ' + e.message);
+          });
       }
     },
+    drawingRatio,
     pageHidden: () => { const ctx = audioContext(); if (ctx) ctx.suspend(); },
     pageShown: resumeSound,
   };
 
-  const script = document.createElement('script');
-  script.src = 'longwayhome.js';
-  script.onerror = () => problem('The game could not be loaded. Reloading the page tries again.');
-  document.body.appendChild(script);
+  Promise.all(fetched.map((url, i) => download(url, loads[i]))).then(([js, wasm, data]) => {
+    timings.downloaded = performance.now();
+    let packed = data;
+    Module.getPreloadedPackage = () => {
+      const bytes = packed;
+      packed = null;
+      return bytes;
+    };
+    Module.instantiateWasm = (imports, done) => {
+      WebAssembly.instantiate(wasm, imports).then((r) => done(r.instance, r.module), (e) =>
+        problem('The game could not be started (' + e.message + '). Reloading the page tries again.'));
+      return {};
+    };
+    const script = document.createElement('script');
+    script.src = URL.createObjectURL(new Blob([js], { type: 'text/javascript' }));
+    script.onerror = () => problem('The game could not be loaded. Reloading the page tries again.');
+    document.body.appendChild(script);
+  }).catch((e) => problem('The game could not be loaded (' + e.message + '). ' +
+                         'Reloading the page tries again.'));
 })();

@@ -1,39 +1,60 @@
-// What the browser tests share: the page's server, Debian's Chromium driven by puppeteer-core,
-// the game's trace read back from the page's in-memory file system, and touches aimed at the
-// game's objects.
+// What the browser tests share: the page's server, Debian's Chromium and Firefox ESR driven by
+// puppeteer-core, the game's trace read back from the page's in-memory file system, and
+// touches aimed at the game's objects.
 //
-// WEB_BUILD_DIR names the built page (default build-web/ beside the sources); the node
-// packages are installed in its _node/ folder by web/tests/run.
+// WEB_BUILD_DIR names the built page (default build-web/ beside the sources); WEB_WORK_DIR
+// the web build's work folder (default build/web/), whose node/ folder web/tests/run
+// installs the node packages in and whose results/ the tests write their figures to.
 
 import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { setTimeout as sleep } from 'node:timers/promises';
+import zlib from 'node:zlib';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '..', '..');
 export const buildDir = process.env.WEB_BUILD_DIR || path.join(root, 'build-web');
-const require = createRequire(path.join(buildDir, '_node', 'package.json'));
+export const workDir = process.env.WEB_WORK_DIR ||
+    path.join(process.env.BUILD_DIR || path.join(root, 'build'), 'web');
+export const resultsDir = path.join(workDir, 'results');
+const require = createRequire(path.join(workDir, 'node', 'package.json'));
 const puppeteer = require('puppeteer-core');
 
 export const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+export const firefox = process.env.FIREFOX || '/usr/bin/firefox-esr';
 // The desktop build's checker of a played story's trace.
 export const traceCheck = process.env.TRACE_CHECK ||
     path.join(process.env.BUILD_DIR || path.join(root, 'build'), 'tests', 'e2e', 'trace_check');
 
 // Serves the page on 127.0.0.1; resolves to { url, close }.
-export function servePage() {
+export function servePage(folder = buildDir) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(root, 'web', 'serve.py'), buildDir, '--port', '0'],
+    const server = spawn('python3', [path.join(root, 'web', 'serve.py'), folder, '--port', '0'],
                          { stdio: ['ignore', 'pipe', 'inherit'] });
     let out = '';
+    let closing = false;
     server.on('error', reject);
-    server.on('exit', (code) => reject(new Error(`the page's server stopped (${code})`)));
+    server.on('exit', (code) => {
+      if (!closing) reject(new Error(`the page's server stopped (${code})`));
+    });
     server.stdout.on('data', (d) => {
       out += d;
       const m = /^(http:\/\/127\.0\.0\.1:\d+\/)/m.exec(out);
-      if (m) resolve({ url: m[1], close: () => server.kill() });
+      if (m) {
+        resolve({
+          url: m[1],
+          close: () => new Promise((done) => {
+            closing = true;
+            if (server.exitCode !== null) return done();
+            server.once('exit', done);
+            server.kill();
+          }),
+        });
+      }
     });
   });
 }
@@ -49,6 +70,43 @@ export async function launch() {
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: chromium, headless: true, args,
                             protocolTimeout: 600000 });
+}
+
+// A virtual display of its own (Xvfb picks a free number); resolves to { display, close }.
+function virtualDisplay() {
+  return new Promise((resolve, reject) => {
+    const x = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'],
+                    { stdio: ['ignore', 'ignore', 'inherit', 'pipe'] });
+    let out = '';
+    x.on('error', reject);
+    x.on('exit', (code) => reject(new Error(`Xvfb stopped (${code})`)));
+    x.stdio[3].on('data', (d) => {
+      out += d;
+      if (/\n/.test(out)) resolve({ display: ':' + out.trim(), close: () => x.kill() });
+    });
+  });
+}
+
+// Firefox ESR through WebDriver BiDi. Headless, it has no WebGL at all here; on a virtual
+// display it draws WebGL with Mesa's llvmpipe, a software rasteriser, as on a machine whose
+// graphics the browser does not trust.
+export async function launchFirefox() {
+  const x = await virtualDisplay();
+  try {
+    const browser = await puppeteer.launch({
+      browser: 'firefox', executablePath: firefox, headless: false, protocolTimeout: 600000,
+      env: { ...process.env, DISPLAY: x.display },
+      extraPrefsFirefox: { 'media.autoplay.default': 0, 'media.volume_scale': '0.0' },
+    });
+    const close = browser.close.bind(browser);
+    browser.close = async () => {
+      try { await close(); } finally { x.close(); }
+    };
+    return browser;
+  } catch (e) {
+    x.close();
+    throw e;
+  }
 }
 
 // Opens the page with the game's switches; window.open is recorded, not followed, so that
@@ -99,11 +157,13 @@ export async function waitForLog(page, pattern, { timeout = 60000, what = 'a con
 // The card that waits for the first tap (which covers the page), then the game's first
 // frames. Until the tap the page is only watched through its console: anything the test runs
 // in the page counts as a gesture of its user and would let the sound start by itself.
-export async function startWithTap(page) {
+// A browser without touch (Firefox here) is started with a click.
+export async function startWithTap(page, { click = false } = {}) {
   await waitForLog(page, /^page: (waiting for a tap|the game started)/, { what: 'the start card' });
   if (!page.logs.some((l) => l.startsWith('page: the game started'))) {
     const { width, height } = page.viewport();
-    await tap(page, width / 2, height / 2);
+    if (click) await page.mouse.click(width / 2, height / 2);
+    else await tap(page, width / 2, height / 2);
   }
   await waitForLog(page, /^page: the game started/, { what: 'the game starting' });
   await until(page, () => window.gameTimings.running, { what: 'the first frame' });
@@ -148,7 +208,8 @@ export async function waitForTrace(page, test, { timeout = 60000, what = 'a trac
   }
 }
 
-// Where a scene object is, in page pixels (the game's own answer, see app/web_host.cpp).
+// Where a scene object is, in page pixels, and how large a graphic on the canvas is drawn
+// (w, h, font; the game's own answer, see app/web_host.cpp).
 export async function locate(page, name) {
   const json = await page.evaluate((n) => Module.ccall('gameLocate', 'string', ['string'], [n]),
                                    name);
@@ -158,7 +219,7 @@ export async function locate(page, name) {
     const r = document.getElementById('canvas').getBoundingClientRect();
     return { x: r.left, y: r.top };
   });
-  return { x: rect.x + where.x, y: rect.y + where.y, active: where.active };
+  return { ...where, x: rect.x + where.x, y: rect.y + where.y };
 }
 
 // The canvas's pixels, as the page shows them: { width, height, at(x, y) -> [r, g, b] }.
@@ -184,4 +245,120 @@ export async function canvasPixels(page) {
       return [data[i], data[i + 1], data[i + 2]];
     },
   };
+}
+
+// The main menu is up once the opening's shade has gone and Begin takes presses; resolves to
+// Begin's place.
+export async function menuShown(page, { timeout = 90000 } = {}) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const shade = await locate(page, 'OverlayShade').catch(() => null);
+    const begin = await locate(page, 'BeginButton');
+    if (begin.active && (!shade || !shade.active)) return begin;
+    if (Date.now() > end) {
+      throw new Error('the main menu never came up\n' + page.logs.slice(-20).join('\n'));
+    }
+    await sleep(100);
+  }
+}
+
+// The game's window has followed the page's size: the canvas is drawn at the page's
+// drawing ratio for the size it has now.
+export async function fitted(page, what = 'the canvas following the page') {
+  await until(page, () => {
+    const c = document.getElementById('canvas');
+    const ratio = Module.drawingRatio();
+    return c.clientWidth === window.innerWidth && c.clientHeight === window.innerHeight &&
+        Math.abs(c.width - Math.floor(c.clientWidth * ratio)) <= 1 &&
+        Math.abs(c.height - Math.floor(c.clientHeight * ratio)) <= 1;
+  }, { what, timeout: 20000 });
+}
+
+// Turns the emulated device: a new viewport, with the events a phone's browser sends.
+export async function rotate(page, viewport) {
+  await page.setViewport(viewport);
+  await page.evaluate(() => window.dispatchEvent(new Event('orientationchange')));
+  // Before the game runs, the canvas has nothing to follow.
+  if (await page.evaluate(() => !!window.gameTimings.running)) {
+    await fitted(page, `the canvas following the turn to ${viewport.width}x${viewport.height}`);
+  }
+}
+
+// Waits for a trace event for about as long as gameSeconds of the game take on this machine
+// now: the bound grows with how slowly the game is running (the game time of the trace's
+// last event against the time waited), so a loaded machine is waited for, and a game that
+// stands still fails in the end.
+export async function waitForTraceInGameTime(page, test, { gameSeconds, what = 'a trace event' }) {
+  const start = Date.now();
+  const t0 = ((await readTrace(page)).at(-1) || { t: 0 }).t;
+  for (;;) {
+    const events = await readTrace(page);
+    const hit = events.find(test);
+    if (hit) return hit;
+    const waited = (Date.now() - start) / 1000;
+    const played = Math.max(0, ((events.at(-1) || { t: 0 }).t || 0) - t0);
+    const speed = Math.max(played / Math.max(waited, 1), 0.05);
+    if (waited > 60 + (3 * gameSeconds) / speed) {
+      throw new Error(`${what} never came in about ${gameSeconds} s of game time (${played.toFixed(1)} ` +
+                      `s of it played in ${waited.toFixed(0)} s); the trace's last events:\n` +
+                      events.slice(-8).map((e) => JSON.stringify(e)).join('\n') + '\n' +
+                      page.logs.slice(-10).join('\n'));
+    }
+    await sleep(250);
+  }
+}
+
+// The share of sampled pixels in a box that differ from the box's first one by more than a
+// little: 0 for a flat bar, well above 0 for a drawn picture.
+export function variety(px, x0, y0, x1, y1) {
+  const ref = px.at(x0, y0);
+  let differ = 0;
+  let n = 0;
+  for (let y = y0; y < y1; y += 4) {
+    for (let x = x0; x < x1; x += 4) {
+      const p = px.at(x, y);
+      if (Math.abs(p[0] - ref[0]) + Math.abs(p[1] - ref[1]) + Math.abs(p[2] - ref[2]) > 24) ++differ;
+      ++n;
+    }
+  }
+  return n ? differ / n : 0;
+}
+
+
+// Serves folder on 127.0.0.1 as another kind of host would: labelGz sends the .gz files
+// with "Content-Encoding: gzip" (as a server configured to call them encoded does), gzipAll
+// compresses every file on the way. Resolves to { url, close }.
+export function serveLikeHost(folder, { labelGz = false, gzipAll = false } = {}) {
+  return new Promise((resolve, reject) => {
+    const server = http.createServer((req, res) => {
+      const name = decodeURIComponent(new URL(req.url, 'http://host').pathname).replace(/^\/+/, '') || 'index.html';
+      const file = path.join(folder, name);
+      if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+        res.writeHead(404).end();
+        return;
+      }
+      const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+                      '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json',
+                      '.png': 'image/png', '.gz': 'application/gzip' };
+      const headers = { 'Content-Type': types[path.extname(name)] || 'application/octet-stream',
+                        'Cache-Control': 'no-cache' };
+      let body = fs.readFileSync(file);
+      if (labelGz && name.endsWith('.gz')) {
+        headers['Content-Encoding'] = 'gzip';
+        headers['Content-Type'] = 'application/octet-stream';
+      } else if (gzipAll) {
+        headers['Content-Encoding'] = 'gzip';
+        body = zlib.gzipSync(body, { level: 1 });
+      }
+      res.writeHead(200, headers);
+      res.end(body);
+    });
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      resolve({
+        url: `http://127.0.0.1:${server.address().port}/`,
+        close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
+      });
+    });
+  });
 }

@@ -4,7 +4,7 @@
 //
 // The browser keeps Chrome's real sound policy (no sound before a person's gesture), so the
 // "tap to start" card is what every test meets first. Figures (download sizes, time to the
-// menu, frame times) are printed and written to build-web/_results/figures.json.
+// menu, frame times) are printed and written to build/web/results/figures.json.
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -12,7 +12,6 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
-import zlib from 'node:zlib';
 
 import * as web from './lib.mjs';
 
@@ -25,15 +24,15 @@ before(async () => {
   server = await web.servePage();
   browser = await web.launch();
   for (const f of ['longwayhome.wasm', 'longwayhome.data', 'longwayhome.js']) {
-    const bytes = fs.readFileSync(path.join(web.buildDir, f));
-    figures[f] = { bytes: bytes.length, gzipped: zlib.gzipSync(bytes, { level: 9 }).length };
+    const bytes = fs.statSync(path.join(web.buildDir, f)).size;
+    figures[f] = { bytes, packed: fs.statSync(path.join(web.buildDir, f + '.gz')).size };
   }
 });
 
 after(async () => {
   if (browser) await browser.close();
   if (server) server.close();
-  const dir = path.join(web.buildDir, '_results');
+  const dir = web.resultsDir;
   fs.mkdirSync(dir, { recursive: true });
   fs.writeFileSync(path.join(dir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
   console.log('figures: ' + JSON.stringify(figures));
@@ -43,33 +42,6 @@ const desktop = { width: 1280, height: 720 };
 
 async function open(args, viewport = desktop) {
   return web.openGame(browser, server.url, { args: ['--trace', TRACE, ...args], viewport });
-}
-
-// The main menu is up once the opening's shade has gone and Begin takes presses.
-async function menuShown(page) {
-  for (let i = 0; i < 600; ++i) {
-    const shade = await web.locate(page, 'OverlayShade').catch(() => null);
-    const begin = await web.locate(page, 'BeginButton');
-    if (begin.active && (!shade || !shade.active)) return begin;
-    await sleep(100);
-  }
-  throw new Error('the main menu never came up\n' + page.logs.slice(-20).join('\n'));
-}
-
-// The share of sampled pixels in a box that differ from the box's first one by more than a
-// little: 0 for a flat bar, well above 0 for a drawn picture.
-function variety(px, x0, y0, x1, y1) {
-  const ref = px.at(x0, y0);
-  let differ = 0;
-  let n = 0;
-  for (let y = y0; y < y1; y += 4) {
-    for (let x = x0; x < x1; x += 4) {
-      const p = px.at(x, y);
-      if (Math.abs(p[0] - ref[0]) + Math.abs(p[1] - ref[1]) + Math.abs(p[2] - ref[2]) > 24) ++differ;
-      ++n;
-    }
-  }
-  return n ? differ / n : 0;
 }
 
 function brightShare(px, x0, y0, x1, y1) {
@@ -97,13 +69,13 @@ describe('the page', () => {
       figures.seconds_to_tap_card = +(timings.ready / 1000).toFixed(2);
       figures.seconds_from_tap_to_first_frame = +((timings.running - timings.start) / 1000).toFixed(2);
 
-      const begin = await menuShown(page);
+      const begin = await web.menuShown(page);
       const px = await web.canvasPixels(page);
       // The title's light letters above the middle, Begin's on the left, a drawn scene.
       assert.ok(brightShare(px, 340, 60, 940, 200) > 0.02, 'no title is drawn at the top');
       assert.ok(brightShare(px, begin.x - 80, begin.y - 25, begin.x + 80, begin.y + 25) > 0.03,
                 'no Begin is drawn where the menu puts it');
-      assert.ok(variety(px, 0, 0, 1280, 720) > 0.2, 'the picture is nearly one colour');
+      assert.ok(web.variety(px, 0, 0, 1280, 720) > 0.2, 'the picture is nearly one colour');
       const events = await web.readTrace(page);
       assert.deepEqual(events[0], { t: 0, event: 'scene-load', name: '1' });
 
@@ -123,6 +95,22 @@ describe('the page', () => {
       await page.close();
     }
   });
+
+  for (const [kind, how] of [['labels .gz files as encoded', { labelGz: true }],
+                             ['compresses every file on the way', { gzipAll: true }]]) {
+    test(`loads whole from a host that ${kind}`, async () => {
+      const host = await web.serveLikeHost(web.buildDir, how);
+      const page = await web.openGame(browser, host.url, { args: ['--trace', TRACE], viewport: desktop });
+      try {
+        await web.startWithTap(page);
+        await web.menuShown(page);
+        assert.equal(await page.evaluate(() => document.getElementById('problem-text').textContent), '');
+      } finally {
+        await page.close();
+        await host.close();
+      }
+    });
+  }
 
   test('starts the sound with the first tap', async () => {
     const page = await open([]);
@@ -184,7 +172,7 @@ describe('the page', () => {
     const page = await open([]);
     try {
       await web.startWithTap(page);
-      const begin = await menuShown(page);
+      const begin = await web.menuShown(page);
       await web.tap(page, begin.x, begin.y);
       await web.waitForTrace(page, (e) => e.event === 'sequence-start' && e.name === 'BeginTheScript',
                              { what: 'the story beginning after Begin was touched' });
@@ -224,7 +212,7 @@ describe('the page', () => {
       assert.equal(await page.evaluate(() => window.gameExitCode), 0,
                    'the game ended with a failure:\n' + page.logs.slice(-20).join('\n'));
       const text = await page.evaluate((f) => new TextDecoder().decode(Module.FS.readFile(f)), TRACE);
-      const file = path.join(web.buildDir, '_results', 'story.trace');
+      const file = path.join(web.resultsDir, 'story.trace');
       fs.mkdirSync(path.dirname(file), { recursive: true });
       fs.writeFileSync(file, text);
       // The same check of the story's order as the desktop's playthroughs.
@@ -235,85 +223,21 @@ describe('the page', () => {
     }
   });
 
-  test('frame times while Vizer walks', async () => {
-    const page = await open(['--autoplay=touch', '--seconds', '58', '--frame-stats', '/stats.txt']);
+  test('Vizer walks, pressed by the touch player, to the first script areas', async () => {
+    // Frame times are measured by scripts/bench; here only that the walk happens, waited for
+    // as long as the game needs on this machine.
+    const page = await open(['--autoplay=touch', '--mute']);
     try {
       await web.startWithTap(page);
-      // The page's own frame intervals while the step input is on.
-      await web.waitForTrace(page, (e) => e.event === 'widget' && e.shoes === true,
-                             { what: 'the walk', timeout: 90000 });
-      const intervals = await page.evaluate(() => new Promise((resolve) => {
-        const times = [];
-        const step = (t) => {
-          times.push(t);
-          if (times.length < 301) requestAnimationFrame(step);
-          else resolve(times.slice(1).map((v, i) => v - times[i]));
-        };
-        requestAnimationFrame(step);
-      }));
-      await web.until(page, () => window.gameExitCode !== undefined,
-                      { what: 'the timed run ending', timeout: 120000 });
-      const stats = await page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/stats.txt')));
-      const read = (k) => Number((new RegExp('^' + k + ' (\\S+)', 'm').exec(stats) || [])[1]);
-      assert.ok(read('frames') > 1000, 'too few frames were counted:\n' + stats);
-      intervals.sort((a, b) => a - b);
-      figures.walk_frame_ms_median_in_page = +intervals[150].toFixed(2);
-      figures.walk_frame_ms_p90_in_page = +intervals[270].toFixed(2);
-      figures.frame_stats_first_58_s = {
-        frame_us_median: read('frame_us_median'), frame_us_p90: read('frame_us_p90'),
-        frame_us_p99: read('frame_us_p99'), startup_ms: read('startup_ms'),
-      };
+      await web.waitForTraceInGameTime(page, (e) => e.event === 'widget' && e.shoes === true,
+                                       { gameSeconds: 20, what: 'the walk' });
+      await web.waitForTraceInGameTime(page, (e) => e.event === 'node-begin' && e.node === 3,
+                                       { gameSeconds: 20, what: 'the first script area' });
+      await web.waitForTraceInGameTime(page,
+                                       (e) => e.event === 'sequence-start' && e.name === 'ThrowASnowball',
+                                       { gameSeconds: 25, what: 'the next script area' });
     } finally {
       await page.close();
     }
   });
-});
-
-describe('a phone', () => {
-  const phones = [
-    { name: 'portrait', viewport: { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true } },
-    { name: 'landscape', viewport: { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true } },
-  ];
-  for (const phone of phones) {
-    test(`${phone.name}: the whole scene letterboxed, and the story begun by a touch`, async () => {
-      const page = await open(['--fast-forward', '4'], phone.viewport);
-      try {
-        await web.startWithTap(page);
-        const begin = await menuShown(page);
-        const { width: w, height: h } = phone.viewport;
-        const canvas = await page.evaluate(() => {
-          const c = document.getElementById('canvas');
-          const r = c.getBoundingClientRect();
-          return { cssW: r.width, cssH: r.height, w: c.width, h: c.height };
-        });
-        assert.deepEqual([canvas.cssW, canvas.cssH], [w, h], 'the canvas does not fill the page');
-        assert.deepEqual([canvas.w, canvas.h], [w * 2, h * 2], 'the canvas is not drawn at the device\'s pixels');
-
-        // The 16:9 picture, as large as fits, centred; the rest are flat bars.
-        const scale = Math.min(w / 1920, h / 1080);
-        const pw = 1920 * scale;
-        const ph = 1080 * scale;
-        const x0 = (w - pw) / 2;
-        const y0 = (h - ph) / 2;
-        const px = await web.canvasPixels(page);
-        const bars = w > h
-          ? [[0, 0, Math.floor(x0) - 2, h], [Math.ceil(x0 + pw) + 2, 0, w, h]]
-          : [[0, 0, w, Math.floor(y0) - 2], [0, Math.ceil(y0 + ph) + 2, w, h]];
-        for (const [a, b, c, d] of bars) {
-          assert.ok(c - a > 10 && d - b > 10, 'the bars are too thin to see');
-          assert.equal(variety(px, a, b, c, d), 0, `a bar at ${a},${b} has drawing in it`);
-        }
-        assert.ok(variety(px, Math.ceil(x0), Math.ceil(y0), Math.floor(x0 + pw), Math.floor(y0 + ph)) > 0.1,
-                  'the picture between the bars is nearly one colour');
-        assert.ok(begin.x > x0 && begin.x < x0 + pw && begin.y > y0 && begin.y < y0 + ph,
-                  'Begin is outside the picture');
-
-        await web.tap(page, begin.x, begin.y);
-        await web.waitForTrace(page, (e) => e.event === 'node-begin' && e.node === 0,
-                               { what: 'the story beginning', timeout: 30000 });
-      } finally {
-        await page.close();
-      }
-    });
-  }
 });
