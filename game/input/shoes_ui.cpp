@@ -120,7 +120,7 @@ void ShoesUI::Update() {
       }
     }
   }
-  // 8.
+  // 8: this frame's presses are spent.
   leftSide = rightSide = false;
   swingLeft = swingRight = swingUp = swingDown = false;
 }
