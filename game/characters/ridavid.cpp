@@ -53,25 +53,13 @@ void Ridavid::Fields(engine::FieldVisitor& f) {
 // He walks ahead of Vizer on her rig control's walk, tells the director when she is close,
 // and begins the dialogue's nodes when she keeps him waiting.
 void Ridavid::RequireFound(engine::Collaborators& need) const {
-  need.Need<Vizer>();
-  need.Need<SkeletonControl>();
-  need.Need<WalkDirector>();
-  need.Need<TalkView>();
-}
-
-// The scene switches Ridavid on only when Vizer gets off the bench, so this first frame comes
-// late: the camera switch, a respawn or a snowball may reach him before it, and those
-// operations do without what is not found yet.
-void Ridavid::Start() {
-  hero = Find<Vizer>();
-  skeletonControl = Find<SkeletonControl>();
-  storyLogic = Find<WalkDirector>();
-  dialogue = Find<TalkView>();
+  need.Need(&Ridavid::hero);
+  need.Need(&Ridavid::skeletonControl);
+  need.Need(&Ridavid::storyLogic);
+  need.Need(&Ridavid::dialogue);
 }
 
 namespace {
-
-int Camera(const TalkView* d) { return d ? d->CameraInUse() : 0; }
 
 // Animation time of the current entry on track 0 of a rig; -1 when it plays nothing.
 float TrackTime(engine::SceneObject* rig) {
@@ -87,9 +75,8 @@ bool Within(float t, float from, float to) { return from < t && t < to; }
 // --- the per-frame step ---
 
 void Ridavid::Update() {
-  if (!hero || !skeletonControl || !storyLogic || !dialogue) return;
   const float dt = Time().DeltaTime();
-  const int camera = Camera(dialogue);
+  const int camera = dialogue->CameraInUse();
   // Positive while he is ahead of her in the walking direction.
   auto gap = [this] { return Object().WorldPosition().x - hero->Object().WorldPosition().x; };
 
@@ -142,13 +129,10 @@ void Ridavid::Update() {
 
 engine::Sequence Ridavid::StartWalking() {
   co_await engine::Seconds(kStartDelay);
-  // The camera switch may start this before his first frame has found the rig control.
-  if (!skeletonControl) skeletonControl = Find<SkeletonControl>();
-  if (turned && skeletonControl) skeletonControl->RidavidTurn2();
+  if (turned) skeletonControl->RidavidTurn2();
   walking = true;
-  if (skeletonControl) skeletonControl->RidavidWalk(true);
-  const bool onSwings = storyLogic && storyLogic->InSwingsScene();
-  if (Camera(dialogue) == 1 || onSwings) {
+  skeletonControl->RidavidWalk(true);
+  if (dialogue->CameraInUse() == 1 || storyLogic->InSwingsScene()) {
     currentSequence = {};
     co_return;
   }
@@ -160,7 +144,7 @@ engine::Sequence Ridavid::StartWalking() {
 // The rig walks on for a moment: unless he has set off again meanwhile, it then stands.
 engine::Sequence Ridavid::StopHelper() {
   co_await engine::Seconds(kRigStopDelay);
-  if (skeletonControl) skeletonControl->RidavidWalk(walking);
+  skeletonControl->RidavidWalk(walking);
 }
 
 // Turns round to face Vizer when she has kept him waiting, and now and then remarks on it.
@@ -193,7 +177,7 @@ engine::Sequence Ridavid::StopWalkingFront() {
 // --- moves ---
 
 void Ridavid::Respawn(engine::SceneObject* spawnPoint) {
-  if (!spawnPoint || !hero) return;
+  if (!spawnPoint) return;
   const engine::Vec3 q0 = Object().WorldPosition();
   const float b0 = hero->Object().WorldPosition().x;
   Object().SetWorldPosition({spawnPoint->WorldPosition().x, q0.y, q0.z});
@@ -203,23 +187,19 @@ void Ridavid::Respawn(engine::SceneObject* spawnPoint) {
 
 void Ridavid::ChangeCurrentDistance(float d) { currentDistance = d; }
 
-void Ridavid::StopWalkingImmediately() {
-  if (skeletonControl) skeletonControl->RidavidWalk(false);
-}
+void Ridavid::StopWalkingImmediately() { skeletonControl->RidavidWalk(false); }
 
 // --- trigger contacts ---
 
 void Ridavid::OnTriggerEnter2D(engine::SceneObject& other) {
-  if (other.tag == "Vizer" && storyLogic) storyLogic->VizerCameClose();
-  if (other.tag == "House") {
-    if (WalkDirector* story = Find<WalkDirector>()) StartSequence(story->StopByTheDoor());
-  }
+  if (other.tag == "Vizer") storyLogic->VizerCameClose();
+  if (other.tag == "House") StartSequence(storyLogic->StopByTheDoor());
   if (other.tag == "Snowball") {
     GetScene().Destroy(&other);
     // The rig control would otherwise keep a reference to a removed object.
-    if (skeletonControl && skeletonControl->snowball == &other) skeletonControl->snowball = nullptr;
-    if (skeletonControl) skeletonControl->HitBySnowball();
-    if (hero) hero->VizerSound(hero->snowball_hit_sound);
+    if (skeletonControl->snowball == &other) skeletonControl->snowball = nullptr;
+    skeletonControl->HitBySnowball();
+    hero->VizerSound(hero->snowball_hit_sound);
     particles->SetActive(true);
   }
   if (other.tag == "Pavement") pavement = true;

@@ -46,7 +46,6 @@ class Ridavid : public engine::Component {
 
   void Fields(engine::FieldVisitor& f) override;
   void RequireFound(engine::Collaborators& need) const override;
-  void Start() override;
   void Update() override;
   void OnTriggerEnter2D(engine::SceneObject& other) override;
 
