@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/required_fields.h"
+#include "engine/core/required_finds.h"
 #include "engine/render/particle_system.h"
 #include "game/characters/footprint.h"
 #include "game/characters/ridavid.h"
@@ -54,11 +55,11 @@ void Vizer::Fields(engine::FieldVisitor& f) {
 // may leave some out, and Vizer then does without them (no rig control: she keeps her
 // picture; no dialogue: she counts as on the fixed camera; no Ridavid: nobody waits). The
 // snow is only kept at hand: nothing here reads it.
-void Vizer::Start() {
-  snow = Find<engine::ParticleSystem>();
-  skeletonControl = Find<SkeletonControl>();
-  ridavid = Find<Ridavid>();
-  dialogue = Find<TalkView>();
+void Vizer::RequireFound(engine::Collaborators& need) const {
+  need.Maybe(&Vizer::snow);
+  need.Maybe(&Vizer::skeletonControl);
+  need.Maybe(&Vizer::ridavid);
+  need.Maybe(&Vizer::dialogue);
 }
 
 namespace {

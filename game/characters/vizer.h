@@ -54,7 +54,7 @@ class Vizer : public engine::Component {
   engine::SceneObject* stepR = nullptr;
 
   void Fields(engine::FieldVisitor& f) override;
-  void Start() override;
+  void RequireFound(engine::Collaborators& need) const override;
   void Update() override;
   void OnTriggerEnter2D(engine::SceneObject& other) override;
 

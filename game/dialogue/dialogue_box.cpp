@@ -13,11 +13,9 @@ void DialogueBox::Fields(engine::FieldVisitor& f) { f("scriptArea", scriptArea);
 
 // The area begins its node on the runner. The director is only kept at hand: nothing here
 // reads it, so a scene may go without.
-void DialogueBox::RequireFound(engine::Collaborators& need) const { need.Need<Dialogue>(); }
-
-void DialogueBox::Start() {
-  dialogue = Find<Dialogue>();
-  storyLogic = Find<NodeDirector>();
+void DialogueBox::RequireFound(engine::Collaborators& need) const {
+  need.Need(&DialogueBox::dialogue);
+  need.Maybe(&DialogueBox::storyLogic);
 }
 
 void DialogueBox::OnTriggerEnter2D(engine::SceneObject& other) {

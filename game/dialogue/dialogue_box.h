@@ -17,7 +17,6 @@ class DialogueBox : public engine::Component {
 
   void Fields(engine::FieldVisitor& f) override;
   void RequireFound(engine::Collaborators& need) const override;
-  void Start() override;
   void OnTriggerEnter2D(engine::SceneObject& other) override;
   void ProcessScriptArea();
 };

@@ -183,7 +183,11 @@ void Dialogue::Fields(engine::FieldVisitor& f) {
 
 // Every node is handed to the director before and after its lines; the line display reads
 // its hand-holding and swings.
-void Dialogue::RequireFound(engine::Collaborators& need) const { need.Need<NodeDirector>(); }
+void Dialogue::RequireFound(engine::Collaborators& need) const {
+  need.Need(&Dialogue::storyLogic);
+  // Without the menu (the dialogue's own tests) the game is not in debug mode.
+  need.Maybe(&Dialogue::menuLogic);
+}
 
 void Dialogue::Awake() {
   // A bad or missing graph is the writer's fault: the LoadError names file and line and
@@ -195,9 +199,6 @@ void Dialogue::Awake() {
   fixedWidths2_ = ParseFixedWidths(fixedBubbleWidths2, fault2);
   ENGINE_ASSERT(fault1.empty() && fault2.empty() && "write fixed bubble widths as NODE: WIDTH");
   CheckFixedWidths();
-  storyLogic = Find<NodeDirector>();
-  // Without the menu (the dialogue's own tests) the game is not in debug mode.
-  menuLogic = Find<MenuLogic>();
   ENGINE_ASSERT(storyLogic && "the scene of a Dialogue holds its StoryLogic");
   ENGINE_ASSERT(audioSource && "give the Dialogue its voice source (audioSource)");
   audioSource->clip = click;

@@ -62,14 +62,15 @@ void OverlayController::Fields(engine::FieldVisitor& f) {
 }
 
 // The menu's debug flag decides the opening, and the ending closes its escape menu.
-void OverlayController::RequireFound(engine::Collaborators& need) const { need.Need<MenuLogic>(); }
+void OverlayController::RequireFound(engine::Collaborators& need) const {
+  need.Need(&OverlayController::menuLogic);
+}
 
 void OverlayController::Start() {
   ENGINE_ASSERT(shoes && mouse &&
                 "give the overlay controller its step input and gesture indicator");
   ShoesDisable();
   MouseDisable();
-  menuLogic = Find<MenuLogic>();
   ENGINE_ASSERT(menuLogic &&
                 "put a MenuLogic beside the overlay controller: its debug flag "
                 "decides the opening, and the ending closes its escape menu");

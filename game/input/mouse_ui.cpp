@@ -68,15 +68,13 @@ void MouseUI::ShowPicture() {
 // Beside the game scene's controller the swipes swing Vizer; the promotional scene's
 // indicator reports to nobody and only shows its picture.
 void MouseUI::RequireFound(engine::Collaborators& need) const {
+  need.Maybe(&MouseUI::uiController);
   if (!need.Has<GestureBoard>()) return;
-  need.Need<SkeletonControl>();
-  need.Need<Vizer>();
+  need.Need(&MouseUI::skeletonControl);
+  need.Need(&MouseUI::vizer);
 }
 
 void MouseUI::Start() {
-  uiController = Find<GestureBoard>();
-  skeletonControl = Find<SkeletonControl>();
-  vizer = Find<Vizer>();
   ENGINE_ASSERT(Object().GetComponent<engine::Image>() &&
                 "put MouseUI on the Image that shows the gesture's picture");
   ENGINE_ASSERT((!uiController || (skeletonControl && vizer)) &&

@@ -34,21 +34,21 @@ class StoryLogic : public engine::Component, public NodeDirector, public WalkDir
  public:
   // Found by type: the scene holds one.
   static constexpr bool kSingleInstance = true;
-  ShoesUI* shoesUI = nullptr;                  // found at creation
-  Dialogue* dialogue = nullptr;                // found on the first frame
-  UIController* uiController = nullptr;        // found on the first frame
-  SkeletonControl* skeletonControl = nullptr;  // found on the first frame
-  MusicPlayer* musicPlayer = nullptr;          // found on the first frame
-  MenuLogic* menuLogic = nullptr;              // found at creation
-  engine::TextLabel* subs = nullptr;           // the prompt label
-  engine::Image* subsBackground = nullptr;     // the panel behind the prompt
+  ShoesUI* shoesUI = nullptr;
+  Dialogue* dialogue = nullptr;
+  UIController* uiController = nullptr;
+  SkeletonControl* skeletonControl = nullptr;
+  MusicPlayer* musicPlayer = nullptr;
+  MenuLogic* menuLogic = nullptr;
+  engine::TextLabel* subs = nullptr;        // the prompt label
+  engine::Image* subsBackground = nullptr;  // the panel behind the prompt
   bool closeToRidavid = false;
   bool hugCloseToRidavid = false;
   bool actionComplete = false;
   bool postActionComplete = false;
   engine::SceneObject* shade = nullptr;
   engine::SceneObject* introStuff = nullptr;
-  Ridavid* ridavid = nullptr;  // found on the first frame
+  Ridavid* ridavid = nullptr;
   bool classmatesOff = false;
   engine::SceneObject* spawnPointCloseUp = nullptr;
   engine::SceneObject* spawnPoint19 = nullptr;
