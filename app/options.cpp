@@ -46,6 +46,8 @@ std::string Usage() {
          "                          when none shows within 10 s)\n"
          "  --monkey SEED           a random player presses, clicks and touches anything\n"
          "  --trace FILE            write the story's events, one JSON object per line\n"
+         "  --record-sound FILE     write the sound to a WAV file instead of the speakers\n"
+         "                          (with --headless too: the mix of every frame)\n"
          "  --frame-stats FILE      write frame times (percentiles), memory use and the draw\n"
          "                          calls, batches and texture uploads at the end\n"
          "  --fast-forward N        play N frames of 1/60 s for each frame shown (watching a\n"
@@ -61,6 +63,7 @@ std::string Usage() {
          "  --text-size S           normal, large or largest: bubbles and prompts\n"
          "  --text-speed S          slow, normal or fast typing of the lines\n"
          "  --hold-free             a hold completes with one press, no holding\n"
+         "  --walk-assist           holding one step input walks, no alternating\n"
          "  --scene NAME            start another scene (\"Promo\")\n"
          "  --assets DIR            look for data in DIR first (repeatable)\n";
 }
@@ -83,7 +86,8 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
     std::string name = a.substr(0, a.find('='));
     const bool flag = name == "--help" || name == "-h" || name == "--headless" ||
                       name == "--debug" || name == "--fullscreen" || name == "--mute" ||
-                      name == "--no-draw" || name == "--hold-free" || name == "--idle";
+                      name == "--no-draw" || name == "--hold-free" || name == "--idle" ||
+                      name == "--walk-assist";
     // "--headless=no" would otherwise turn it on.
     if (flag && name != a) return name + " takes no value (found " + Quoted(a) + ")";
     if (name == "--help" || name == "-h")
@@ -98,6 +102,8 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
       o.engine.mute = true;
     else if (name == "--hold-free")
       o.engine.holdFree = true;
+    else if (name == "--walk-assist")
+      o.engine.walkAssist = true;
     else if (name == "--text-size") {
       if (!value(v)) return "--text-size needs normal, large or largest";
       if (v == "normal")
@@ -151,6 +157,9 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
       o.fastForward = static_cast<int>(n);
     } else if (name == "--frame-stats") {
       if (!value(o.frameStatsPath) || o.frameStatsPath.empty()) return "--frame-stats needs a file";
+    } else if (name == "--record-sound") {
+      if (!value(o.engine.recordSoundPath) || o.engine.recordSoundPath.empty())
+        return "--record-sound needs a file";
     } else if (name == "--trace") {
       if (!value(o.tracePath) || o.tracePath.empty()) return "--trace needs a file";
     } else if (name == "--assets") {

@@ -42,6 +42,18 @@ bool MapKey(SDL_Keycode k, Key& out) {
     case SDLK_h:
       out = Key::H;
       return true;
+    case SDLK_PAGEUP:
+      out = Key::PageUp;
+      return true;
+    case SDLK_PAGEDOWN:
+      out = Key::PageDown;
+      return true;
+    case SDLK_HOME:
+      out = Key::Home;
+      return true;
+    case SDLK_END:
+      out = Key::End;
+      return true;
     case SDLK_F11:
       out = Key::F11;
       return true;
@@ -259,8 +271,13 @@ bool SdlPlatform::Fullscreen() const {
 #endif
 }
 
+// The window's change reaches the events some pumps later: the pointer's moves until then
+// are not the player's.
+constexpr int kWindowSettlePumps = 3;
+
 void SdlPlatform::SetFullscreen(bool on) {
   if (!window_ || on == Fullscreen()) return;
+  windowSettling_ = kWindowSettlePumps;
 #ifdef __EMSCRIPTEN__
   // Never SDL's own canvas fullscreen: it keeps the canvas at the size it had, so that a
   // phone turned afterwards shows a small picture and maps touches for the old size.
@@ -272,6 +289,7 @@ void SdlPlatform::SetFullscreen(bool on) {
 
 void SdlPlatform::ToggleFullscreen() {
   if (!window_) return;
+  windowSettling_ = kWindowSettlePumps;
 #ifdef __EMSCRIPTEN__
   // In a page the whole page goes fullscreen, by the browser's own request (the key or tap
   // that asked still counts as the player's gesture); the window follows the page's size.
@@ -299,6 +317,14 @@ bool SdlPlatform::PumpEvents(InputState& input) {
   // it still is (SDL_WINDOW_INPUT_FOCUS: while it is missing).
   const char* away = nullptr;
   Uint32 awayFlag = 0;
+  // The pointer's moves are positions: only the last of a run matters, and it is judged at
+  // the end of the run, when this pump's window events are known.
+  bool moved = false;
+  Vec2 movedTo;
+  auto flushMove = [&] {
+    if (moved) input.MoveMouse(movedTo, windowSettling_ == 0);
+    moved = false;
+  };
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -306,12 +332,20 @@ bool SdlPlatform::PumpEvents(InputState& input) {
         open = false;
         break;
       case SDL_KEYDOWN: {
+        if (e.key.repeat != 0) break;
+        // The modifiers as they were with this key, not after the events queued behind it.
+        const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        const SDL_Keycode sym = e.key.keysym.sym;
         Key k;
-        if (e.key.repeat == 0 && MapKey(e.key.keysym.sym, k)) {
+        if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
+          // The fullscreen key is nobody else's: Alt+Enter starts no story and answers
+          // nothing.
+          input.PressOtherInput(Device::Keyboard);
+          ToggleFullscreen();
+        } else if (MapKey(sym, k)) {
           input.PressKey(k);
-          // The modifiers as they were with this key, not after the events queued behind it.
-          bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-          if (k == Key::F11 || (alt && e.key.keysym.sym == SDLK_RETURN)) ToggleFullscreen();
+        } else {
+          input.PressOtherInput(Device::Keyboard);
         }
         break;
       }
@@ -321,13 +355,19 @@ bool SdlPlatform::PumpEvents(InputState& input) {
         break;
       }
       case SDL_MOUSEMOTION:
-        input.MoveMouse(toPixels(e.motion.x, e.motion.y));
+        moved = true;
+        movedTo = toPixels(e.motion.x, e.motion.y);
         break;
       case SDL_MOUSEBUTTONDOWN:
+        moved = false;
         input.MoveMouse(toPixels(e.button.x, e.button.y));
-        if (int b = MapButton(e.button.button); b >= 0) input.PressMouseButton(b);
+        if (int b = MapButton(e.button.button); b >= 0)
+          input.PressMouseButton(b);
+        else
+          input.PressOtherInput(Device::Mouse);
         break;
       case SDL_MOUSEBUTTONUP:
+        flushMove();
         if (int b = MapButton(e.button.button); b >= 0) input.ReleaseMouseButton(b);
         break;
       case SDL_MOUSEWHEEL:
@@ -372,7 +412,10 @@ bool SdlPlatform::PumpEvents(InputState& input) {
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP: {
         PadButton b;
-        if (!MapPadButton(e.cbutton.button, b)) break;
+        if (!MapPadButton(e.cbutton.button, b)) {
+          if (e.type == SDL_CONTROLLERBUTTONDOWN) input.PressOtherInput(Device::Pad);
+          break;
+        }
         if (e.type == SDL_CONTROLLERBUTTONDOWN)
           input.PressPadButton(e.cbutton.which, b);
         else
@@ -405,7 +448,10 @@ bool SdlPlatform::PumpEvents(InputState& input) {
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
           focused_ = true;
           Log("window has focus again");
+        } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+          windowSettling_ = kWindowSettlePumps;
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          windowSettling_ = kWindowSettlePumps;
           Log("window is now " + std::to_string(e.window.data1) + "x" +
               std::to_string(e.window.data2));
         }
@@ -414,6 +460,8 @@ bool SdlPlatform::PumpEvents(InputState& input) {
         break;
     }
   }
+  flushMove();
+  if (windowSettling_ > 0) --windowSettling_;
   if (away && onBackground) {
     // A window that is mapped, or focused, again within the same events (a new window is
     // reported hidden before it is first shown) was never away.

@@ -50,6 +50,9 @@ class SdlPlatform : public Platform {
   Options options_;
   SDL_Window* window_ = nullptr;
   bool focused_ = true;
+  // Pumps left in which a pointer move is the window's doing, not the player's: going
+  // fullscreen moves and grows the window under a parked pointer.
+  int windowSettling_ = 0;
   std::map<int, _SDL_GameController*> pads_;  // open controllers by instance id
 };
 

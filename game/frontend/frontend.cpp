@@ -19,6 +19,11 @@ void RegisterFrontend(engine::Registries& r) {
   r.actions.Register<MenuLogic>("MenuLogic", "LoadMainGame", &MenuLogic::LoadMainGame);
   r.actions.Register<MenuLogic>("MenuLogic", "LoadIntro", &MenuLogic::LoadIntro);
   r.actions.Register<MenuLogic>("MenuLogic", "EscapeMenuPress", &MenuLogic::EscapeMenuPress);
+  r.actions.Register<MenuLogic>("MenuLogic", "EscapeMenuBack", &MenuLogic::EscapeMenuBack);
+  r.actions.Register<MenuLogic>("MenuLogic", "AskStartOver", &MenuLogic::AskStartOver);
+  r.actions.Register<MenuLogic>("MenuLogic", "AskQuit", &MenuLogic::AskQuit);
+  r.actions.Register<MenuLogic>("MenuLogic", "LeaveConfirmed", &MenuLogic::LeaveConfirmed);
+  r.actions.Register<MenuLogic>("MenuLogic", "StayInStory", &MenuLogic::StayInStory);
   r.components.Register<OptionsMenu>("OptionsMenu", 0);
   r.actions.Register<OptionsMenu>("OptionsMenu", "Open", &OptionsMenu::Open);
   r.actions.Register<OptionsMenu>("OptionsMenu", "Close", &OptionsMenu::Close);
@@ -30,6 +35,8 @@ void RegisterFrontend(engine::Registries& r) {
   r.actions.Register<OptionsMenu>("OptionsMenu", "NextTextSize", &OptionsMenu::NextTextSize);
   r.actions.Register<OptionsMenu>("OptionsMenu", "NextTextSpeed", &OptionsMenu::NextTextSpeed);
   r.actions.Register<OptionsMenu>("OptionsMenu", "ToggleHoldFree", &OptionsMenu::ToggleHoldFree);
+  r.actions.Register<OptionsMenu>("OptionsMenu", "ToggleWalkAssist",
+                                  &OptionsMenu::ToggleWalkAssist);
   r.actions.Register<OptionsMenu>("OptionsMenu", "ToggleFullscreen",
                                   &OptionsMenu::ToggleFullscreen);
   r.components.Register<UIController>("UIController", 100);

@@ -35,6 +35,9 @@ class MenuLogic : public engine::Component {
   // The story's opening, handed down by the director as it wakes; the promotional scene has
   // no story, and beginning it there only fades the menu.
   std::function<engine::Sequence()> beginTheScript;
+  // The question asked before the escape menu's Main menu or Quit throws a walk away (its
+  // panel; none: they leave at once).
+  engine::SceneObject* leaveQuestion = nullptr;
 
   void Fields(engine::FieldVisitor& f) override;
   void Awake() override;
@@ -48,6 +51,22 @@ class MenuLogic : public engine::Component {
   void LoadIntro();
   void EscapeMenuActivate(bool t);
   void EscapeMenuPress();
+
+  // The escape menu's own way back to the walk: closes it, as Escape does.
+  void EscapeMenuBack();
+  // The escape menu's Main menu and Quit: while a walk is under way they ask first.
+  void AskStartOver();
+  void AskQuit();
+  // The question's answers.
+  void LeaveConfirmed();
+  void StayInStory();
+  bool LeaveAsked() const;
+  // What the asked leave would do: quit (true) or start over.
+  bool LeavingQuits() const { return leaveQuits_; }
+
+ private:
+  void Ask(bool quits);
+  bool leaveQuits_ = false;
 };
 
 }  // namespace game
