@@ -7,6 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/audio/alsa_quiet.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/device_buffer.h"
 #include "engine/core/load_error.h"
@@ -31,6 +32,7 @@ class SdlOutput : public AudioOutput {
   }
 
   bool Open(std::string& error) {
+    QuietAlsaLog();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       error = SDL_GetError();
       return false;
