@@ -104,13 +104,13 @@ void OverlayController::ShoesEnable() {
   MouseDisable();
   shoes->Object().SetActive(true);
   shoes->BlockSteps(false);
-  shoes->SetShoePicture(0);
+  shoes->SetShoePicture(ShoePicture::Ready);
   EndSwitchboardCall();
 }
 
 void OverlayController::ShoesDisable() {
   BeginSwitchboardCall();
-  shoes->SetShoePicture(0);
+  shoes->SetShoePicture(ShoePicture::Ready);
   shoes->BlockSteps(true);
   shoes->Object().SetActive(false);
   EndSwitchboardCall();

@@ -77,20 +77,20 @@ void ShoesUI::Update() {
     if (walkingTimer > 0) {
       if (!allowStep && walkingTimer <= defaultSwitchTime) {
         if (stepFoot == 1)
-          SetShoePicture(3);
+          SetShoePicture(ShoePicture::RightNext);
         else if (stepFoot == 0)
-          SetShoePicture(2);
+          SetShoePicture(ShoePicture::LeftNext);
       }
       walkingTimer -= dt;
       if (walkingTimer <= 0 && !automaticWalk && !(assisted && allowStep)) {
         if (vizer) vizer->StopWalking();
-        SetShoePicture(0);
+        SetShoePicture(ShoePicture::Ready);
       }
     }
     // 5: a frame that began locked judges no press.
     if (stopWalkingTimer > 0) {
       stopWalkingTimer -= dt;
-      if (stopWalkingTimer <= 0) SetShoePicture(0);
+      if (stopWalkingTimer <= 0) SetShoePicture(ShoePicture::Ready);
       judge = false;
     }
     // 6: presses are ignored while an automatic step runs.
@@ -115,7 +115,7 @@ void ShoesUI::Update() {
           if (vizer) vizer->StartWalking(1);
           stepFoot = 0;
         }
-        SetShoePicture(1);
+        SetShoePicture(ShoePicture::NotReady);
         walkingTimer = defaultStepTime;
       } else if (!automaticWalk) {
         bool wrong = (leftSide && (stepFoot == 1 || !allowStep)) ||
@@ -124,7 +124,7 @@ void ShoesUI::Update() {
           walkingTimer = 0;
           if (vizer) vizer->StopWalking();
           stopWalkingTimer = defaultStopWalkingTime;
-          SetShoePicture(1);
+          SetShoePicture(ShoePicture::NotReady);
         }
       }
     }
@@ -134,25 +134,25 @@ void ShoesUI::Update() {
   swingLeft = swingRight = swingUp = swingDown = false;
 }
 
-void ShoesUI::SetShoePicture(int i) {
+void ShoesUI::SetShoePicture(ShoePicture shown) {
   engine::RawImage* indicator = Indicator(Object());
   engine::Texture* picture = nullptr;
-  switch (i) {
-    case 0:
+  switch (shown) {
+    case ShoePicture::Ready:
       picture = shoesReady;
       allowStep = true;
       stepFoot = -1;
       break;
-    case 1:
+    case ShoePicture::NotReady:
       picture = shoesNotReady;
       allowStep = false;
       break;
-    case 2:
+    case ShoePicture::LeftNext:
       picture = leftShoeReady;
       allowStep = true;
       stepFoot = 0;
       break;
-    case 3:
+    case ShoePicture::RightNext:
       picture = rightShoeReady;
       allowStep = true;
       stepFoot = 1;
@@ -166,19 +166,19 @@ void ShoesUI::SetShoePicture(int i) {
   auto set = [](engine::RawImage* img, engine::Texture* t) {
     if (img) img->texture = t;
   };
-  switch (i) {
-    case 0:
+  switch (shown) {
+    case ShoePicture::Ready:
       set(leftShoe, leftShoeGray);
       set(rightShoe, rightShoeGray);
       break;
-    case 1:
+    case ShoePicture::NotReady:
       set(leftShoe, leftShoeBlack);
       set(rightShoe, rightShoeBlack);
       break;
-    case 2:
+    case ShoePicture::LeftNext:
       set(leftShoe, leftShoeGreen);
       break;
-    case 3:
+    case ShoePicture::RightNext:
       set(rightShoe, rightShoeGreen);
       break;
   }
