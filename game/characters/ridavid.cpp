@@ -76,33 +76,33 @@ bool Within(float t, float from, float to) { return from < t && t < to; }
 
 void Ridavid::Update() {
   const float dt = Time().DeltaTime();
-  const int camera = dialogue->CameraInUse();
+  const CameraView camera = dialogue->CameraInUse();
   // Positive while he is ahead of her in the walking direction.
   auto gap = [this] { return Object().WorldPosition().x - hero->Object().WorldPosition().x; };
 
-  if (!hero->isWalking && !turned && camera == 1) vizerStopTimer += dt;
+  if (!hero->isWalking && !turned && camera == CameraView::Following) vizerStopTimer += dt;
   if (!hero->isWalking && !dialogue->TalkUnderway()) vizerStopTimer2 += dt;
 
   if (storyLogic->VizerHasComeClose()) storyLogic->VizerWithinHug(gap() < acceptableDistance);
 
   // He moves only while his rig plays its walk: faster while she is too close behind.
-  if (camera == 1 && skeletonControl->ridavidType == RigVariant::Normal &&
+  if (camera == CameraView::Following && skeletonControl->ridavidType == RigVariant::Normal &&
       skeletonControl->IsRidavidWalking()) {
     const float v = gap() < currentDistance ? speed : slowerSpeed;
     Object().Translate({v * dt, 0, 0});
   }
 
-  const bool shouldWalk =
-      !blockWalking && ((gap() < currentDistance &&
-                         skeletonControl->ridavidType == RigVariant::Normal && camera == 1) ||
-                        (camera == 2 && hero->isWalking));
+  const bool shouldWalk = !blockWalking && ((gap() < currentDistance &&
+                                             skeletonControl->ridavidType == RigVariant::Normal &&
+                                             camera == CameraView::Following) ||
+                                            (camera == CameraView::Fixed && hero->isWalking));
   if (shouldWalk) {
     // A start that was stopped from outside no longer holds the slot.
     const bool starting = currentSequence && IsSequenceRunning(currentSequence);
     if (!walking && !starting) currentSequence = StartSequence(StartWalking());
   } else if (walking && (!hero->isWalking || blockWalking)) {
     walking = false;
-    if (camera == 1) {
+    if (camera == CameraView::Following) {
       StartSequence(StopHelper());
       StartSequence(StopWalking());
     } else {
@@ -132,7 +132,7 @@ engine::Sequence Ridavid::StartWalking() {
   if (turned) skeletonControl->RidavidTurn2();
   walking = true;
   skeletonControl->RidavidWalk(true);
-  if (dialogue->CameraInUse() == 1 || storyLogic->InSwingsScene()) {
+  if (dialogue->CameraInUse() == CameraView::Following || storyLogic->InSwingsScene()) {
     currentSequence = {};
     co_return;
   }

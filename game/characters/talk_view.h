@@ -9,6 +9,12 @@
 
 namespace game {
 
+// The camera the talk is shown through; the numbers are the ones the scene and the trace use.
+enum class CameraView : int {
+  Following = 1,  // follows the two along the path
+  Fixed = 2,      // the scene's fixed camera
+};
+
 // What Ridavid says when Vizer keeps him waiting: the first time and again later.
 enum class RidavidRemark : std::uint8_t { KeptWaiting, KeptWaitingAgain };
 
@@ -17,8 +23,7 @@ class TalkView {
   // The scene's Dialogue shows the talk; a load error names it as the type missing.
   static constexpr const char* kFoundAs = "Dialogue";
 
-  // 1 for the camera that follows the two, 2 for the fixed scene camera.
-  virtual int CameraInUse() const = 0;
+  virtual CameraView CameraInUse() const = 0;
   // A node's lines are playing or a question waits for its answer.
   virtual bool TalkUnderway() const = 0;
   // Begins the branch of the remark; a sequence the caller starts and hosts.

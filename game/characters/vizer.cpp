@@ -65,7 +65,7 @@ void Vizer::RequireFound(engine::Collaborators& need) const {
 
 namespace {
 // Camera 1 is the following camera; every other value counts as the fixed scene camera.
-bool OnCamera1(const TalkView* d) { return d && d->CameraInUse() == 1; }
+bool OnCamera1(const TalkView* d) { return d && d->CameraInUse() == CameraView::Following; }
 }  // namespace
 
 void Vizer::Update() {

@@ -107,7 +107,7 @@ class Dialogue : public engine::Component, public TalkView {
   // Begins the branch at nodeNumber; a sequence that the caller starts and hosts.
   engine::Sequence Begin(int nodeNumber);
   // What the characters see of the talk (TalkView).
-  int CameraInUse() const override { return currentCamera; }
+  CameraView CameraInUse() const override { return static_cast<CameraView>(currentCamera); }
   bool TalkUnderway() const override { return scriptInProgress || questionUp; }
   engine::Sequence BeginRemark(RidavidRemark remark) override;
   // An answer: a button's number, or -1 for no answer.
