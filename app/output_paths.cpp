@@ -1,8 +1,14 @@
 #include "app/output_paths.h"
 
+#ifdef _WIN32
+#include <cstdio>
+
+#include "engine/core/files.h"
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -10,6 +16,28 @@
 
 namespace app {
 
+#ifdef _WIN32
+// Windows has no pipes in its folders and no write bits to ask about: whether the folder is
+// there and the name is no folder is what can be known before writing.
+std::optional<std::string> WhyNotWritable(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path file = engine::FsPath(path);
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return "there is no folder " + engine::Utf8(folder);
+  if (fs::is_directory(file, ec)) return "it is a folder";
+  return std::nullopt;
+}
+
+std::optional<std::string> WriteWholeFile(const std::string& path, const std::string& bytes) {
+  std::FILE* out = engine::OpenFile(path, "wb");
+  if (!out) return std::strerror(errno);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  const bool closed = std::fclose(out) == 0;
+  if (!written || !closed) return std::strerror(errno ? errno : EIO);
+  return std::nullopt;
+}
+#else
 std::optional<std::string> WhyNotWritable(const std::string& path) {
   namespace fs = std::filesystem;
   const fs::path file(path);
@@ -48,6 +76,8 @@ std::optional<std::string> WriteWholeFile(const std::string& path, const std::st
   if (::close(fd) != 0) return std::strerror(errno);
   return std::nullopt;
 }
+
+#endif
 
 std::optional<std::string> CheckOutputPaths(const Options& o) {
   auto check = [](const std::string& what, const std::string& path) -> std::optional<std::string> {

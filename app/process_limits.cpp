@@ -1,7 +1,9 @@
 #include "app/process_limits.h"
 
+#if defined(__GLIBC__)
 #include <pthread.h>
 #include <sys/resource.h>
+#endif
 
 #include <algorithm>
 
