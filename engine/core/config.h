@@ -1,6 +1,7 @@
 #pragma once
 // How the engine was started: the command line's switches as the systems need them.
-// Nothing here is stored anywhere.
+// The engine keeps it for the run (Engine::Config()); none of it is written anywhere, so
+// the next start begins from the command line again.
 
 #include <string>
 #include <vector>

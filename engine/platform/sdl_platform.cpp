@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -174,6 +175,14 @@ SDL_Surface* LoadIcon(const std::string& path) {
   return icon;
 }
 
+// Shrinks width x height, keeping its shape, until it fits within w x h.
+void FitWithin(int w, int h, int& width, int& height) {
+  if (w <= 0 || h <= 0 || (width <= w && height <= h)) return;
+  const double scale = std::min(static_cast<double>(w) / width, static_cast<double>(h) / height);
+  width = std::max(1, static_cast<int>(width * scale));
+  height = std::max(1, static_cast<int>(height * scale));
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform(const Options& options) : options_(options) {
@@ -206,8 +215,13 @@ SdlPlatform::SdlPlatform(const Options& options) : options_(options) {
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Rect usable{};
+  const bool knowsScreen =
+      SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+  int width = options_.width, height = options_.height;
+  if (knowsScreen && !options_.fullscreen) FitWithin(usable.w, usable.h, width, height);
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options_.width, options_.height, flags);
+                             width, height, flags);
   if (!window_) {
     std::string err = SDL_GetError();
     SDL_Quit();
@@ -215,6 +229,14 @@ SdlPlatform::SdlPlatform(const Options& options) : options_(options) {
                              "); to run without a window, start the game with --headless");
   }
   SDL_SetWindowMinimumSize(window_, 1, 1);
+  SDL_AddEventWatch(&SdlPlatform::WatchEvent, this);
+  if (knowsScreen && !options_.fullscreen) {
+    usableX_ = usable.x;
+    usableY_ = usable.y;
+    usableW_ = usable.w;
+    usableH_ = usable.h;
+    fitChecks_ = kFitChecks;
+  }
   if (!options_.iconPath.empty()) {
     if (SDL_Surface* icon = LoadIcon(options_.iconPath)) {
       SDL_SetWindowIcon(window_, icon);
@@ -225,7 +247,14 @@ SdlPlatform::SdlPlatform(const Options& options) : options_(options) {
   }
 }
 
+int SdlPlatform::WatchEvent(void* self, SDL_Event*) {
+  auto* platform = static_cast<SdlPlatform*>(self);
+  if (platform->readingEvents_ && platform->whileReadingEvents) platform->whileReadingEvents();
+  return 1;
+}
+
 SdlPlatform::~SdlPlatform() {
+  if (window_) SDL_DelEventWatch(&SdlPlatform::WatchEvent, this);
   for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
@@ -302,6 +331,27 @@ void SdlPlatform::ToggleFullscreen() {
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+void SdlPlatform::FitFirstWindow() {
+  if (fitChecks_ <= 0 || !window_) return;
+  --fitChecks_;
+  // The window manager's title bar and frame are known only once it has framed the window,
+  // some events after it was made: the whole window, frame and all, stays on the screen's
+  // usable part, its shape kept.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0 ||
+      top + left + bottom + right == 0)
+    return;
+  fitChecks_ = 0;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  const int roomW = usableW_ - left - right, roomH = usableH_ - top - bottom;
+  if (width <= roomW && height <= roomH) return;
+  FitWithin(roomW, roomH, width, height);
+  SDL_SetWindowSize(window_, width, height);
+  SDL_SetWindowPosition(window_, usableX_ + left + (roomW - width) / 2,
+                        usableY_ + top + (roomH - height) / 2);
+}
+
 bool SdlPlatform::PumpEvents(InputState& input) {
   bool open = true;
   Vec2 screen = ScreenSize();
@@ -326,7 +376,13 @@ bool SdlPlatform::PumpEvents(InputState& input) {
     moved = false;
   };
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  // What has come in by now, once: SDL_PollEvent reads the window system again before each
+  // event, and under a flood of them (a stuck key repeater, a fuzzer) the frame would never
+  // end, nor would a stop asked for meanwhile be seen.
+  readingEvents_ = true;
+  SDL_PumpEvents();
+  readingEvents_ = false;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     switch (e.type) {
       case SDL_QUIT:
         open = false;
@@ -446,8 +502,9 @@ bool SdlPlatform::PumpEvents(InputState& input) {
           away = "hidden";
           awayFlag = SDL_WINDOW_HIDDEN;
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          // The first focus of a new window is no return.
+          if (!focused_) Log("window has focus again");
           focused_ = true;
-          Log("window has focus again");
         } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
           windowSettling_ = kWindowSettlePumps;
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -462,6 +519,7 @@ bool SdlPlatform::PumpEvents(InputState& input) {
   }
   flushMove();
   if (windowSettling_ > 0) --windowSettling_;
+  FitFirstWindow();
   if (away && onBackground) {
     // A window that is mapped, or focused, again within the same events (a new window is
     // reported hidden before it is first shown) was never away.

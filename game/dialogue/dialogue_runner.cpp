@@ -23,11 +23,11 @@
 #include "game/audio_camera/my_camera.h"
 #include "game/dialogue/choice.h"
 #include "game/dialogue/dialogue.h"
+#include "game/dialogue/node_director.h"
+#include "game/dialogue/story_nodes.h"
 #include "game/frontend/line_history.h"
 #include "game/frontend/menu_logic.h"
 #include "game/input/shoes_ui.h"
-#include "game/story/story_logic.h"
-#include "game/story/story_nodes.h"
 
 namespace game {
 
@@ -184,7 +184,11 @@ void Dialogue::Fields(engine::FieldVisitor& f) {
 
 // Every node is handed to the director before and after its lines; the line display reads
 // its hand-holding and swings.
-void Dialogue::RequireFound(engine::Collaborators& need) const { need.Need<StoryLogic>(); }
+void Dialogue::RequireFound(engine::Collaborators& need) const {
+  need.Need(&Dialogue::storyLogic);
+  // Without the menu (the dialogue's own tests) the game is not in debug mode.
+  need.Maybe(&Dialogue::menuLogic);
+}
 
 void Dialogue::Awake() {
   // A bad or missing graph is the writer's fault: the LoadError names file and line and
@@ -196,9 +200,6 @@ void Dialogue::Awake() {
   fixedWidths2_ = ParseFixedWidths(fixedBubbleWidths2, fault2);
   ENGINE_ASSERT(fault1.empty() && fault2.empty() && "write fixed bubble widths as NODE: WIDTH");
   CheckFixedWidths();
-  storyLogic = Find<StoryLogic>();
-  // Without the menu (the dialogue's own tests) the game is not in debug mode.
-  menuLogic = Find<MenuLogic>();
   ENGINE_ASSERT(storyLogic && "the scene of a Dialogue holds its StoryLogic");
   ENGINE_ASSERT(audioSource && "give the Dialogue its voice source (audioSource)");
   audioSource->clip = click;
@@ -292,11 +293,8 @@ engine::Sequence Dialogue::Begin(int nodeNumber) {
   currentDialogueNumber = nodeNumber;
   scriptInProgress = true;
   GetEngine().GetTrace().Write("node-begin", {{"node", nodeNumber}});
-  // The first half of the node's beat (StoryLogic::Beats); the lines wait until it is done.
-  if (storyLogic) storyLogic->CheckForStoryInteractions1(nodeNumber);
-
-  co_await engine::Until([this] { return !storyLogic || storyLogic->actionComplete; });
-  if (storyLogic) storyLogic->actionComplete = false;
+  // The first half of the node's beat; the lines wait until it is done.
+  co_await storyLogic->BeforeLines(nodeNumber);
   if (jumped) {
     currentSequence = StartSequence(Continue().Named("Continue"));
   } else {
@@ -306,9 +304,14 @@ engine::Sequence Dialogue::Begin(int nodeNumber) {
   }
 
   // The branch's end (BranchFinished) runs the beat's second half; the next Begin waits for it.
-  co_await engine::Until([this] { return !storyLogic || storyLogic->postActionComplete; });
-  if (storyLogic) storyLogic->postActionComplete = false;
+  co_await engine::Until([this] { return afterBranch_ && afterBranch_->condition(); });
+  afterBranch_.reset();
   scriptInProgress = false;
+}
+
+engine::Sequence Dialogue::BeginRemark(RidavidRemark remark) {
+  return Begin(remark == RidavidRemark::KeptWaiting ? nodes::kRidavidWaitsA
+                                                    : nodes::kRidavidWaitsB);
 }
 
 // --- the node walker ---
@@ -447,7 +450,7 @@ void Dialogue::BranchFinished() {
   // Before the runner has woken (a begin that found no graph) no camera set is in use.
   if (inUse.Complete()) inUse.vizerLabel->text = inUse.ridavidLabel->text = "";
   GetEngine().GetTrace().Write("branch-finished", {{"node", currentDialogueNumber}});
-  if (storyLogic) storyLogic->CheckForStoryInteractions2(currentDialogueNumber);
+  afterBranch_.emplace(storyLogic->AfterBranch(currentDialogueNumber));
 }
 
 void Dialogue::ConversationOver() {

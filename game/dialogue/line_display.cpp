@@ -26,8 +26,8 @@
 #include "game/characters/ridavid.h"
 #include "game/characters/vizer.h"
 #include "game/dialogue/dialogue.h"
+#include "game/dialogue/node_director.h"
 #include "game/frontend/line_history.h"
-#include "game/story/story_logic.h"
 
 namespace game {
 
@@ -54,8 +54,6 @@ std::string Number(float v) {
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
   return ec == std::errc() ? std::string(buf, end) : std::string("?");
 }
-
-bool IsActive(const engine::SceneObject* o) { return o && o->ActiveSelf(); }
 
 void Shift(engine::SceneObject* o, float dx, float y) {
   o->localPosition = {o->localPosition.x + dx, y, o->localPosition.z};
@@ -218,8 +216,8 @@ engine::Sequence Dialogue::ShowDialogue(std::string s) {
   const engine::Vec2 box = LayoutBox(currentCamera);
   lay.preferred = label->PreferredSize(s, box.x, box.y);
   lay.fixedWidth = FixedBubbleWidth(currentCamera, number);
-  lay.ridavidHoldHands = storyLogic->ridavidHoldHands;
-  lay.vizerOnSwing = IsActive(storyLogic->swings21);
+  lay.ridavidHoldHands = storyLogic->RidavidHoldsHands();
+  lay.vizerOnSwing = storyLogic->VizerOnSwing();
   lay.textScale = engine::TextScale(GetEngine().Config().textSize);
   const LineLayout l = LayOutLine(currentCamera, lay);
 
@@ -292,7 +290,7 @@ void Dialogue::SwitchCamera(int camNum) {
     camera1->Object().SetActive(false);
     camera2->Object().SetActive(true);
     if (canvas) canvas->camera = camera2;
-    const bool swingsScene = IsActive(storyLogic->swings3);
+    const bool swingsScene = storyLogic->InSwingsScene();
     if (!swingsScene && ridavid && ridavid->walking) {
       // On the fixed camera both walk in place: Ridavid's walk restarts on this runner.
       StartSequence(ridavid->StartWalking().Named("Ridavid.StartWalking"));
