@@ -43,6 +43,9 @@ struct EngineConfig {
   TextSpeed textSpeed = TextSpeed::Normal;
   // A hold completes with one press: the circle fills by itself after it.
   bool holdFree = false;
+  // The code of the language the texts are shown in ("de"); "" for English. Nothing keeps it
+  // after the run: the next one starts from the switch or the system's language again.
+  std::string language;
   // Holding one step input walks: Vizer takes the next step as each one ends, with the
   // right foot, without the player alternating.
   bool walkAssist = false;

@@ -19,6 +19,7 @@
 #include "engine/core/required_finds.h"
 #include "engine/dialogue_graph/dialogue_system.h"
 #include "engine/render/camera.h"
+#include "engine/text/language.h"
 #include "engine/text/text_label.h"
 #include "game/audio_camera/my_camera.h"
 #include "game/dialogue/choice.h"
@@ -99,9 +100,21 @@ std::map<int, float> ParseFixedWidths(const std::vector<std::string>& entries, s
   return widths;
 }
 
-std::string LineAt(const engine::DialogueNode& node, int index) {
+// The line in the language shown now: a change of language shows from the next line on.
+std::string LineAt(engine::Engine& engine, const engine::DialogueNode& node, int index) {
   if (index < 0 || index >= static_cast<int>(node.lines.size())) return {};
-  return node.lines[index];
+  const engine::DialogueGraph* graph = engine::Dialogues(engine).Graph();
+  if (!graph) return node.lines[index];
+  return engine::Translate(engine, engine::LineId(graph->Name(), node, static_cast<size_t>(index)),
+                           node.lines[index]);
+}
+
+std::vector<std::string> ButtonsOf(engine::Engine& engine, const engine::DialogueNode& node) {
+  std::vector<std::string> out = node.extraStrings;
+  if (const engine::DialogueGraph* graph = engine::Dialogues(engine).Graph())
+    for (size_t k = 0; k < out.size(); ++k)
+      out[k] = engine::Translate(engine, engine::ButtonId(graph->Name(), node, k), out[k]);
+  return out;
 }
 
 // The pattern with its "{node}" and "{answer}" filled in.
@@ -333,9 +346,10 @@ engine::Sequence Dialogue::Continue() {
       // Only a scene with the step input walks Vizer on while a question waits.
       if (auto* shoes = Find<ShoesUI>()) shoes->AutomaticWalk(true);
       auto& [choice1, choice2, choice3] = inUse.choices;
-      Show(choice1, node.extraStrings, 0);
-      Show(choice2, node.extraStrings, 1);
-      if (node.lines.size() > 3) Show(choice3, node.extraStrings, 2);
+      const std::vector<std::string> buttons = ButtonsOf(GetEngine(), node);
+      Show(choice1, buttons, 0);
+      Show(choice2, buttons, 1);
+      if (node.lines.size() > 3) Show(choice3, buttons, 2);
       if (number == kNamesQuestion) {
         if (nameChoiceZara) Hide(choice1);
         if (nameChoiceRove) Hide(choice2);
@@ -363,7 +377,8 @@ engine::Sequence Dialogue::Continue() {
       if (nameChoiceZara && nameChoiceRove && nameChoiceRived) allNamesCalled = true;
 
       finishedTyping = false;
-      StartSequence(ShowDialogue(LineAt(runtime.Current(), choiceMade - 1)).Named("ShowDialogue"));
+      StartSequence(ShowDialogue(LineAt(GetEngine(), runtime.Current(), choiceMade - 1))
+                        .Named("ShowDialogue"));
       PlayVoice(AnswerVoice(number, choiceMade));
       co_await engine::Until([this] { return !audioSource->IsPlaying() && finishedTyping; });
       choiceMade = -1;
@@ -372,7 +387,7 @@ engine::Sequence Dialogue::Continue() {
     }
 
     finishedTyping = false;
-    const std::string line = LineAt(node, 0);
+    const std::string line = LineAt(GetEngine(), node, 0);
     const double delay = TagSeconds(node.tag);
     if (delay > 0) co_await engine::Seconds(delay);
     StartSequence(ShowDialogue(line).Named("ShowDialogue"));

@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/dialogue_graph/dialogue_system.h"
 #include "engine/render/camera.h"
+#include "engine/text/language.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/text_size.h"
 #include "engine/ui/ui.h"
@@ -116,9 +117,11 @@ const CameraLayout kFollowingCamera{
     .heightScale = {2.7f, 20},
     .rows = {{0.37f, 59.7f, 0, true},
              {0.72f, 63.4f, 32.7f},
-             // A line taller than this row (above 2.0) takes its bubble too, rather than a
-             // bubble scaled for the other camera.
-             {std::numeric_limits<float>::infinity(), 67.0f, 47.5f}},
+             {1.4f, 67.0f, 47.5f},
+             // Five lines, which longer words than English's can need: a taller bubble whose
+             // lower edge stays where the four lines' has it. A line taller still takes its
+             // bubble too, rather than a bubble scaled for the other camera.
+             {std::numeric_limits<float>::infinity(), 69.4f, 55.0f}},
     // A pause gets a small round bubble of one row that holds its dots (a bubble scaled
     // 3.2 x 8.48 would be a tenth of the others and smaller than the dots).
     .pauseBubble = true,
@@ -209,6 +212,8 @@ engine::Sequence Dialogue::ShowDialogue(std::string s) {
   engine::SceneObject* bubble = inUse.Bubble(player);
   engine::TextLabel* other = inUse.Label(!player);
   other->text = "";
+  // The line keeps the typeface of its language when the language changes while it is up.
+  label->font = engine::LanguageFont(GetEngine());
 
   LineToLay lay;
   lay.vizer = player;

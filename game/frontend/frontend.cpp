@@ -35,6 +35,7 @@ void RegisterFrontend(engine::Registries& r) {
   r.actions.Register<OptionsMenu>("OptionsMenu", "NextTextSize", &OptionsMenu::NextTextSize);
   r.actions.Register<OptionsMenu>("OptionsMenu", "NextTextSpeed", &OptionsMenu::NextTextSpeed);
   r.actions.Register<OptionsMenu>("OptionsMenu", "ToggleHoldFree", &OptionsMenu::ToggleHoldFree);
+  r.actions.Register<OptionsMenu>("OptionsMenu", "NextLanguage", &OptionsMenu::NextLanguage);
   r.actions.Register<OptionsMenu>("OptionsMenu", "ToggleWalkAssist",
                                   &OptionsMenu::ToggleWalkAssist);
   r.actions.Register<OptionsMenu>("OptionsMenu", "ToggleFullscreen",
