@@ -372,6 +372,8 @@ class Player : public AutoplayPlayer {
     while (root->Parent()) root = root->Parent();
     Vec2 world{g->Object().WorldPosition().x, g->Object().WorldPosition().y};
     Vec2 canvas = root->WorldMatrix().Inverse().Apply(world);
+    // A grown interface has its buttons elsewhere than their objects' places.
+    if (e.Config().uiScale != 1) canvas = g->SpaceMatrix().Apply({0, 0});
     Vec2 pixel = engine::Letterbox::For(e.ScreenSize(), e.DesignSize()).CanvasToWindow(canvas);
     if (OnScreen(e, pixel, g->Object())) PointAndPress(e, pixel, now);
   }

@@ -39,6 +39,14 @@ bool ToVolume(const std::string& s, float& out) {
   return true;
 }
 
+// The interface drawn from its design size up to twice as large.
+bool ToUiScale(const std::string& s, float& out) {
+  double v;
+  if (!ToDouble(s, v) || v < 1 || v > 2) return false;
+  out = static_cast<float>(v);
+  return true;
+}
+
 // A second value would silently replace the first: only the switches that add to a list
 // may be given more than once.
 std::optional<std::string> GivenTwice(const std::string& name, std::set<std::string>& given) {
@@ -114,6 +122,8 @@ std::string Usage() {
          "  --language CODE         en, de or ja: the language of the texts (default: the\n"
          "                          system's own, else English); the voices stay English\n"
          "  --walk-assist           holding one step input walks, no alternating\n"
+         "  --ui-scale N            1 to 2: buttons, prompts and menus drawn N times as large,\n"
+         "                          as on a phone (the page picks it there by itself)\n"
          "  --scene NAME            start another scene (\"Promo\")\n"
          "  --assets DIR            look for data in DIR first (repeatable)\n";
 }
@@ -266,6 +276,9 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
     } else if (name == "--effects-volume") {
       if (!value(v) || !ToVolume(v, o.engine.effectsVolume))
         return "--effects-volume needs a number from 0 to 1, not " + Quoted(v);
+    } else if (name == "--ui-scale") {
+      if (!value(v) || !ToUiScale(v, o.engine.uiScale))
+        return "--ui-scale needs a number from 1 to 2, not " + Quoted(v);
     } else if (name == "--voice-volume") {
       if (!value(v) || !ToVolume(v, o.engine.voiceVolume))
         return "--voice-volume needs a number from 0 to 1, not " + Quoted(v);

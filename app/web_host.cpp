@@ -14,6 +14,7 @@
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/text/text_label.h"
+#include "engine/ui/interface_scale.h"
 #include "engine/ui/ui.h"
 
 namespace app {
@@ -35,6 +36,9 @@ void FitWindowToPage() {
   emscripten_get_element_css_size("#canvas", &w, &h);
   int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
   if (iw < 1 || ih < 1) return;
+  // A phone's screen is small in the hand whatever its pixels: its interface grows.
+  gEngine->Config().uiScale = engine::InterfaceScaleFor(
+      {static_cast<float>(w), static_cast<float>(h)}, gEngine->DesignSize());
   int cw = 0, ch = 0;
   SDL_GetWindowSize(window, &cw, &ch);
   if (cw != iw || ch != ih) SDL_SetWindowSize(window, iw, ih);
@@ -106,7 +110,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gameLocate(const char* name) {
   engine::Vec2 extent{0, 0};
   float fontPixels = 0;
   if (root->GetComponent<engine::Canvas>()) {
-    engine::Affine2 toCanvas = root->WorldMatrix().Inverse() * o->WorldMatrix();
+    engine::Affine2 toCanvas = engine::CanvasSpaceMatrix(*o, *root, gEngine->Config().uiScale);
     engine::Vec2 canvas = toCanvas.Apply(engine::Vec2{0, 0});
     engine::Letterbox box = engine::Letterbox::For(screen, scene->DesignSize());
     pixel = box.CanvasToWindow(canvas);

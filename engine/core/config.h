@@ -49,6 +49,9 @@ struct EngineConfig {
   // Holding one step input walks: Vizer takes the next step as each one ends, with the
   // right foot, without the player alternating.
   bool walkAssist = false;
+  // How much larger than its design size the interface is drawn where the screen is small
+  // in the hand (engine/ui/interface_scale.h); 1 at the design size.
+  float uiScale = 1;
   // The mix is written to this WAV file instead of the sound device, headless or not, frame by
   // frame of game time: a run's sound can be listened to and measured afterwards.
   std::string recordSoundPath;

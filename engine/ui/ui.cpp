@@ -14,6 +14,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/fades_with.h"
 #include "engine/ui/focus.h"
+#include "engine/ui/interface_scale.h"
 #include "engine/ui/modal_panel.h"
 #include "engine/ui/pause_card.h"
 #include "engine/ui/text_size.h"
@@ -97,9 +98,9 @@ Color Graphic::DrawColor() const {
 }
 
 Affine2 Graphic::SpaceMatrix() const {
-  Affine2 world = Object().WorldMatrix();
-  if (Canvas* c = GetCanvas()) return c->Object().WorldMatrix().Inverse() * world;
-  return world;
+  if (Canvas* c = GetCanvas())
+    return CanvasSpaceMatrix(Object(), c->Object(), GetEngine().Config().uiScale);
+  return Object().WorldMatrix();
 }
 
 void Graphic::LocalRect(float& x, float& y, float& w, float& h) const {
@@ -394,6 +395,7 @@ void RegisterUi(Registries& r) {
   r.components.Register<RawImage>("RawImage", 0);
   r.components.Register<Button>("Button", 0);
   r.components.Register<GrowsWithTextSize>("GrowsWithTextSize", 0);
+  r.components.Register<ScalesWithInterface>("ScalesWithInterface", 0);
   r.components.Register<FadesWith>("FadesWith", 0);
   r.components.Register<ModalPanel>("ModalPanel", 0);
   r.systems.Add(

@@ -53,7 +53,90 @@ async function menuLayout(page) {
   return out;
 }
 
+// Waits until the game shows the object, then reads where it is and how large.
+async function shown(page, name, what) {
+  let where = null;
+  for (let i = 0; i < 300 && !(where && where.active); ++i) {
+    if (i) await sleep(100);
+    where = await web.locate(page, name).catch(() => null);
+  }
+  assert.ok(where && where.active, `${what} never came`);
+  return where;
+}
+
+// What a thumb needs: a target at least 44 CSS pixels each way, text at least 14.
+function assertTouchable(layout, screen) {
+  for (const [name, where] of Object.entries(layout)) {
+    if (where.target) {
+      assert.ok(where.w >= 44 && where.h >= 44,
+                `${name} is ${where.w}x${where.h} CSS px on ${screen}, too small to touch`);
+    }
+    if (where.font) {
+      assert.ok(where.font >= 14, `${name}'s text is ${where.font} CSS px on ${screen}, too small to read`);
+    }
+    const [x0, y0] = [where.x - where.w / 2, where.y - where.h / 2];
+    assert.ok(x0 >= -1 && y0 >= -1 && x0 + where.w <= where.screenW + 1 && y0 + where.h <= where.screenH + 1,
+              `${name} (${x0}, ${y0}, ${where.w}x${where.h}) leaves the ${screen} screen`);
+  }
+}
+
+async function readLayout(page, names, viewport, target = true) {
+  const out = {};
+  for (const name of names) {
+    const where = await web.locate(page, name).catch(() => null);
+    if (!where || !where.active) continue;
+    out[name] = { x: where.x, y: where.y, w: where.w, h: where.h, font: where.font, target,
+                  screenW: viewport.width, screenH: viewport.height };
+  }
+  return out;
+}
+
+async function shot(page, file) {
+  fs.mkdirSync(web.resultsDir, { recursive: true });
+  await page.screenshot({ path: path.join(web.resultsDir, file) });
+}
+
 describe('a phone or tablet', () => {
+  for (const [name, viewport, small] of [['phone sideways', phoneSideways, true], ['tablet', tablet, false]]) {
+    test(`${name}: the menus, the cog, the escape menu and its question as the thumb finds them`, async () => {
+      const page = await open(viewport, ['--fast-forward', '4']);
+      const screen = `${viewport.width}x${viewport.height}`;
+      try {
+        await web.startWithTap(page);
+        const begin = await web.menuShown(page);
+        await sleep(1000);  // the menu fades in
+        const layout = await readLayout(page, ['BeginButton', 'SocialButton', 'CreditsButton', 'OptionsButton'], viewport);
+        Object.assign(layout, await readLayout(page, ['MenuTitle'], viewport, false));
+        await shot(page, `phone-${screen}-menu.png`);
+
+        await web.tap(page, begin.x, begin.y);
+        await web.waitForTrace(page, (e) => e.event === 'node-begin' && e.node === 0,
+                               { what: 'the story beginning', timeout: 30000 });
+        const cog = await shown(page, 'Cog', 'the cog');
+        Object.assign(layout, await readLayout(page, ['Cog'], viewport));
+        await web.tap(page, cog.x, cog.y);
+        const mainMenu = await shown(page, 'EscMainMenu', 'the escape menu');
+        await sleep(600);
+        Object.assign(layout, await readLayout(page, ['EscBack', 'EscMainMenu', 'EscOptions', 'EscHistory', 'EscQuit'], viewport));
+        await shot(page, `phone-${screen}-escape.png`);
+        await web.tap(page, mainMenu.x, mainMenu.y);
+        await shown(page, 'LeaveStay', 'the question before leaving');
+        await sleep(600);
+        Object.assign(layout, await readLayout(page, ['LeaveStay', 'LeaveGo'], viewport));
+        Object.assign(layout, await readLayout(page, ['LeaveQuestionText'], viewport, false));
+        await shot(page, `phone-${screen}-leave.png`);
+        figures[`${screen} touch`] = layout;
+        for (const n of ['BeginButton', 'Cog', 'EscMainMenu', 'LeaveStay']) {
+          assert.ok(layout[n], `${n} was not read on ${screen}`);
+        }
+        if (small) assertTouchable(layout, screen);
+      } finally {
+        await page.close();
+      }
+    });
+  }
+
+
   for (const [name, viewport] of [['phone sideways', phoneSideways], ['tablet', tablet]]) {
     test(`${name}: the whole scene letterboxed, drawn at a capped ratio, begun by a touch`, async () => {
       const page = await open(viewport, ['--fast-forward', '4']);
