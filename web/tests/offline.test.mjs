@@ -109,7 +109,16 @@ describe('installed and offline', () => {
             return JSON.stringify({ active: reg && reg.active && reg.active.state, waiting: !!(reg && reg.waiting),
                                     installing: !!(reg && reg.installing), caches: await caches.keys() });
           });
-          assert.ok(i < 20, 'the next build never took over once the old page was closed: ' + state);
+          assert.ok(i < 40, 'the next build never took over once the old page was closed: ' + state);
+          // An update the browser was asked for while one of its own was under way (the page
+          // registers the worker as it loads) may find nothing new: ask again, as a browser
+          // does on later visits.
+          if (state.includes('"waiting":false') && state.includes('"installing":false')) {
+            await page.evaluate(async () => {
+              const reg = await navigator.serviceWorker.getRegistration();
+              if (reg) await reg.update().catch(() => {});
+            });
+          }
           await page.close();
           await sleep(500);
         }
