@@ -79,6 +79,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine.GetAssets().SetRoots(assetRoots);
+#ifdef __EMSCRIPTEN__
+  app::FollowArrivals(engine.GetAssets());  // the page brings the sounds while the game plays
+#endif
   if (options.debug) engine.Overrides().push_back({"MenuLogic", "inDebug", "true"});
 
   engine::RegisterBuiltins(engine::Registries::Global());

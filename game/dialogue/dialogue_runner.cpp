@@ -358,6 +358,7 @@ engine::Sequence Dialogue::Continue() {
       }
       if (nameChoiceZara && nameChoiceRove && nameChoiceRived) allNamesCalled = true;
 
+      co_await engine::Until([this, number] { return VoiceHere(AnswerVoice(number, choiceMade)); });
       finishedTyping = false;
       StartSequence(ShowDialogue(LineAt(runtime.Current(), choiceMade - 1)).Named("ShowDialogue"));
       PlayVoice(AnswerVoice(number, choiceMade));
@@ -367,6 +368,10 @@ engine::Sequence Dialogue::Continue() {
       continue;
     }
 
+    if (!VoiceHere(LineVoice(number))) {
+      co_await engine::Until([this, number] { return VoiceHere(LineVoice(number)); });
+      continue;  // the node is read afresh after the wait
+    }
     finishedTyping = false;
     const std::string line = LineAt(node, 0);
     const double delay = TagSeconds(node.tag);
@@ -376,6 +381,12 @@ engine::Sequence Dialogue::Continue() {
     co_await engine::Until([this] { return !audioSource->IsPlaying() && finishedTyping; });
     runtime.Advance();
   }
+}
+
+bool Dialogue::VoiceHere(const engine::AudioClip* voice) const {
+  if (!voice || voice->Here()) return true;
+  GetEngine().GetAssets().Awaiting(voice->Path());
+  return false;
 }
 
 void Dialogue::PlayVoice(engine::AudioClip* voice) {

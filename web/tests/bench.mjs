@@ -6,7 +6,10 @@
 //       plain static host on a link of 1.6 Mbit/s and 150 ms, with nothing in the browser's
 //       cache: from the address to a main menu that takes a tap, to the first question after
 //       Begin, and the bytes that came before the menu
+//   slow_seconds_to_all_sounds, slow_mib_all   the same link: until the last of the sounds
+//       that stream in while the game plays has come, and every byte of the game by then
 //
+// WEB_BENCH=slow measures only the link, WEB_BENCH=walk only the frames.
 // Run through web/tests/run --bench, which installs the node packages first.
 
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -74,10 +77,17 @@ async function slowLink(browser, server) {
     const before = bytes;
     await web.tap(page, begin.x, begin.y);
     await web.waitForTrace(page, (e) => e.event === 'question', { what: 'the first question', timeout: 120000 });
+    const toQuestion = (Date.now() - start) / 1000;
+    await web.until(page, () => window.gameStream && window.gameStream.done,
+                    { what: 'every sound coming', timeout: 300000 });
+    const toAll = (Date.now() - start) / 1000;
+    // The offline copy's fetches come from the browser's cache, not over the link.
     return {
       slow_seconds_to_menu: toMenu,
-      slow_seconds_to_question: (Date.now() - start) / 1000,
+      slow_seconds_to_question: toQuestion,
       slow_mib_before_menu: before / 1048576,
+      slow_seconds_to_all_sounds: toAll,
+      slow_mib_all: bytes / 1048576,
     };
   } finally {
     await context.close();
@@ -87,7 +97,11 @@ async function slowLink(browser, server) {
 const server = await web.servePage();
 const browser = await web.launch();
 try {
-  const figures = { ...(await walkFrames(browser, server)), ...(await slowLink(browser, server)) };
+  const only = process.env.WEB_BENCH || '';
+  const figures = {
+    ...(only !== 'slow' ? await walkFrames(browser, server) : {}),
+    ...(only !== 'walk' ? await slowLink(browser, server) : {}),
+  };
   for (const [k, v] of Object.entries(figures)) console.log(`${k} ${v.toFixed(2)}`);
 } finally {
   await browser.close();
