@@ -245,7 +245,7 @@
       if (waiting) {
         $('waiting-text').textContent = trouble
           ? 'The next line\u2019s voice could not be loaded yet: trying again\u2026'
-          : 'The next line\u2019s voice is still on its way\u2026 (' + Math.round(share * 100) + '%)';
+          : 'The next line\u2019s voice is still on its way\u2026';
       }
       show('waiting', waiting);
     }

@@ -54,6 +54,9 @@ describe('sounds that come while the game plays', () => {
       await web.until(page, () => getComputedStyle(document.getElementById('waiting')).display !== 'none',
                       { what: 'the note that the game waits' });
       assert.match(await noteShown(page), /still on its way/);
+      // Kept to be looked at: the note over the waiting game, the sounds' bar in its corner.
+      fs.mkdirSync(web.resultsDir, { recursive: true });
+      await page.screenshot({ path: path.join(web.resultsDir, 'voice-awaited.png') });
       await frames(page, 120);
       let trace = await web.readTrace(page);
       assert.ok(trace.some((e) => e.event === 'node-begin' && e.node === 0), 'the story never reached its first line');
