@@ -84,9 +84,8 @@ void Frame() {
       code);
 }
 
-EM_JS(int, FileOnTheWay, (const char* path), {
-  return Module.gameFileOnTheWay && Module.gameFileOnTheWay(UTF8ToString(path)) ? 1 : 0;
-});
+EM_JS(int, FileOnTheWay, (const char* path),
+      { return Module.gameFileOnTheWay && Module.gameFileOnTheWay(UTF8ToString(path)) ? 1 : 0; });
 
 EM_JS(void, FileAwaited, (const char* path), {
   if (Module.gameAwaits) Module.gameAwaits(UTF8ToString(path));

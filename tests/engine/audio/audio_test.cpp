@@ -373,8 +373,7 @@ TEST_F(AudioClips, AClipWhoseFileIsOnItsWayBecomesTheFilesClipWhenItComes) {
   onTheWay.clear();
   t.Step(2);
   EXPECT_FALSE(bad->Here());
-  EXPECT_NE(t.GetEngine().Failure().find("bad.wav"), std::string::npos)
-      << t.GetEngine().Failure();
+  EXPECT_NE(t.GetEngine().Failure().find("bad.wav"), std::string::npos) << t.GetEngine().Failure();
 }
 
 TEST_F(AudioClips, SixteenBitFilesKeepEverySampleExactly) {
