@@ -100,7 +100,8 @@ async function slowLink(browser, server, { skipOpening = false } = {}) {
         slow_skip_mib_before_menu: before / 1048576,
       };
     }
-    await web.until(page, () => window.gameStream && window.gameStream.done,
+    // A page that streams nothing has every sound by its first frame.
+    await web.until(page, () => !window.gameStream || window.gameStream.done,
                     { what: 'every sound coming', timeout: 300000 });
     const toAll = (Date.now() - start) / 1000;
     // The offline copy's fetches come from the browser's cache, not over the link.
