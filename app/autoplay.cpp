@@ -106,9 +106,13 @@ class Player : public AutoplayPlayer {
     }
     if (idle_) {
       // Nothing stays held into a wait that asks for no hold.
-      if (!HoldAsked() && holding_ != Held::None) LetGo(e);
+      if (!HoldAsked() && holding_ != Held::None && holding_ != Held::Step) LetGo(e);
       if (WaitsToBeTold(e, now)) return true;
     }
+    // The walk assist's held step ends with the step input, and gives way to an answer.
+    const bool stepping =
+        ui_->shoes && ui_->shoes->Object().ActiveInHierarchy() && !ui_->shoes->blockSteps;
+    if (holding_ == Held::Step && (!stepping || (dialogue_ && dialogue_->questionUp))) LetGo(e);
     // A question: pick an answer, a different one on each loop.
     if (dialogue_ && dialogue_->questionUp) {
       std::vector<game::Choice*> shown;
@@ -126,7 +130,7 @@ class Player : public AutoplayPlayer {
       questionSeenAt_ = -1;
     }
     // The gesture indicator. A hold ends when the scene no longer asks for one.
-    if (!HoldAsked() && holding_ != Held::None) LetGo(e);
+    if (!HoldAsked() && holding_ != Held::None && holding_ != Held::Step) LetGo(e);
     if (ui_->mouse && ui_->mouse->Object().ActiveInHierarchy()) return Gesture(e, now);
     // The step input.
     if (ui_->shoes && ui_->shoes->Object().ActiveInHierarchy() && !ui_->shoes->blockSteps)
@@ -260,6 +264,10 @@ class Player : public AutoplayPlayer {
 
   bool Walk(engine::Engine& e, double now) {
     game::ShoesUI* s = ui_->shoes;
+    if (e.Config().walkAssist) {
+      HoldStep(e);
+      return true;
+    }
     if (s->stopWalkingTimer > 0 || !s->allowStep) return false;
     bool ready = s->walkingTimer <= 0 && s->stepFoot == -1;
     bool next = s->walkingTimer > 0 && s->walkingTimer < 0.8f;
@@ -390,7 +398,8 @@ class Player : public AutoplayPlayer {
     return false;
   }
 
-  enum class Held { None, One, Both };
+  // Step: the walk assist's one step input, held while the step input is on.
+  enum class Held { None, One, Both, Step };
   void HoldOne(engine::Engine& e) {
     if (holding_ == Held::One) return;
     LetGo(e);
@@ -407,6 +416,26 @@ class Player : public AutoplayPlayer {
     }
     holding_ = Held::One;
   }
+  // The walk assist walks on one step input held down: the right one.
+  void HoldStep(engine::Engine& e) {
+    if (holding_ == Held::Step) return;
+    LetGo(e);
+    engine::InputState& in = e.Input();
+    const Vec2 screen = e.ScreenSize();
+    const Vec2 p{screen.x * 0.75f, screen.y * 0.12f};
+    if (Keys()) {
+      in.PressKey(Key::Right);
+    } else if (Pad()) {
+      in.PressPadButton(padId_, engine::PadButton::DpadRight);
+    } else if (Touch()) {
+      in.TouchDown(kStepFinger, p);
+    } else {
+      in.MoveMouse(p);
+      in.PressMouseButton(engine::kPrimaryButton);
+    }
+    holding_ = Held::Step;
+  }
+  static constexpr long long kStepFinger = 2000;
   void HoldBoth(engine::Engine& e) {
     if (holding_ == Held::Both) return;
     LetGo(e);
@@ -432,11 +461,12 @@ class Player : public AutoplayPlayer {
       for (Key k : {Key::Return, Key::Left, Key::Right}) in.ReleaseKey(k);
     } else if (Pad()) {
       for (auto b : {engine::PadButton::A, engine::PadButton::LeftShoulder,
-                     engine::PadButton::RightShoulder})
+                     engine::PadButton::RightShoulder, engine::PadButton::DpadRight})
         in.ReleasePadButton(padId_, b);
     } else if (Touch()) {
       for (int i = 0; i < holdFingers_; ++i) in.TouchUp(1000 + i);
       holdFingers_ = 0;
+      if (holding_ == Held::Step) in.TouchUp(kStepFinger);
     } else {
       for (int b = 0; b < 3; ++b) in.ReleaseMouseButton(b);
     }

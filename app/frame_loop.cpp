@@ -1,10 +1,13 @@
 #include "app/frame_loop.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <thread>
 
+#include "app/lost_display.h"
 #include "app/stop_signals.h"
 #include "engine/render/render_system.h"
 
@@ -25,6 +28,11 @@ FrameLoop::FrameLoop(const Options& options, engine::Engine& engine, engine::Sdl
   last_ = loopStarted_;
   // A game in the background stands still until the player comes back and presses.
   platform_.onBackground = [this](const std::string& why) { engine_.Pause(why); };
+  // Between two frames, inside the reading of events: the run ends here, written in full,
+  // when a stop cannot wait for the events to run out.
+  platform_.whileReadingEvents = [this] {
+    if (const int sig = StopSignal()) EndNow(sig);
+  };
 }
 
 bool FrameLoop::Step(bool pace) {
@@ -90,12 +98,15 @@ bool FrameLoop::RunFrame() {
 }
 
 void FrameLoop::Run() {
+  // A window's run can be ended by the window system; it is closed as any other end.
+  if (!options_.engine.headless) GuardAgainstLostDisplay([this] { WriteEnd(); });
   while (Step(true)) {
   }
 }
 
-int FrameLoop::Finish() {
-  StopSignalsDone();
+bool FrameLoop::WriteEnd() {
+  if (endWritten_) return endLost_;
+  endWritten_ = true;
   // How many events each device sent: a player of one device shows only its own.
   {
     const engine::InputState& in = engine_.Input();
@@ -107,17 +118,41 @@ int FrameLoop::Finish() {
   }
   if (stats_) {
     double wall = std::chrono::duration<double>(Clock::now() - loopStarted_).count();
-    if (!stats_->Write(options_.frameStatsPath, engine_.Time().Now(), wall, startupSeconds_))
-      std::fprintf(stderr, "cannot write the frame statistics to %s\n",
-                   options_.frameStatsPath.c_str());
+    if (auto why =
+            stats_->Write(options_.frameStatsPath, engine_.Time().Now(), wall, startupSeconds_)) {
+      std::fprintf(stderr, "cannot write the frame statistics to %s: %s\n",
+                   options_.frameStatsPath.c_str(), why->c_str());
+      endLost_ = true;
+    }
   }
+  return endLost_;
+}
+
+void FrameLoop::EndNow(int sig) {
+  StopSignalsDone();
+  LostDisplayGuardDone();
+  WriteEnd();
+  std::fprintf(stderr, "stopped by %s\n", StopSignalName(sig));
+  std::fflush(nullptr);
+  _exit(128 + sig);
+}
+
+int FrameLoop::Finish() {
+  StopSignalsDone();
+  LostDisplayGuardDone();
+  const bool statsLost = WriteEnd();
   if (const int sig = StopSignal()) {
-    std::fprintf(stderr, "stopped by %s\n", sig == SIGINT ? "SIGINT" : "SIGTERM");
+    std::fprintf(stderr, "stopped by %s\n", StopSignalName(sig));
     return 128 + sig;
   }
   if (!engine_.Failure().empty()) return 1;  // already said in the log
   // Output the player asked for and did not get; said in the log as it failed.
-  if (!engine_.GetTrace().WriteError().empty() || !engine_.OutputFailure().empty()) return 1;
+  if (!engine_.GetTrace().WriteError().empty() || !engine_.OutputFailure().empty() || statsLost)
+    return 1;
+  if (auto missed = MissedScreenshot()) {
+    std::fprintf(stderr, "%s\n", missed->c_str());
+    return 1;
+  }
   if (player_ && !player_->Finished() && player_->Failed()) {
     std::fprintf(stderr, "autoplay did not finish: %s\n", player_->Failure().c_str());
     return 4;
@@ -130,6 +165,18 @@ int FrameLoop::Finish() {
     return 5;
   }
   return 0;
+}
+
+std::optional<std::string> FrameLoop::MissedScreenshot() const {
+  // A shot is taken at the first frame at or past its time; one still ahead was never taken.
+  const double now = engine_.Time().Now();
+  for (const auto& shot : options_.engine.screenshots)
+    if (shot.time > now) {
+      char line[64];
+      std::snprintf(line, sizeof line, " at %g s: the run ended at %.1f s", shot.time, now);
+      return "no screenshot " + shot.file + line;
+    }
+  return std::nullopt;
 }
 
 }  // namespace app

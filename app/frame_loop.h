@@ -33,6 +33,14 @@ class FrameLoop {
  private:
   // One frame of the engine: events, the player, the frame, the end conditions.
   bool RunFrame();
+  // Writes what every end of a run writes: the trace's closing line, the frame statistics.
+  // Once; returns true when the statistics could not be written.
+  bool WriteEnd();
+  // Ends the process at once after writing the end, for a stop that cannot wait for the
+  // loop (it is stuck reading a flood of events).
+  [[noreturn]] void EndNow(int sig);
+  // A screenshot asked for that the run ended before, as the line for the player.
+  std::optional<std::string> MissedScreenshot() const;
 
   const Options& options_;
   engine::Engine& engine_;
@@ -45,6 +53,8 @@ class FrameLoop {
   Clock::time_point last_;
   Clock::time_point nextFrame_{};  // when the next paced frame is due
   double startupSeconds_ = 0;
+  bool endWritten_ = false;
+  bool endLost_ = false;
 };
 
 }  // namespace app

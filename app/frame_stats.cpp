@@ -7,6 +7,8 @@
 #else
 #include <sys/resource.h>
 #endif
+
+#include "app/output_paths.h"
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -149,8 +151,8 @@ void FrameStats::SceneLoaded() {
   heapAtLoads_.push_back(HeapInUseKb());
 }
 
-bool FrameStats::Write(const std::string& path, double gameSeconds, double wallSeconds,
-                       double startupSeconds) const {
+std::optional<std::string> FrameStats::Write(const std::string& path, double gameSeconds,
+                                             double wallSeconds, double startupSeconds) const {
   // Nearest rank: the value below which the share q of the frames lie.
   auto rank = [&](double q) -> double {
     if (frames_ == 0) return 0;
@@ -162,9 +164,9 @@ bool FrameStats::Write(const std::string& path, double gameSeconds, double wallS
     }
     return maxMicros_;
   };
-  // Bytes as they are: Windows' text mode would end each line with \r\n.
-  std::ofstream out(engine::FsPath(path), std::ios::binary);
-  if (!out) return false;
+  // Made whole in memory first: a file stream reports a full disk only after the caller has
+  // been told it was written.
+  std::ostringstream out;
   char buffer[64];
   auto put = [&](const char* name, double v) {
     std::snprintf(buffer, sizeof buffer, "%.3f", v);
@@ -220,7 +222,7 @@ bool FrameStats::Write(const std::string& path, double gameSeconds, double wallS
   out << "heap_kb_at_scene_loads";
   for (long long kb : heapAtLoads_) out << ' ' << kb;
   out << '\n';
-  return static_cast<bool>(out);
+  return WriteWholeFile(path, out.str());
 }
 
 }  // namespace app

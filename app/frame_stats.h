@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,9 @@ class FrameStats {
   // from its own clock.
   void FirstFrameDone();
   // startupSeconds: from the start of main() to the end of the first frame.
-  // Returns false when the file cannot be written.
-  bool Write(const std::string& path, double gameSeconds, double wallSeconds,
-             double startupSeconds) const;
+  // Returns why the file could not be written, or nothing.
+  std::optional<std::string> Write(const std::string& path, double gameSeconds, double wallSeconds,
+                                   double startupSeconds) const;
 
  private:
   // Frame times in buckets a hundredth wider each (1 us to over a minute), so that the

@@ -2,11 +2,18 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
 
+#include "app/first_frame_watchdog.h"
 #include "app/frame_loop.h"
 #include "app/options.h"
+#include "app/output_paths.h"
+#include "app/process_limits.h"
 #include "app/stop_signals.h"
 #include "app/web_host.h"
 #include "engine/builtins.h"
@@ -23,9 +30,23 @@
 #include "engine/render/render_system.h"
 #include "game/game.h"
 
+namespace {
+
+// --help and --version: a reader that goes away (`| head`) is a failed write, said as such.
+int PrintAndExit(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "cannot write to the standard output: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using Clock = std::chrono::steady_clock;
   const auto started = Clock::now();
+  app::InstallStopSignals();
   // Before any thread: the loading pools keep a file open for every sound they read.
   engine::ReserveFileTable(512);
   app::Options options;
@@ -33,9 +54,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n%s", engine::ForTerminal(*error).c_str(), app::Usage().c_str());
     return 2;
   }
-  if (options.showHelp) {
-    std::printf("%s", app::Usage().c_str());
-    return 0;
+  if (options.showHelp || options.showVersion)
+    return PrintAndExit(options.showHelp ? app::Usage() : app::VersionLine() + "\n");
+  if (auto refused = app::CheckOutputPaths(options)) {
+    std::fprintf(stderr, "%s\n", refused->c_str());
+    return 1;
+  }
+  if (auto refused = app::SecureProcessLimits()) {
+    std::fprintf(stderr, "%s\n", refused->c_str());
+    return 1;
   }
 
   // The data beside the binary (the build tree or the install); --assets folders come first.
@@ -53,10 +80,13 @@ int main(int argc, char** argv) {
   // opens.
   engine::SceneFilesAhead sceneFiles(assetRoots, options.scene, {".rig.yaml"});
 
-  app::InstallStopSignals();
   // Ours, not SDL's: SDL's turn a signal into a quit event that only the next frame sees.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 
+  std::optional<app::FirstFrameWatchdog> watchdog;
+#ifndef __EMSCRIPTEN__
+  if (!options.engine.headless) watchdog.emplace();
+#endif
   std::unique_ptr<engine::SdlPlatform> platformOwner;
   try {
     engine::SdlPlatform::Options po;
@@ -75,8 +105,8 @@ int main(int argc, char** argv) {
   engine.Config() = options.engine;
 
   if (!options.tracePath.empty() && !engine.GetTrace().Open(options.tracePath)) {
-    std::fprintf(stderr, "cannot write the trace file %s\n", options.tracePath.c_str());
-    return 2;
+    std::fprintf(stderr, "%s\n", engine.GetTrace().OpenError().c_str());
+    return 1;
   }
   engine.GetAssets().SetRoots(assetRoots);
 #ifdef __EMSCRIPTEN__
@@ -90,6 +120,7 @@ int main(int argc, char** argv) {
     engine::SystemRegistry::Instance().CreateAll(engine, engine.Config());
     if (auto* render = engine.GetSystem<engine::RenderSystem>())
       render->PresentBlank({0.06f, 0.1f, 0.2f, 1});
+    if (watchdog) watchdog->Done();
     engine.SetScene(engine::LoadSceneFile(engine, options.scene, &sceneFiles));
   } catch (const engine::LoadError& e) {
     std::fprintf(stderr, "%s\n", engine::ForTerminal(e.what()).c_str());

@@ -19,6 +19,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/focus.h"
 #include "engine/ui/ui.h"
+#include "game/frontend/menu_logic.h"
 
 namespace app {
 namespace {
@@ -250,8 +251,13 @@ class Monkey : public AutoplayPlayer {
   // Quit always ends the run; Start over, pressed as often as the escape menu comes up,
   // would keep the story near its beginning, so it is let through only now and then.
   bool Avoided(const engine::Button* b) const {
-    return b &&
-           (b->onClickAction == kQuit || (b->onClickAction == kStartOver && !restartsAllowed_));
+    if (!b) return false;
+    if (b->onClickAction == kLeave) {
+      const auto* menu =
+          b->onClickObject ? b->onClickObject->GetComponent<game::MenuLogic>() : nullptr;
+      return !menu || menu->LeavingQuits() || !restartsAllowed_;
+    }
+    return b->onClickAction == kQuit || (b->onClickAction == kStartOver && !restartsAllowed_);
   }
 
   // A point in the window, at random or at something that takes clicks, that is not over
@@ -292,6 +298,8 @@ class Monkey : public AutoplayPlayer {
 
   static constexpr const char* kQuit = "QuitStory";
   static constexpr const char* kStartOver = "StartOver";
+  // The escape menu's Main menu and Quit only ask; the answer that leaves does either.
+  static constexpr const char* kLeave = "LeaveConfirmed";
   bool restartsAllowed_ = false;
   static constexpr double kOnPurpose = 0.4;
   bool nextStepRight_ = false;

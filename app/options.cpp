@@ -2,9 +2,12 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <set>
+#include <utility>
 
 #include "engine/core/files.h"
 #include "engine/render/render_path.h"
@@ -23,6 +26,12 @@ bool ToDouble(const std::string& s, double& out) {
 // "the value" of a message: quoted as given.
 std::string Quoted(const std::string& v) { return "\"" + v + "\""; }
 
+std::string Number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
 bool ToVolume(const std::string& s, float& out) {
   double v;
   if (!ToDouble(s, v) || v < 0 || v > 1) return false;
@@ -30,10 +39,49 @@ bool ToVolume(const std::string& s, float& out) {
   return true;
 }
 
+// A second value would silently replace the first: only the switches that add to a list
+// may be given more than once.
+std::optional<std::string> GivenTwice(const std::string& name, std::set<std::string>& given) {
+  if (name == "--screenshot-at" || name == "--assets" || name.rfind("--", 0) != 0) return {};
+  if (!given.insert(name).second) return name + " is given twice; give it once";
+  return {};
+}
+
+// The same file reached by two names is still one file.
+std::string SameFileKey(const std::string& path) {
+  std::error_code ec;
+  auto canonical = std::filesystem::weakly_canonical(path, ec);
+  return ec ? path : canonical.string();
+}
+
+// Switches that only mean something beside another, or that would write over each other.
+std::optional<std::string> CheckTogether(const Options& o, const std::set<std::string>& given) {
+  if (given.count("--loops") && o.autoplay.empty())
+    return "--loops repeats the built-in player's story: give --autoplay with it";
+  for (const auto& shot : o.engine.screenshots)
+    if (o.seconds >= 0 && shot.time > o.seconds)
+      return "--screenshot-at " + Number(shot.time) + ":" + shot.file +
+             " comes after the run ends at --seconds " + Number(o.seconds);
+  std::vector<std::pair<std::string, std::string>> outputs;  // switch, file
+  if (!o.tracePath.empty()) outputs.emplace_back("--trace", o.tracePath);
+  if (!o.frameStatsPath.empty()) outputs.emplace_back("--frame-stats", o.frameStatsPath);
+  for (const auto& shot : o.engine.screenshots) outputs.emplace_back("--screenshot-at", shot.file);
+  for (size_t i = 0; i < outputs.size(); ++i)
+    for (size_t k = i + 1; k < outputs.size(); ++k)
+      if (SameFileKey(outputs[i].second) == SameFileKey(outputs[k].second))
+        return outputs[i].first + " and " + outputs[k].first + " both name " + outputs[k].second +
+               "; give each its own file";
+  return {};
+}
+
 }  // namespace
+
+std::string VersionLine() { return std::string("longwayhome ") + GAME_VERSION_TEXT; }
 
 std::string Usage() {
   return "usage: longwayhome [switches]\n"
+         "  --help, -h              this list of switches\n"
+         "  --version, -V           the game's version\n"
          "  --headless              no window, no sound device; fixed 1/60 s steps, no waiting\n"
          "  --seconds N             quit after N seconds of game time\n"
          "  --no-draw               with --headless: draw only the frames that are saved\n"
@@ -46,6 +94,8 @@ std::string Usage() {
          "                          when none shows within 10 s)\n"
          "  --monkey SEED           a random player presses, clicks and touches anything\n"
          "  --trace FILE            write the story's events, one JSON object per line\n"
+         "  --record-sound FILE     write the sound to a WAV file instead of the speakers\n"
+         "                          (with --headless too: the mix of every frame)\n"
          "  --frame-stats FILE      write frame times (percentiles), memory use and the draw\n"
          "                          calls, batches and texture uploads at the end\n"
          "  --fast-forward N        play N frames of 1/60 s for each frame shown (watching a\n"
@@ -61,11 +111,13 @@ std::string Usage() {
          "  --text-size S           normal, large or largest: bubbles and prompts\n"
          "  --text-speed S          slow, normal or fast typing of the lines\n"
          "  --hold-free             a hold completes with one press, no holding\n"
+         "  --walk-assist           holding one step input walks, no alternating\n"
          "  --scene NAME            start another scene (\"Promo\")\n"
          "  --assets DIR            look for data in DIR first (repeatable)\n";
 }
 
 std::optional<std::string> Parse(int argc, char** argv, Options& o) {
+  std::set<std::string> given;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& out) -> bool {
@@ -81,13 +133,19 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
     };
     std::string v;
     std::string name = a.substr(0, a.find('='));
-    const bool flag = name == "--help" || name == "-h" || name == "--headless" ||
-                      name == "--debug" || name == "--fullscreen" || name == "--mute" ||
-                      name == "--no-draw" || name == "--hold-free" || name == "--idle";
+    const bool flag = name == "--help" || name == "-h" || name == "--version" || name == "-V" ||
+                      name == "--headless" || name == "--debug" || name == "--fullscreen" ||
+                      name == "--mute" || name == "--no-draw" || name == "--hold-free" ||
+                      name == "--idle" || name == "--walk-assist";
+    // A flag twice is the same flag; a value twice would drop the first.
+    if (!flag)
+      if (auto twice = GivenTwice(name, given)) return twice;
     // "--headless=no" would otherwise turn it on.
     if (flag && name != a) return name + " takes no value (found " + Quoted(a) + ")";
     if (name == "--help" || name == "-h")
       o.showHelp = true;
+    else if (name == "--version" || name == "-V")
+      o.showVersion = true;
     else if (name == "--headless")
       o.engine.headless = true;
     else if (name == "--debug")
@@ -98,6 +156,8 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
       o.engine.mute = true;
     else if (name == "--hold-free")
       o.engine.holdFree = true;
+    else if (name == "--walk-assist")
+      o.engine.walkAssist = true;
     else if (name == "--text-size") {
       if (!value(v)) return "--text-size needs normal, large or largest";
       if (v == "normal")
@@ -151,6 +211,9 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
       o.fastForward = static_cast<int>(n);
     } else if (name == "--frame-stats") {
       if (!value(o.frameStatsPath) || o.frameStatsPath.empty()) return "--frame-stats needs a file";
+    } else if (name == "--record-sound") {
+      if (!value(o.engine.recordSoundPath) || o.engine.recordSoundPath.empty())
+        return "--record-sound needs a file";
     } else if (name == "--trace") {
       if (!value(o.tracePath) || o.tracePath.empty()) return "--trace needs a file";
     } else if (name == "--assets") {
@@ -207,7 +270,7 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
   }
   if (o.monkey && !o.autoplay.empty()) return "--monkey and --autoplay cannot play together";
   if (o.idlePlayer && o.autoplay.empty()) return "--idle needs --autoplay";
-  return std::nullopt;
+  return CheckTogether(o, given);
 }
 
 }  // namespace app

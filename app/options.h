@@ -29,10 +29,13 @@ struct Options {
   // Folders searched before the built-in asset folders (tests put broken files there).
   std::vector<std::string> assetDirs;
   bool showHelp = false;
+  bool showVersion = false;
 };
 
 // Parses argv; returns an error message for the player on a bad switch.
 std::optional<std::string> Parse(int argc, char** argv, Options& out);
 std::string Usage();
+// "longwayhome 1.08a": what --version prints.
+std::string VersionLine();
 
 }  // namespace app

@@ -36,9 +36,19 @@ void OnStop(int sig) {
 
 void OnAlarm(int) {
   const int sig = g_signal.load();
-  Say(sig == SIGINT ? "stopped by SIGINT in the middle of a load or a frame\n"
-                    : "stopped by SIGTERM in the middle of a load or a frame\n");
-  _exit(128 + (sig ? sig : SIGTERM));
+  // An alarm nobody asked for (kill -ALRM) is not a stop.
+  if (sig == 0) return;
+  Say("stopped by ");
+  Say(StopSignalName(sig));
+  Say(" in the middle of a load or a frame\n");
+  _exit(128 + sig);
+}
+
+void Handle(int sig, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  sigaction(sig, &action, nullptr);
 }
 
 #else
@@ -79,17 +89,34 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 
 }  // namespace
 
+const char* StopSignalName(int sig) {
+  switch (sig) {
+    case SIGINT:
+      return "SIGINT";
+#ifndef _WIN32
+    case SIGHUP:
+      return "SIGHUP";
+    case SIGQUIT:
+      return "SIGQUIT";
+#endif
+    default:
+      return "SIGTERM";
+  }
+}
+
 void InstallStopSignals() {
 #ifndef _WIN32
-  struct sigaction stop {};
-  stop.sa_handler = OnStop;
-  sigemptyset(&stop.sa_mask);
-  sigaction(SIGTERM, &stop, nullptr);
-  sigaction(SIGINT, &stop, nullptr);
-  struct sigaction alarmed {};
-  alarmed.sa_handler = OnAlarm;
-  sigemptyset(&alarmed.sa_mask);
-  sigaction(SIGALRM, &alarmed, nullptr);
+  // A closed terminal (SIGHUP) and Ctrl+\ end the game as Ctrl+C does, with everything
+  // written that is written at the end.
+  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) Handle(sig, OnStop);
+  Handle(SIGALRM, OnAlarm);
+  // A reader that went away (`| head`) or a file size limit turns into a failed write,
+  // which the output it was for reports, instead of a kill that loses the rest.
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+  // The user signals mean nothing to the game.
+  signal(SIGUSR1, SIG_IGN);
+  signal(SIGUSR2, SIG_IGN);
 #else
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 #endif

@@ -23,18 +23,7 @@ if(NOT CMAKE_BINARY_DIR STREQUAL CMAKE_SOURCE_DIR)
   file(CREATE_LINK ${GAME_ASSETS_DIR} ${CMAKE_BINARY_DIR}/assets SYMBOLIC)
 endif()
 
-# What the game shows on its main menu is its version everywhere: the package, the metainfo,
-# the manual page. Debian takes it as it stands when it is a valid upstream version.
-file(STRINGS ${CMAKE_SOURCE_DIR}/game/frontend/menu_logic.cpp version_line
-     REGEX "kVersion = \"[^\"]+\"")
-if(NOT version_line MATCHES "kVersion = \"([^\"]+)\"")
-  message(FATAL_ERROR "game/frontend/menu_logic.cpp: no kVersion = \"...\" to take the version from")
-endif()
-set(GAME_VERSION "${CMAKE_MATCH_1}")
-if(NOT GAME_VERSION MATCHES "^[0-9][A-Za-z0-9.+~]*$")
-  message(FATAL_ERROR "the version \"${GAME_VERSION}\" (game/frontend/menu_logic.cpp) is not a valid "
-                      "Debian version: a digit, then letters, digits, '.', '+' or '~'")
-endif()
+include(${CMAKE_SOURCE_DIR}/cmake/version.cmake)
 
 # The release date is that of the newest entry of the changelog.
 file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/changelog signature REGEX "^ -- " LIMIT_COUNT 1)
@@ -104,8 +93,33 @@ add_custom_command(OUTPUT ${packaging_out}/longwayhome.6.gz
 add_custom_command(OUTPUT ${packaging_out}/changelog.gz
   COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/changelog > ${packaging_out}/changelog.gz
   DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog)
+# The screenshots the AppStream data shows: taken from the built game, shipped in the package
+# and published as they are at GAME_SCREENSHOTS_URL. The names and times are the store's.
+set(screenshot_times menu=20 walk=44 talk=70)
+set(screenshot_args)
+set(screenshot_outputs)
+foreach(shot ${screenshot_times})
+  string(REPLACE "=" ";" shot "${shot}")
+  list(GET shot 0 name)
+  list(GET shot 1 time)
+  list(APPEND screenshot_args --screenshot-at ${time}:${packaging_out}/screenshots/${name}.png)
+  list(APPEND screenshot_outputs ${packaging_out}/screenshots/${name}.png)
+endforeach()
+add_custom_command(OUTPUT ${screenshot_outputs}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${packaging_out}/screenshots
+  COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+          $<TARGET_FILE:longwayhome> --headless --no-draw --autoplay --mute --seconds 80
+          --window 1280x720 ${screenshot_args} >${packaging_out}/screenshots.log 2>&1
+  DEPENDS longwayhome
+  COMMENT "Taking the store's screenshots")
 add_custom_target(install_files ALL
-  DEPENDS ${icon_outputs} ${packaging_out}/longwayhome.6.gz ${packaging_out}/changelog.gz)
+  DEPENDS ${icon_outputs} ${packaging_out}/longwayhome.6.gz ${packaging_out}/changelog.gz
+          ${screenshot_outputs})
+foreach(assets voices audio_assets character_art)
+  if(TARGET ${assets})
+    add_dependencies(install_files ${assets})
+  endif()
+endforeach()
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -127,6 +141,7 @@ install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/sca
 install(FILES ${packaging_out}/longwayhome.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${packaging_out}/copyright ${packaging_out}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${GAME_PACKAGE_NAME})
+install(FILES ${screenshot_outputs} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${GAME_PACKAGE_NAME}/screenshots)
 
 # The installed game, played from a scratch root (tests/package/check_install.sh); scripts/package
 # runs the same checks on the Debian package.
@@ -160,7 +175,8 @@ with voices, and at questions the player chooses Vizer's answer.
 
 At the story's turns the player acts through small gestures: stepping left
 and right in turn, holding, swiping and holding two buttons. It plays with a
-keyboard, a mouse or a touch screen.")
+keyboard (the arrows, and Return held), a mouse, a touch screen or a game
+controller.")
 set(CPACK_PACKAGE_FILE_NAME ${GAME_PACKAGE_NAME}-${GAME_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})

@@ -41,6 +41,8 @@ target_link_libraries(game PUBLIC engine)
 
 file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
 add_executable(longwayhome ${APP_SOURCES})
+include(${CMAKE_SOURCE_DIR}/cmake/version.cmake)
+target_compile_definitions(longwayhome PRIVATE GAME_VERSION_TEXT="${GAME_VERSION}")
 target_link_libraries(longwayhome PRIVATE game engine ${web_libs})
 
 # What the page's JavaScript reaches of the runtime; the audio resume helper SDL's audio

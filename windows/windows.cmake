@@ -62,6 +62,7 @@ configure_file(${CMAKE_SOURCE_DIR}/windows/longwayhome.rc.in ${CMAKE_BINARY_DIR}
 file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
 add_library(app_objects OBJECT ${APP_SOURCES})
 target_link_libraries(app_objects PUBLIC game engine)
+target_compile_definitions(app_objects PRIVATE GAME_VERSION_TEXT="${GAME_VERSION}")
 
 add_executable(longwayhome WIN32 $<TARGET_OBJECTS:app_objects> ${CMAKE_BINARY_DIR}/longwayhome.rc)
 target_link_libraries(longwayhome PRIVATE game engine)

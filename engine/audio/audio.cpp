@@ -499,6 +499,8 @@ void AudioSource::Fields(FieldVisitor& f) {
   f("loop", loop);
   f("playOnAwake", playOnAwake);
   f("channel", channel);
+  f("fadeSeconds", fadeSeconds);
+  if (!(fadeSeconds >= 0)) fadeSeconds = 0;  // NaN too
 }
 
 void AudioSource::Awake() {

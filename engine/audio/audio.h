@@ -135,6 +135,11 @@ class AudioSource : public Component {
   bool playOnAwake = false;
   // Which command-line volume applies: "music", "voice" or "sfx".
   std::string channel = "sfx";
+  // A change of volume is heard as a ramp over fadeSeconds rather than within the frame: music
+  // set to silence at once dies away instead of stopping dead. Volume() is the value set, at
+  // once; a slow fade of the volume is heard as it is, that much later. 0 keeps the one-frame
+  // glide every source has.
+  float fadeSeconds = 0;
 
   ~AudioSource() override;
   void Fields(FieldVisitor& f) override;
@@ -169,6 +174,8 @@ class AudioSource : public Component {
   const AudioClip* positionClip_ = nullptr;  // the clip that position_ counts frames of
   AudioSystem* system_ = nullptr;            // set while the system advances this source
   float heardGain_ = -1;                     // gain of the last mix; < 0 before the first
+  float fadeTarget_ = -1;                    // the gain a fade (fadeSeconds) is heading for
+  float fadeRate_ = 0;                       // and how fast, in gain a second
 };
 
 struct Registries;

@@ -1,10 +1,13 @@
 #include "engine/audio/audio_system.h"
 
 #include <SDL.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
+#include "engine/audio/alsa_quiet.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/device_buffer.h"
 #include "engine/core/load_error.h"
@@ -29,6 +32,7 @@ class SdlOutput : public AudioOutput {
   }
 
   bool Open(std::string& error) {
+    QuietAlsaLog();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       error = SDL_GetError();
       return false;
@@ -77,6 +81,41 @@ class SdlOutput : public AudioOutput {
   bool initialised_ = false;
 };
 
+// A WAV file of 16-bit stereo at the mix's rate, written as the frames are mixed.
+class FileOutput : public AudioOutput {
+ public:
+  ~FileOutput() override {
+    if (file_) sf_close(file_);
+  }
+  bool Open(const std::string& path, std::string& error) {
+    SF_INFO info{};
+    info.samplerate = kMixRate;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    path_ = path;
+    file_ = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file_) {
+      error = sf_strerror(nullptr);
+      return false;
+    }
+    return true;
+  }
+  bool Audible() const override { return true; }
+  void Write(const float* stereo, int frames) override {
+    if (!fault_.empty()) return;
+    if (sf_writef_float(file_, stereo, frames) != frames)
+      fault_ = "cannot write the sound to " + path_ + ": " + sf_strerror(file_);
+  }
+  std::string Fault() const override { return fault_; }
+  // A frame is at most a tenth of a second; the file keeps all of it.
+  int MaxWriteFrames() const override { return kMixRate; }
+
+ private:
+  SNDFILE* file_ = nullptr;
+  std::string path_;
+  std::string fault_;
+};
+
 }  // namespace
 
 std::unique_ptr<AudioOutput> OpenSdlOutput(std::string& error) {
@@ -86,6 +125,14 @@ std::unique_ptr<AudioOutput> OpenSdlOutput(std::string& error) {
 }
 
 std::unique_ptr<AudioOutput> OpenOutput(const EngineConfig& config) {
+  if (!config.recordSoundPath.empty()) {
+    auto out = std::make_unique<FileOutput>();
+    std::string error;
+    if (!out->Open(config.recordSoundPath, error))
+      throw std::runtime_error("cannot record the sound to " + config.recordSoundPath + ": " +
+                               error);
+    return out;
+  }
   if (config.headless || config.mute) return std::make_unique<NullOutput>();
   std::string error;
   if (auto out = OpenSdlOutput(error)) return out;
@@ -227,26 +274,43 @@ void AudioSystem::AfterUpdate(Scene&, float dt) {
     if (keep < frames) output_->MarkGap();
     voices_.clear();
     musicVoices_.clear();
+    speechVoices_.clear();
     bool voiceHeard = false;
     for (AudioSource* s : playing_) {
       float gain = GainOf(*s);
       float from = s->heardGain_ < 0 || skipSeconds > 0 ? gain : s->heardGain_;
+      // A source may spread a change of its volume over more than a frame: each change is
+      // heard as a straight ramp over fadeSeconds from where the sound stands.
+      if (s->fadeSeconds > 0 && skipSeconds == 0) {
+        if (gain != s->fadeTarget_) {
+          s->fadeTarget_ = gain;
+          s->fadeRate_ = std::fabs(gain - from) / s->fadeSeconds;
+        }
+        const float most = s->fadeRate_ * dt;
+        gain = std::clamp(gain, from - most, from + most);
+      }
       s->heardGain_ = gain;
       if (gain == 0 && from == 0) continue;
       if (s->channel == "voice" && gain > 0) voiceHeard = true;
       double pos = s->PositionFrames() + skipSeconds * s->clip->SampleRate();
-      (s->channel == "music" ? musicVoices_ : voices_)
-          .push_back({s->clip, pos, s->loop, from, gain});
+      auto& list = s->channel == "music"   ? musicVoices_
+                   : s->channel == "voice" ? speechVoices_
+                                           : voices_;
+      list.push_back({s->clip, pos, s->loop, from, gain});
     }
     KeepStreamsAhead();
     block_.assign(static_cast<size_t>(keep) * 2, 0.0f);
     MixInto(block_, outRate, voices_);
+    voiceBus_.assign(block_.size(), 0.0f);
+    MixInto(voiceBus_, outRate, speechVoices_);
     musicBus_.assign(block_.size(), 0.0f);
     MixInto(musicBus_, outRate, musicVoices_);
-    musicDucker_.Apply(musicBus_, outRate, voiceHeard);
-    for (size_t i = 0; i < block_.size(); ++i) block_[i] += musicBus_[i];
+    musicDucker_.Apply(musicBus_, voiceBus_, outRate, voiceHeard);
+    for (size_t i = 0; i < block_.size(); ++i) block_[i] += voiceBus_[i] + musicBus_[i];
     SoftClip(block_);
     if (keep > 0) output_->Write(block_.data(), static_cast<int>(keep));
+    // A recording the player asked for that cannot be written is not lost in silence.
+    if (std::string fault = output_->Fault(); !fault.empty()) engine_.Fail(fault);
   }
 
   for (AudioSource* s : playing_) s->Advance(dt);
@@ -258,7 +322,7 @@ void AudioSystem::KeepStreamsAhead() {
   for (const AudioClip* clip : streamed_) {
     positions_.clear();
     bool loop = false;
-    for (const auto* list : {&voices_, &musicVoices_})
+    for (const auto* list : {&voices_, &musicVoices_, &speechVoices_})
       for (const MixVoice& v : *list) {
         if (v.clip != clip) continue;
         positions_.push_back(v.position);

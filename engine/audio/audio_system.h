@@ -39,6 +39,9 @@ class AudioOutput {
   virtual double Pace() { return 1.0; }
   // Holds the sound where it is (paused) and goes on from there.
   virtual void SetPaused(bool) {}
+  // What went wrong with an output that cannot go on (a recording that could not be
+  // written); empty while all is well.
+  virtual std::string Fault() const { return {}; }
 };
 
 class NullOutput : public AudioOutput {
@@ -50,9 +53,10 @@ class NullOutput : public AudioOutput {
 
 // The SDL sound device, or nullptr with the reason in error.
 std::unique_ptr<AudioOutput> OpenSdlOutput(std::string& error);
-// The output a configuration asks for: the null output when headless or muted, else the
-// device; with no device it logs "no audio device: the game runs silent (...)" and gives
-// the null output.
+// The output a configuration asks for: a WAV file when it names one to record to (throws
+// std::runtime_error when the file cannot be written), else the null output when headless or
+// muted, else the device; with no device it logs "no audio device: the game runs silent
+// (...)" and gives the null output.
 std::unique_ptr<AudioOutput> OpenOutput(const EngineConfig& config);
 
 class AudioSystem : public EngineSystem {
@@ -89,7 +93,8 @@ class AudioSystem : public EngineSystem {
   // every frame, so the options panel is heard at once.
   float GainOf(const AudioSource& source) const;
   // The music channel is mixed on a bus of its own, which is lowered while a voice is heard,
-  // so the lines stand out without touching any source's volume.
+  // so the lines stand out without touching any source's volume; how far depends on how loud
+  // the music is beside the voice (Ducker).
   const Ducker& MusicDucker() const { return musicDucker_; }
   // Sources being advanced (those started and not yet seen stopped).
   int PlayingCount() const { return static_cast<int>(playing_.size()); }
@@ -107,9 +112,11 @@ class AudioSystem : public EngineSystem {
   bool openWhenUnmuted_ = false;
   std::vector<AudioSource*> playing_;
   std::vector<MixVoice> voices_;
-  std::vector<MixVoice> musicVoices_;  // the music channel's, mixed on their own bus
+  std::vector<MixVoice> musicVoices_;   // the music channel's, mixed on their own bus
+  std::vector<MixVoice> speechVoices_;  // the voice channel's: the ducker hears their level
   std::vector<float> block_;
   std::vector<float> musicBus_;
+  std::vector<float> voiceBus_;
   Ducker musicDucker_;
   double pendingFrames_ = 0;  // fraction of a frame carried to the next block
   // Filled by the clips' loader, which may run on several threads at once.

@@ -135,16 +135,41 @@ void MixInto(std::span<float> out, double outRate, std::span<const MixVoice> voi
   }
 }
 
-float Ducker::DuckedGain() const { return std::pow(10.0f, std::min(depthDb, 0.0f) / 20.0f); }
+namespace {
+double MeanSquare(std::span<const float> samples) {
+  double sum = 0;
+  for (float x : samples) sum += double(x) * x;
+  return samples.empty() ? 0 : sum / double(samples.size());
+}
+}  // namespace
 
-void Ducker::Apply(std::span<float> stereo, double rate, bool keyed) {
-  const float low = DuckedGain();
-  const float target = keyed ? low : 1.0f;
+float Ducker::DuckedGain() const {
+  float depth = -std::min(depthDb, 0.0f);
+  if (voicePower > 0 && musicPower > 0) {
+    const float room =
+        static_cast<float>(10 * std::log10(musicPower / voicePower)) + floorUnderVoiceDb;
+    depth = std::clamp(room, 0.0f, depth);
+  }
+  return std::pow(10.0f, -depth / 20.0f);
+}
+
+void Ducker::Apply(std::span<float> stereo, std::span<const float> voice, double rate, bool keyed) {
+  const size_t frames = stereo.size() / 2;
+  if (frames > 0 && rate > 0) {
+    const double k = levelSeconds > 0 ? 1 - std::exp(-double(frames) / (rate * levelSeconds)) : 1.0;
+    musicPower += k * (MeanSquare(stereo) - musicPower);
+    if (keyed) {
+      const double v = voice.size() == stereo.size() ? MeanSquare(voice) : 0;
+      voicePower = voicePower < 0 ? v : voicePower + k * (v - voicePower);
+    }
+  }
+  const float target = keyed ? DuckedGain() : 1.0f;
+  // The ramps keep one speed, whatever depth the levels allow.
+  const float full = std::pow(10.0f, std::min(depthDb, 0.0f) / 20.0f);
   const double seconds = keyed ? attackSeconds : releaseSeconds;
   const float step =
-      seconds > 0 && rate > 0 ? static_cast<float>((1.0f - low) / (seconds * rate)) : 1.0f;
+      seconds > 0 && rate > 0 ? static_cast<float>((1.0f - full) / (seconds * rate)) : 1.0f;
   float g = gain;
-  const size_t frames = stereo.size() / 2;
   for (size_t k = 0; k < frames; ++k) {
     if (g > target)
       g = std::max(target, g - step);

@@ -31,16 +31,27 @@ void MixInto(std::span<float> out, double outRate, std::span<const MixVoice> voi
 
 // Lowers a bus of interleaved stereo while its key is on (the music while someone speaks):
 // by depthDb, reached over attackSeconds and given back over releaseSeconds. The gain moves
-// a little every frame of sound, so the ramps never click. The state carries from one block
-// to the next.
+// a little every frame of sound, so the ramps never click. Music that is already quiet
+// beside the voice is lowered less: never further than floorUnderVoiceDb under the voice's
+// level, so a part faded down for a scene stays audible under the lines. The levels are the
+// bus's and the voice's, each averaged over about levelSeconds (the voice's only while it is
+// keyed; a silent voice counts as far quieter than any music). The state carries from one
+// block to the next.
 struct Ducker {
   float depthDb = -8;
   float attackSeconds = 0.08f;
   float releaseSeconds = 0.35f;
-  float gain = 1;  // where the last block ended
+  float floorUnderVoiceDb = 12;
+  float levelSeconds = 0.5f;
+  float gain = 1;          // where the last block ended
+  double musicPower = 0;   // mean square of the bus, averaged
+  double voicePower = -1;  // mean square of the voice while keyed, averaged; < 0 before any
 
+  // The gain aimed at while keyed, for the levels heard so far.
   float DuckedGain() const;
-  void Apply(std::span<float> stereo, double rate, bool keyed);
+  // stereo is lowered; voice (interleaved stereo of the same length, or empty for a voice of
+  // no level) is what the key stands for.
+  void Apply(std::span<float> stereo, std::span<const float> voice, double rate, bool keyed);
 };
 
 // Keeps samples within [-1, 1]: unchanged up to kSoftClipKnee, then bent smoothly towards

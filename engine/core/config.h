@@ -42,6 +42,12 @@ struct EngineConfig {
   TextSpeed textSpeed = TextSpeed::Normal;
   // A hold completes with one press: the circle fills by itself after it.
   bool holdFree = false;
+  // Holding one step input walks: Vizer takes the next step as each one ends, with the
+  // right foot, without the player alternating.
+  bool walkAssist = false;
+  // The mix is written to this WAV file instead of the sound device, headless or not, frame by
+  // frame of game time: a run's sound can be listened to and measured afterwards.
+  std::string recordSoundPath;
 };
 
 // How much larger bubbles and prompts are drawn.

@@ -93,6 +93,8 @@ void Engine::Pause(const std::string& why) {
 void Engine::Resume() {
   if (!paused_) return;
   paused_ = false;
+  // The press that woke the game, held on, is no hold of the beat it wakes to.
+  actions_.TakeEverythingHeld();
   trace_.Write("pause-end");
   Log("resumed");
   if (scene_)

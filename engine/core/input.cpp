@@ -31,7 +31,7 @@ void InputState::Count(Device d) {
 
 void InputState::PressKey(Key k) {
   Count(Device::Keyboard);
-  if (!keyHeld_[Index(k)]) keyDownPending_[Index(k)] = true;
+  if (!keyHeld_[Index(k)]) ++keyPressesPending_[Index(k)];
   keyHeld_[Index(k)] = true;
   anyPending_ = true;
 }
@@ -55,10 +55,21 @@ void InputState::ReleaseMouseButton(int b) {
   mouseUpPending_[b] = true;
   mouseHeld_[b] = false;
 }
-void InputState::MoveMouse(Vec2 p) {
+void InputState::MoveMouse(Vec2 p, bool byUser) {
   if (p.x == mouse_.x && p.y == mouse_.y) return;
-  Count(Device::Mouse);
   mouse_ = p;
+  const Vec2 d = p - mouseRest_;
+  if (!byUser || d.x * d.x + d.y * d.y < kMouseUsePixels * kMouseUsePixels) {
+    if (!byUser) mouseRest_ = p;
+    return;
+  }
+  mouseRest_ = p;
+  Count(Device::Mouse);
+}
+
+void InputState::PressOtherInput(Device d) {
+  Count(d);
+  anyPending_ = true;
 }
 void InputState::ScrollWheel(float d) {
   Count(Device::Mouse);
@@ -91,7 +102,7 @@ void InputState::PressPadButton(int id, PadButton b) {
   PadAdded(id);
   Pad* p = FindPad(id);
   Count(Device::Pad);
-  if (!p->held[PadIndex(b)]) padDownPending_[PadIndex(b)] = true;
+  if (!p->held[PadIndex(b)]) ++padPressesPending_[PadIndex(b)];
   p->held[PadIndex(b)] = true;
   anyPending_ = true;
 }
@@ -169,8 +180,8 @@ int InputState::HeldButtonsFromTouches() const {
 }
 
 void InputState::BeginFrame() {
-  keyDown_ = keyDownPending_;
-  keyDownPending_.fill(false);
+  keyPresses_ = keyPressesPending_;
+  keyPressesPending_.fill(0);
   keyUp_ = keyUpPending_;
   keyUpPending_.fill(false);
   mouseDelta_ = mouse_ - mouseAtFrame_;
@@ -181,11 +192,11 @@ void InputState::BeginFrame() {
   for (int b = 0; b < kPadButtons; ++b) {
     bool held = false;
     for (const auto& p : pads_) held = held || p.held[b];
-    padDown_[b] = padDownPending_[b];
+    padPresses_[b] = padPressesPending_[b];
     padUp_[b] = padUpPending_[b] && !held;
-    padHeldNow_[b] = held || padDownPending_[b];
+    padHeldNow_[b] = held || padPressesPending_[b] > 0;
   }
-  padDownPending_.fill(false);
+  padPressesPending_.fill(0);
   padUpPending_.fill(false);
   padAxisNow_.fill(0);
   for (const auto& p : pads_)
@@ -248,9 +259,9 @@ void InputState::BeginFrame() {
 }
 
 void InputState::EndFrame() {
-  keyDown_.fill(false);
+  keyPresses_.fill(0);
   keyUp_.fill(false);
-  padDown_.fill(false);
+  padPresses_.fill(0);
   padUp_.fill(false);
 }
 

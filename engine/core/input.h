@@ -33,6 +33,10 @@ enum class Key {
   RightAlt,
   Tab,
   H,
+  PageUp,
+  PageDown,
+  Home,
+  End,
   Count
 };
 
@@ -73,7 +77,10 @@ struct Touch {
 class InputState {
  public:
   // --- queries, valid during a frame ---
-  bool GetKeyDown(Key k) const { return keyDown_[Index(k)]; }
+  bool GetKeyDown(Key k) const { return keyPresses_[Index(k)] > 0; }
+  // How many times the key went down since the previous frame: two quick presses that fall
+  // between the same two frames are two presses.
+  int KeyPresses(Key k) const { return keyPresses_[Index(k)]; }
   bool GetKey(Key k) const { return keyHeld_[Index(k)]; }
   bool GetKeyUp(Key k) const { return keyUp_[Index(k)]; }
   // A button counts as held when the mouse holds it or, on a touch screen, when at least
@@ -104,7 +111,8 @@ class InputState {
   bool AnyInputThisFrame() const { return anyInput_; }
   // Game controllers: a button or axis counts if any connected controller has it.
   bool GetPadButton(PadButton b) const { return padHeldNow_[PadIndex(b)]; }
-  bool GetPadButtonDown(PadButton b) const { return padDown_[PadIndex(b)]; }
+  bool GetPadButtonDown(PadButton b) const { return padPresses_[PadIndex(b)] > 0; }
+  int PadButtonPresses(PadButton b) const { return padPresses_[PadIndex(b)]; }
   bool GetPadButtonUp(PadButton b) const { return padUp_[PadIndex(b)]; }
   // -1..1 for the stick (y positive is up), 0..1 for the triggers; the largest of all pads.
   float GetPadAxis(PadAxis a) const { return padAxisNow_[static_cast<int>(a)]; }
@@ -119,7 +127,12 @@ class InputState {
   void ReleaseKey(Key k);
   void PressMouseButton(int button);
   void ReleaseMouseButton(int button);
-  void MoveMouse(Vec2 pixels);
+  // A move counts as the player taking up the mouse only when it carries the pointer some
+  // pixels from where it rested (kMouseUsePixels); byUser false is a move the player did
+  // not make (the window moved or grew under a parked pointer), which only updates where
+  // the pointer is.
+  void MoveMouse(Vec2 pixels, bool byUser = true);
+  static constexpr float kMouseUsePixels = 4;
   void ScrollWheel(float delta);
   void TouchDown(long long fingerId, Vec2 pixels);
   void TouchMove(long long fingerId, Vec2 pixels);
@@ -130,6 +143,9 @@ class InputState {
   void PressPadButton(int padId, PadButton b);
   void ReleasePadButton(int padId, PadButton b);
   void MovePadAxis(int padId, PadAxis a, float value);
+  // A key, mouse button or pad button the game has no use for: it says which device the
+  // player holds and wakes a paused game, and is nobody's press.
+  void PressOtherInput(Device d);
   // Forget everything held (focus lost).
   void ReleaseAll();
 
@@ -151,15 +167,16 @@ class InputState {
 
   static constexpr int kKeys = static_cast<int>(Key::Count);
   static constexpr int kPadButtons = static_cast<int>(PadButton::Count);
-  std::array<bool, kKeys> keyHeld_{}, keyDown_{}, keyDownPending_{}, keyUp_{}, keyUpPending_{};
+  std::array<bool, kKeys> keyHeld_{}, keyUp_{}, keyUpPending_{};
+  std::array<int, kKeys> keyPresses_{}, keyPressesPending_{};
   std::array<bool, 3> mouseHeld_{}, mouseDownPending_{}, mouseUpPending_{};
   std::array<bool, 3> heldNow_{}, heldBefore_{}, downNow_{}, upNow_{};
   std::array<bool, 3> mouseHeldNow_{}, mouseDownNow_{};
   float wheel_ = 0, wheelPending_ = 0;
-  Vec2 mouse_, mouseDelta_, mouseAtFrame_;
+  Vec2 mouse_, mouseDelta_, mouseAtFrame_, mouseRest_;
   std::vector<Pad> pads_;
-  std::array<bool, kPadButtons> padHeldNow_{}, padDown_{}, padUp_{}, padDownPending_{},
-      padUpPending_{};
+  std::array<bool, kPadButtons> padHeldNow_{}, padUp_{}, padUpPending_{};
+  std::array<int, kPadButtons> padPresses_{}, padPressesPending_{};
   std::array<float, static_cast<int>(PadAxis::Count)> padAxisNow_{};
   Device lastDevice_ = Device::None;
   std::array<long long, 5> eventCounts_{};

@@ -2,7 +2,17 @@
 
 namespace engine {
 
-void InputActions::ClaimPointerPress() { claimed_ = true; }
+void InputActions::ClaimPointerPress() {
+  claimed_ = true;
+  if (pointerHold_) pointerTaken_ = true;
+  swipeLeft_ = swipeLeft_ && !pointerSwipeLeft_;
+  swipeRight_ = swipeRight_ && !pointerSwipeRight_;
+}
+
+void InputActions::ClaimConfirm() {
+  if (keyConfirm_) keyTaken_ = true;
+  if (padConfirm_) padTaken_ = true;
+}
 
 void InputActions::BeginFrame(const InputState& in, Vec2 screenSize) {
   claimed_ = false;
@@ -24,12 +34,14 @@ void InputActions::BeginFrame(const InputState& in, Vec2 screenSize) {
   }
   const bool padLeft = pad(PadButton::DpadLeft) || pushed[0];
   const bool padRight = pad(PadButton::DpadRight) || pushed[1];
-  const bool padUp = pad(PadButton::DpadUp) || pushed[2];
-  const bool padDown = pad(PadButton::DpadDown) || pushed[3];
+
+  stepHeld_ = held(Key::Left) || held(Key::Right) || padHeld(PadButton::DpadLeft) ||
+              padHeld(PadButton::DpadRight) || stick[0] || stick[1];
 
   // Steps: the arrows and the pad at once; a pointer press only if no button takes it.
   stepLeft_ = key(Key::Left) || padLeft;
   stepRight_ = key(Key::Right) || padRight;
+  sideMove_ = (stepRight_ ? 1 : 0) - (stepLeft_ ? 1 : 0);
   pointerStepLeft_ = pointerStepRight_ = false;
   if (in.TouchCount() > 0) {
     // Only the first touch's beginning counts; a touch exactly on the middle is neither.
@@ -56,15 +68,22 @@ void InputActions::BeginFrame(const InputState& in, Vec2 screenSize) {
   const bool mouseHeld = in.GetMouseDeviceButton(kPrimaryButton);
   const float mouseDx = mouseHeld && mousePrimaryBefore_ ? in.MouseDelta().x : 0;
   mousePrimaryBefore_ = mouseHeld;
-  swipeLeft_ =
-      key(Key::Left) || padLeft || (touched && touchDx < -kSwipePixels) || mouseDx < -kSwipePixels;
-  swipeRight_ =
-      key(Key::Right) || padRight || (touched && touchDx > kSwipePixels) || mouseDx > kSwipePixels;
+  // A drag that began on a menu stays the menu's.
+  if (!primary) pointerTaken_ = false;
+  pointerSwipeLeft_ =
+      !pointerTaken_ && ((touched && touchDx < -kSwipePixels) || mouseDx < -kSwipePixels);
+  pointerSwipeRight_ =
+      !pointerTaken_ && ((touched && touchDx > kSwipePixels) || mouseDx > kSwipePixels);
+  swipeLeft_ = key(Key::Left) || padLeft || pointerSwipeLeft_;
+  swipeRight_ = key(Key::Right) || padRight || pointerSwipeRight_;
 
   // Holds.
   const bool spaceIsHold = !debugKeys_;
-  hold_ =
-      primary || held(Key::Return) || (spaceIsHold && held(Key::Space)) || padHeld(PadButton::A);
+  pointerHold_ = primary;
+  keyHold_ = held(Key::Return) || (spaceIsHold && held(Key::Space));
+  padHold_ = padHeld(PadButton::A);
+  if (!keyHold_) keyTaken_ = false;
+  if (!padHold_) padTaken_ = false;
   const bool mouseBoth = primary && in.GetMouseButton(kSecondaryButton);
   const bool keysBoth = held(Key::Left) && held(Key::Right);
   const bool padBoth = (padHeld(PadButton::LeftShoulder) && padHeld(PadButton::RightShoulder)) ||
@@ -72,6 +91,7 @@ void InputActions::BeginFrame(const InputState& in, Vec2 screenSize) {
                         in.GetPadAxis(PadAxis::RightTrigger) > kStickPush);
   bothHands_ = mouseBoth || keysBoth || padBoth;
   both_ = bothHands_ || in.GetMouseButton(kMiddleButton);
+  pointerInBoth_ = (mouseBoth || in.GetMouseButton(kMiddleButton)) && !keysBoth && !padBoth;
   // The mouse buttons (and fingers) as they always were: either one going up; the other
   // devices when the pair they held is no longer held.
   bothLetGo_ = in.GetMouseButtonUp(kPrimaryButton) || in.GetMouseButtonUp(kSecondaryButton) ||
@@ -79,8 +99,14 @@ void InputActions::BeginFrame(const InputState& in, Vec2 screenSize) {
   bothBefore_ = bothHands_;
 
   // Menus and answers.
-  confirm_ = key(Key::Return) || (spaceIsHold && key(Key::Space)) || pad(PadButton::A);
-  focusMove_ = (key(Key::Down) || key(Key::Tab) || padDown) ? 1 : (key(Key::Up) || padUp) ? -1 : 0;
+  keyConfirm_ = key(Key::Return) || (spaceIsHold && key(Key::Space));
+  padConfirm_ = pad(PadButton::A);
+  confirm_ = keyConfirm_ || padConfirm_;
+  auto presses = [&](Key k) { return in.KeyPresses(k); };
+  auto padPresses = [&](PadButton b) { return in.PadButtonPresses(b); };
+  focusMove_ = presses(Key::Down) + presses(Key::Tab) + padPresses(PadButton::DpadDown) +
+               (pushed[3] ? 1 : 0) - presses(Key::Up) - padPresses(PadButton::DpadUp) -
+               (pushed[2] ? 1 : 0);
   answer_ = 0;
   if (!debugKeys_) {
     if (key(Key::Alpha1))

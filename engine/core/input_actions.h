@@ -46,18 +46,31 @@ class InputActions {
   bool StepRight() const { return stepRight_ || (pointerStepRight_ && !claimed_); }
   bool SwipeLeft() const { return swipeLeft_; }
   bool SwipeRight() const { return swipeRight_; }
-  // The one-button hold is held.
-  bool Hold() const { return hold_; }
+  // The one-button hold is held. A press that a button or an open menu took is no hold,
+  // for as long as it is held.
+  bool Hold() const {
+    return (pointerHold_ && !pointerTaken_) || (keyHold_ && !keyTaken_) || (padHold_ && !padTaken_);
+  }
   // Both buttons are held. middleCounts: the mouse's middle button alone counts as both
   // (it does for the gestures; the hug asks for two hands).
-  bool BothHeld(bool middleCounts = true) const { return middleCounts ? both_ : bothHands_; }
+  bool BothHeld(bool middleCounts = true) const {
+    if (pointerTaken_ && pointerInBoth_) return false;
+    return middleCounts ? both_ : bothHands_;
+  }
+  // A step input is held down: an arrow, the d-pad or stick sideways, or the one-button
+  // hold (a finger or the mouse's button anywhere, Return, A). The walk assist walks on it.
+  bool StepHeld() const { return stepHeld_ || Hold(); }
   // One of the inputs that make up "both buttons" was let go in this frame.
   bool BothLetGo() const { return bothLetGo_; }
 
   // --- menus and answers ---
   bool Confirm() const { return confirm_; }
-  // +1 to the next control, -1 to the previous one, 0 none.
+  // How many controls to move the focus by: positive to the next ones, negative to the
+  // previous ones, 0 none. Every press counts, however quickly they follow each other.
   int FocusMove() const { return focusMove_; }
+  // -1 for Left (the d-pad or stick left), +1 for Right, 0 neither: a menu row's value
+  // moves down or up. (The same presses are steps during the walk.)
+  int SideMove() const { return sideMove_; }
   // 1 to 3 when a number key picks the answer shown at that place; 0 otherwise.
   int AnswerPicked() const { return answer_; }
   // Toggles the escape menu (Escape key, a controller's Start).
@@ -80,9 +93,21 @@ class InputActions {
   float ScreenMiddle() const { return screenMiddle_; }
 
   // --- for the engine, the user interface and the game's set-up ---
-  // The pointer press of this frame went to a button: it is not also a step.
+  // The pointer press of this frame went to a button or a menu: it is not also a step, a
+  // swipe or a hold, until the pointer is let go.
   void ClaimPointerPress();
   bool PointerPressClaimed() const { return claimed_; }
+  // Return, Space or A of this frame pressed a menu's control: held on, it is no hold.
+  void ClaimConfirm();
+  // Left or Right of this frame moved a focused menu row's value: it is no step or swipe.
+  void ClaimSideMove() {
+    stepLeft_ = stepRight_ = false;
+    swipeLeft_ = pointerSwipeLeft_;
+    swipeRight_ = pointerSwipeRight_;
+  }
+  // Whatever is held now belongs to something else (the press that woke a paused game):
+  // no hold until it is let go.
+  void TakeEverythingHeld() { pointerTaken_ = keyTaken_ = padTaken_ = true; }
   // In debug mode Space and the number keys belong to the debug shortcuts.
   void SetDebugKeys(bool on) { debugKeys_ = on; }
   bool DebugKeys() const { return debugKeys_; }
@@ -96,8 +121,16 @@ class InputActions {
 
  private:
   bool stepLeft_ = false, stepRight_ = false, pointerStepLeft_ = false, pointerStepRight_ = false;
-  bool swipeLeft_ = false, swipeRight_ = false;
-  bool hold_ = false, both_ = false, bothHands_ = false, bothLetGo_ = false;
+  bool swipeLeft_ = false, swipeRight_ = false, pointerSwipeLeft_ = false,
+       pointerSwipeRight_ = false;
+  bool both_ = false, bothHands_ = false, bothLetGo_ = false;
+  // The hold's parts, and whether a menu took the press that holds each of them.
+  bool pointerHold_ = false, keyHold_ = false, padHold_ = false;
+  bool pointerTaken_ = false, keyTaken_ = false, padTaken_ = false;
+  bool pointerInBoth_ = false;
+  bool stepHeld_ = false;
+  int sideMove_ = 0;  // the pointer's buttons make up this frame's "both"
+  bool keyConfirm_ = false, padConfirm_ = false;
   bool confirm_ = false, escape_ = false, back_ = false;
   int focusMove_ = 0, answer_ = 0;
   float scroll_ = 0;

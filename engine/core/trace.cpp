@@ -1,5 +1,12 @@
 #include "engine/core/trace.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -17,11 +24,45 @@ Trace::~Trace() {
 
 bool Trace::Open(const std::string& path) {
   if (file_) std::fclose(file_);
-  // Bytes as they are: Windows' text mode would end each line with \r\n.
-  file_ = OpenFile(path, "wb");
+  file_ = nullptr;
   path_ = path;
   writeError_.clear();
-  return file_ != nullptr;
+  openError_.clear();
+  auto fail = [&](const std::string& why) {
+    openError_ = "cannot write the trace file " + path + ": " + why;
+    return false;
+  };
+#ifdef _WIN32
+  // Bytes as they are: Windows' text mode would end each line with \r\n.
+  file_ = OpenFile(path, "wb");
+  if (!file_) return fail(std::strerror(errno));
+  return true;
+#else
+  // Without O_NONBLOCK a pipe that nobody reads would hold the start until someone does.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0)
+    return fail(errno == ENXIO ? "it is a pipe that nothing reads" : std::strerror(errno));
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return fail(err == EWOULDBLOCK ? "another running game writes it" : std::strerror(err));
+  }
+  struct stat st {};
+  // Emptied only once it is ours: the other game's lines are not cut short under it.
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return fail(std::strerror(err));
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  file_ = ::fdopen(fd, "w");
+  if (!file_) {
+    const int err = errno;
+    ::close(fd);
+    return fail(std::strerror(err));
+  }
+  return true;
+#endif
 }
 
 std::string Trace::Escape(const std::string& s) {

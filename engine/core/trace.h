@@ -33,8 +33,10 @@ class Trace {
   Trace(const Trace&) = delete;
   Trace& operator=(const Trace&) = delete;
 
-  // Returns false if the file cannot be written.
+  // Returns false if the file cannot be written (OpenError() says why). The file is held
+  // for the run: a second game that names it is refused rather than mixing its lines in.
   bool Open(const std::string& path);
+  const std::string& OpenError() const { return openError_; }
   // A line could not be written (a full disk): said once in the log, and the game ends
   // with an error. What went wrong, or "".
   const std::string& WriteError() const { return writeError_; }
@@ -65,6 +67,7 @@ class Trace {
   double now_ = 0;
   std::string path_;
   std::string writeError_;
+  std::string openError_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -41,6 +42,18 @@ bool MapKey(SDL_Keycode k, Key& out) {
       return true;
     case SDLK_h:
       out = Key::H;
+      return true;
+    case SDLK_PAGEUP:
+      out = Key::PageUp;
+      return true;
+    case SDLK_PAGEDOWN:
+      out = Key::PageDown;
+      return true;
+    case SDLK_HOME:
+      out = Key::Home;
+      return true;
+    case SDLK_END:
+      out = Key::End;
       return true;
     case SDLK_F11:
       out = Key::F11;
@@ -162,6 +175,14 @@ SDL_Surface* LoadIcon(const std::string& path) {
   return icon;
 }
 
+// Shrinks width x height, keeping its shape, until it fits within w x h.
+void FitWithin(int w, int h, int& width, int& height) {
+  if (w <= 0 || h <= 0 || (width <= w && height <= h)) return;
+  const double scale = std::min(static_cast<double>(w) / width, static_cast<double>(h) / height);
+  width = std::max(1, static_cast<int>(width * scale));
+  height = std::max(1, static_cast<int>(height * scale));
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform(const Options& options) : options_(options) {
@@ -194,8 +215,13 @@ SdlPlatform::SdlPlatform(const Options& options) : options_(options) {
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Rect usable{};
+  const bool knowsScreen =
+      SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+  int width = options_.width, height = options_.height;
+  if (knowsScreen && !options_.fullscreen) FitWithin(usable.w, usable.h, width, height);
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options_.width, options_.height, flags);
+                             width, height, flags);
   if (!window_) {
     std::string err = SDL_GetError();
     SDL_Quit();
@@ -203,6 +229,14 @@ SdlPlatform::SdlPlatform(const Options& options) : options_(options) {
                              "); to run without a window, start the game with --headless");
   }
   SDL_SetWindowMinimumSize(window_, 1, 1);
+  SDL_AddEventWatch(&SdlPlatform::WatchEvent, this);
+  if (knowsScreen && !options_.fullscreen) {
+    usableX_ = usable.x;
+    usableY_ = usable.y;
+    usableW_ = usable.w;
+    usableH_ = usable.h;
+    fitChecks_ = kFitChecks;
+  }
   if (!options_.iconPath.empty()) {
     if (SDL_Surface* icon = LoadIcon(options_.iconPath)) {
       SDL_SetWindowIcon(window_, icon);
@@ -213,7 +247,14 @@ SdlPlatform::SdlPlatform(const Options& options) : options_(options) {
   }
 }
 
+int SdlPlatform::WatchEvent(void* self, SDL_Event*) {
+  auto* platform = static_cast<SdlPlatform*>(self);
+  if (platform->readingEvents_ && platform->whileReadingEvents) platform->whileReadingEvents();
+  return 1;
+}
+
 SdlPlatform::~SdlPlatform() {
+  if (window_) SDL_DelEventWatch(&SdlPlatform::WatchEvent, this);
   for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
@@ -259,8 +300,13 @@ bool SdlPlatform::Fullscreen() const {
 #endif
 }
 
+// The window's change reaches the events some pumps later: the pointer's moves until then
+// are not the player's.
+constexpr int kWindowSettlePumps = 3;
+
 void SdlPlatform::SetFullscreen(bool on) {
   if (!window_ || on == Fullscreen()) return;
+  windowSettling_ = kWindowSettlePumps;
 #ifdef __EMSCRIPTEN__
   // Never SDL's own canvas fullscreen: it keeps the canvas at the size it had, so that a
   // phone turned afterwards shows a small picture and maps touches for the old size.
@@ -272,6 +318,7 @@ void SdlPlatform::SetFullscreen(bool on) {
 
 void SdlPlatform::ToggleFullscreen() {
   if (!window_) return;
+  windowSettling_ = kWindowSettlePumps;
 #ifdef __EMSCRIPTEN__
   // In a page the whole page goes fullscreen, by the browser's own request (the key or tap
   // that asked still counts as the player's gesture); the window follows the page's size.
@@ -282,6 +329,27 @@ void SdlPlatform::ToggleFullscreen() {
 #endif
   bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlPlatform::FitFirstWindow() {
+  if (fitChecks_ <= 0 || !window_) return;
+  --fitChecks_;
+  // The window manager's title bar and frame are known only once it has framed the window,
+  // some events after it was made: the whole window, frame and all, stays on the screen's
+  // usable part, its shape kept.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0 ||
+      top + left + bottom + right == 0)
+    return;
+  fitChecks_ = 0;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  const int roomW = usableW_ - left - right, roomH = usableH_ - top - bottom;
+  if (width <= roomW && height <= roomH) return;
+  FitWithin(roomW, roomH, width, height);
+  SDL_SetWindowSize(window_, width, height);
+  SDL_SetWindowPosition(window_, usableX_ + left + (roomW - width) / 2,
+                        usableY_ + top + (roomH - height) / 2);
 }
 
 bool SdlPlatform::PumpEvents(InputState& input) {
@@ -299,19 +367,41 @@ bool SdlPlatform::PumpEvents(InputState& input) {
   // it still is (SDL_WINDOW_INPUT_FOCUS: while it is missing).
   const char* away = nullptr;
   Uint32 awayFlag = 0;
+  // The pointer's moves are positions: only the last of a run matters, and it is judged at
+  // the end of the run, when this pump's window events are known.
+  bool moved = false;
+  Vec2 movedTo;
+  auto flushMove = [&] {
+    if (moved) input.MoveMouse(movedTo, windowSettling_ == 0);
+    moved = false;
+  };
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  // What has come in by now, once: SDL_PollEvent reads the window system again before each
+  // event, and under a flood of them (a stuck key repeater, a fuzzer) the frame would never
+  // end, nor would a stop asked for meanwhile be seen.
+  readingEvents_ = true;
+  SDL_PumpEvents();
+  readingEvents_ = false;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     switch (e.type) {
       case SDL_QUIT:
         open = false;
         break;
       case SDL_KEYDOWN: {
+        if (e.key.repeat != 0) break;
+        // The modifiers as they were with this key, not after the events queued behind it.
+        const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        const SDL_Keycode sym = e.key.keysym.sym;
         Key k;
-        if (e.key.repeat == 0 && MapKey(e.key.keysym.sym, k)) {
+        if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
+          // The fullscreen key is nobody else's: Alt+Enter starts no story and answers
+          // nothing.
+          input.PressOtherInput(Device::Keyboard);
+          ToggleFullscreen();
+        } else if (MapKey(sym, k)) {
           input.PressKey(k);
-          // The modifiers as they were with this key, not after the events queued behind it.
-          bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-          if (k == Key::F11 || (alt && e.key.keysym.sym == SDLK_RETURN)) ToggleFullscreen();
+        } else {
+          input.PressOtherInput(Device::Keyboard);
         }
         break;
       }
@@ -321,13 +411,19 @@ bool SdlPlatform::PumpEvents(InputState& input) {
         break;
       }
       case SDL_MOUSEMOTION:
-        input.MoveMouse(toPixels(e.motion.x, e.motion.y));
+        moved = true;
+        movedTo = toPixels(e.motion.x, e.motion.y);
         break;
       case SDL_MOUSEBUTTONDOWN:
+        moved = false;
         input.MoveMouse(toPixels(e.button.x, e.button.y));
-        if (int b = MapButton(e.button.button); b >= 0) input.PressMouseButton(b);
+        if (int b = MapButton(e.button.button); b >= 0)
+          input.PressMouseButton(b);
+        else
+          input.PressOtherInput(Device::Mouse);
         break;
       case SDL_MOUSEBUTTONUP:
+        flushMove();
         if (int b = MapButton(e.button.button); b >= 0) input.ReleaseMouseButton(b);
         break;
       case SDL_MOUSEWHEEL:
@@ -372,7 +468,10 @@ bool SdlPlatform::PumpEvents(InputState& input) {
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP: {
         PadButton b;
-        if (!MapPadButton(e.cbutton.button, b)) break;
+        if (!MapPadButton(e.cbutton.button, b)) {
+          if (e.type == SDL_CONTROLLERBUTTONDOWN) input.PressOtherInput(Device::Pad);
+          break;
+        }
         if (e.type == SDL_CONTROLLERBUTTONDOWN)
           input.PressPadButton(e.cbutton.which, b);
         else
@@ -403,9 +502,13 @@ bool SdlPlatform::PumpEvents(InputState& input) {
           away = "hidden";
           awayFlag = SDL_WINDOW_HIDDEN;
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          // The first focus of a new window is no return.
+          if (!focused_) Log("window has focus again");
           focused_ = true;
-          Log("window has focus again");
+        } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+          windowSettling_ = kWindowSettlePumps;
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          windowSettling_ = kWindowSettlePumps;
           Log("window is now " + std::to_string(e.window.data1) + "x" +
               std::to_string(e.window.data2));
         }
@@ -414,6 +517,9 @@ bool SdlPlatform::PumpEvents(InputState& input) {
         break;
     }
   }
+  flushMove();
+  if (windowSettling_ > 0) --windowSettling_;
+  FitFirstWindow();
   if (away && onBackground) {
     // A window that is mapped, or focused, again within the same events (a new window is
     // reported hidden before it is first shown) was never away.

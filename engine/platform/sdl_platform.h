@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 
 struct SDL_Window;
+union SDL_Event;
 struct _SDL_GameController;
 
 namespace engine {
@@ -38,6 +39,10 @@ class SdlPlatform : public Platform {
   // Called when the window is minimised, hidden or loses focus, or the app goes to the
   // background, with the reason (the frame loop pauses the game).
   std::function<void(const std::string& why)> onBackground;
+  // Called for each event as the window system hands it over. Under a flood of events
+  // SDL's reading of them does not return between them, so this is where a run that must
+  // end now can still end in order.
+  std::function<void()> whileReadingEvents;
 
   // Moves SDL's events into input; returns false when the window was closed.
   bool PumpEvents(InputState& input);
@@ -50,6 +55,17 @@ class SdlPlatform : public Platform {
   Options options_;
   SDL_Window* window_ = nullptr;
   bool focused_ = true;
+  // Pumps left in which a pointer move is the window's doing, not the player's: going
+  // fullscreen moves and grows the window under a parked pointer.
+  int windowSettling_ = 0;
+  // The first window is fitted to the screen's usable part once its frame is known: for
+  // this many event pumps at most (a window manager frames a window within a few).
+  static constexpr int kFitChecks = 120;
+  int fitChecks_ = 0;
+  int usableX_ = 0, usableY_ = 0, usableW_ = 0, usableH_ = 0;
+  void FitFirstWindow();
+  static int WatchEvent(void* self, SDL_Event* event);
+  bool readingEvents_ = false;
   std::map<int, _SDL_GameController*> pads_;  // open controllers by instance id
 };
 

@@ -9,6 +9,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -48,6 +50,20 @@
 
 namespace engine {
 namespace {
+
+// A pipe with no reader fails at once instead of holding the frame until one comes.
+std::FILE* OpenWithoutWaiting(const std::string& file) {
+#ifdef _WIN32
+  return OpenFile(file, "wb");  // no pipes to wait on there
+#else
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* out = ::fdopen(fd, "wb");
+  if (!out) ::close(fd);
+  return out;
+#endif
+}
 
 constexpr int kGrainTiles = 4;
 constexpr int kGrainSize = 256;
@@ -1000,9 +1016,6 @@ bool RenderSystem::SaveScreenshot(const std::string& file) {
     impl_->engine.OutputFailed("could not take screenshot " + file);
     return false;
   }
-  std::error_code ec;
-  auto parent = FsPath(file).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(p.rgba.data(), p.width, p.height, 32,
                                                       p.width * 4, SDL_PIXELFORMAT_RGBA32);
   // The picture is made in memory and written here: the PNG writer does not report a file
@@ -1019,7 +1032,7 @@ bool RenderSystem::SaveScreenshot(const std::string& file) {
     return false;
   }
   errno = 0;
-  std::FILE* out = OpenFile(file, "wb");
+  std::FILE* out = OpenWithoutWaiting(file);
   bool written = out && std::fwrite(png.data(), 1, static_cast<size_t>(size), out) ==
                             static_cast<size_t>(size);
   written = out && std::fflush(out) == 0 && written;

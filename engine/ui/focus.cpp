@@ -12,7 +12,7 @@ namespace engine {
 
 void FocusSystem::BeforeUpdate(Scene& scene, float) {
   Engine& engine = scene.GetEngine();
-  const InputActions& act = engine.Actions();
+  InputActions& act = engine.Actions();
   const Vec2 screen = engine.ScreenSize();
 
   // Open menus that hold the input: only what lies inside one of them may take the focus.
@@ -66,6 +66,10 @@ void FocusSystem::BeforeUpdate(Scene& scene, float) {
         return;
       }
   }
+  // Return held on after pressing a control (or on an open menu) is no hold of the beat
+  // under it.
+  if (act.Confirm() && (focused_ || menuOpen)) act.ClaimConfirm();
+  if (focused_ && focused_->TakesSideMoves() && act.SideMove() != 0) act.ClaimSideMove();
   if (focused_ && act.Confirm()) focused_->FocusPress();
 }
 

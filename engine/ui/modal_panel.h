@@ -18,6 +18,10 @@ class ModalPanel : public Component {
   static const ModalPanel* Holding(const Scene& scene, const Component& c);
   // Whether any panel of the scene is open.
   static bool AnyOpen(const Scene& scene);
+  // Open: its object active and its own picture there to be seen, not hidden under
+  // something drawn over all of it (the ending's shade over a menu left open). A panel
+  // that is not open gives up the input.
+  bool Open() const;
 };
 
 }  // namespace engine

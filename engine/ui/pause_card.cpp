@@ -4,17 +4,55 @@
 #include "engine/core/registries.h"
 #include "engine/core/scene.h"
 #include "engine/core/system_registry.h"
+#include "engine/text/text_label.h"
 
 namespace engine {
 
-void PauseCard::Awake() { Object().SetActive(false); }
+void PauseCard::Fields(FieldVisitor& f) {
+  f("hint", hint);
+  f("keysWords", keysWords);
+  f("mouseWords", mouseWords);
+  f("touchWords", touchWords);
+  f("padWords", padWords);
+}
+
+void PauseCard::Awake() {
+  if (hint) anyWords_ = hint->text;
+  Object().SetActive(false);
+}
+
+void PauseCard::SpeakTo(Device d) {
+  if (!hint) return;
+  const std::string* words = nullptr;
+  switch (d) {
+    case Device::Keyboard:
+      words = &keysWords;
+      break;
+    case Device::Mouse:
+      words = &mouseWords;
+      break;
+    case Device::Touch:
+      words = &touchWords;
+      break;
+    case Device::Pad:
+      words = &padWords;
+      break;
+    default:
+      break;
+  }
+  hint->text = words && !words->empty() ? *words : anyWords_;
+}
 
 namespace {
 
 class PauseCardSystem : public EngineSystem {
  public:
   void OnPause(Scene& scene, bool paused) override {
-    for (PauseCard* card : scene.FindAll<PauseCard>()) card->Object().SetActive(paused);
+    const Device last = scene.GetEngine().Input().LastDevice();
+    for (PauseCard* card : scene.FindAll<PauseCard>()) {
+      if (paused) card->SpeakTo(last);
+      card->Object().SetActive(paused);
+    }
   }
 };
 

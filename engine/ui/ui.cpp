@@ -249,15 +249,35 @@ void Button::Fields(FieldVisitor& f) {
   f("highlightColor", highlightColor);
   f("disabledColor", disabledColor);
   f("focusable", focusable);
+  f("sideMoves", sideMoves);
   f("focusColor", focusColor);
   f("clickSound", clickSound);
 }
 
-bool Button::CanTakeFocus() const {
-  if (!focusable || !interactable || !IsActiveAndEnabled()) return false;
+bool Button::Seen() const {
+  if (!IsActiveAndEnabled()) return false;
   const Graphic* g = Object().GetComponent<Graphic>();
+  if (!g || !g->IsActiveAndEnabled() || !g->OnCanvas() || g->VisibleAlpha() < kSeenAlpha)
+    return false;
+  Vec2 c[4];
+  g->Corners(c);
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (const Vec2& p : c) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  // Under a canvas pixel wide or high is no size a player could see or aim at.
+  if (x1 - x0 < 1 || y1 - y0 < 1) return false;
+  const Vec2 half = GetScene().DesignSize() * 0.5f;
+  return x1 > -half.x && x0 < half.x && y1 > -half.y && y0 < half.y;
+}
+
+bool Button::CanTakeFocus() const {
+  if (!focusable || !interactable || !Seen()) return false;
   // A button still fading in or already faded out is not there for the player yet.
-  return g && g->IsActiveAndEnabled() && g->OnCanvas() && g->VisibleAlpha() > 0.5f;
+  return Object().GetComponent<Graphic>()->VisibleAlpha() > 0.5f;
 }
 
 Vec2 Button::FocusPosition() const {
@@ -315,6 +335,11 @@ Graphic* UiSystem::HitTest(const Scene& scene, Vec2 point) {
   return best;
 }
 
+bool UiSystem::DrawnAbove(const Graphic& a, const Graphic& b) {
+  if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+  return a.Object().WorldPosition().z < b.Object().WorldPosition().z;
+}
+
 Button* UiSystem::ButtonOf(const Graphic* g) {
   if (!g) return nullptr;
   for (SceneObject* o = &g->Object(); o; o = o->Parent())
@@ -329,7 +354,7 @@ void UiSystem::BeforeUpdate(Scene& scene, float) {
   Graphic* hit = HitTest(scene, pointer_);
   hit_ = hit;
   Button* over = ButtonOf(hit);
-  if (over && !over->IsActiveAndEnabled()) over = nullptr;
+  if (over && !over->Seen()) over = nullptr;
 
   for (Button* b : scene.FindAll<Button>()) {
     b->hovered_ = b == over;
@@ -341,11 +366,7 @@ void UiSystem::BeforeUpdate(Scene& scene, float) {
   }
   // A press on a button the player can see is that button's only: it is no step. (The main
   // menu's buttons stay in the scene, faded out, while the story plays over them.)
-  if (over && in.GetMouseButtonDown(kPrimaryButton)) {
-    const Graphic* g = over->Object().GetComponent<Graphic>();
-    if (over->interactable || (g && g->VisibleAlpha() > 0.05f))
-      engine.Actions().ClaimPointerPress();
-  }
+  if (over && in.GetMouseButtonDown(kPrimaryButton)) engine.Actions().ClaimPointerPress();
   // Nor is a press on an open menu, between its buttons.
   if (hit && in.GetMouseButtonDown(kPrimaryButton) && ModalPanel::Holding(scene, *hit))
     engine.Actions().ClaimPointerPress();

@@ -130,6 +130,9 @@ class Focusable {
   virtual void SetFocused(bool on) = 0;
   // The number keys pick these by their place on the screen (answers to a question).
   virtual bool PickedByNumber() const { return false; }
+  // Left and Right move its value while it has the focus (a menu row): they are then no
+  // step of the walk.
+  virtual bool TakesSideMoves() const { return false; }
 };
 
 // Makes the object's graphic clickable. A click or tap calls the named operation on the
@@ -141,6 +144,7 @@ class Button : public Component, public Focusable {
  public:
   bool interactable = true;
   bool focusable = true;
+  bool sideMoves = false;  // scene: a row whose value Left and Right move
   SceneObject* onClickObject = nullptr;
   std::string onClickComponent;
   std::string onClickAction;
@@ -161,12 +165,19 @@ class Button : public Component, public Focusable {
   // Number of clicks that called (or tried to call) the operation.
   int Clicks() const { return clicks_; }
   bool Focused() const { return focused_; }
+  // The player can see it: its graphic shown and not faded out (kSeenAlpha), of some
+  // size, and at least partly on the screen. A button that cannot be seen takes neither
+  // presses nor the focus: an invisible one over the screen would catch what the player
+  // means for the story.
+  bool Seen() const;
+  static constexpr float kSeenAlpha = 0.05f;
 
   bool CanTakeFocus() const override;
   Vec2 FocusPosition() const override;
   bool Uncovered(const Graphic* topHit) const override;
   void FocusPress() override { Click(); }
   void SetFocused(bool on) override { focused_ = on; }
+  bool TakesSideMoves() const override { return sideMoves; }
 
  private:
   friend class UiSystem;
@@ -191,6 +202,8 @@ class UiSystem : public EngineSystem {
   // what the canvas draws last: higher sortingOrder, then nearer (smaller z), then later
   // created.
   static Graphic* HitTest(const Scene& scene, Vec2 canvasPoint);
+  // Whether a is drawn over b: a higher sortingOrder, or the same and nearer (smaller z).
+  static bool DrawnAbove(const Graphic& a, const Graphic& b);
   // The button a graphic belongs to: on its object or the nearest ancestor.
   static Button* ButtonOf(const Graphic* g);
 

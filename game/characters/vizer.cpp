@@ -35,6 +35,7 @@ void Vizer::Fields(engine::FieldVisitor& f) {
   f("goingBack", goingBack);
   f("sideAnimators", sideAnimators);
   f("audioSourceFootsteps", audioSourceFootsteps);
+  f("audioSourceEffects", audioSourceEffects);
   f("leftStep", leftStep);
   f("rightStep", rightStep);
   f("leftStepC", leftStepC);
@@ -145,6 +146,12 @@ void Vizer::ActivateSideObject(int i) {
 void Vizer::VizerSound(engine::AudioClip* a) {
   audioSourceFootsteps->clip = a;
   audioSourceFootsteps->Play();
+}
+
+void Vizer::PlayEffect(engine::AudioClip* a) {
+  engine::AudioSource* source = audioSourceEffects ? audioSourceEffects : audioSourceFootsteps;
+  source->clip = a;
+  source->Play();
 }
 
 void Vizer::SwitchToPavement() {

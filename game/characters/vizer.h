@@ -40,6 +40,10 @@ class Vizer : public engine::Component {
   bool goingBack = false;
   std::vector<engine::Animator*> sideAnimators = std::vector<engine::Animator*>(10, nullptr);
   engine::AudioSource* audioSourceFootsteps = nullptr;
+  // Where the scenes' one-off sounds play (off the bench, on and off the swings, the
+  // snowball being made), so that the next step does not cut them off. Without it they play
+  // on audioSourceFootsteps.
+  engine::AudioSource* audioSourceEffects = nullptr;
   engine::AudioClip* leftStep = nullptr;
   engine::AudioClip* rightStep = nullptr;
   engine::AudioClip* leftStepC = nullptr;
@@ -68,6 +72,8 @@ class Vizer : public engine::Component {
   void RemoveAllSideObjects();
   void ActivateSideObject(int i);
   void VizerSound(engine::AudioClip* a);
+  // One of the scenes' one-off sounds, on audioSourceEffects (restarting what plays there).
+  void PlayEffect(engine::AudioClip* a);
   void SwitchToPavement();
   engine::Sequence TreeMovement(bool t);
 };

@@ -23,6 +23,7 @@
 #include "game/audio_camera/my_camera.h"
 #include "game/dialogue/choice.h"
 #include "game/dialogue/dialogue.h"
+#include "game/frontend/line_history.h"
 #include "game/frontend/menu_logic.h"
 #include "game/input/shoes_ui.h"
 #include "game/story/story_logic.h"
@@ -425,6 +426,10 @@ void Dialogue::Chosen(int i) {
   if (!questionUp) return;
   answeredFrame = Time().FrameCount();
   auto& [choice1, choice2, choice3] = inUse.choices;
+  // The history keeps the player's own words beside the lines (no answer has none).
+  if (i >= 1 && i <= 3 && inUse.choices[i - 1] && inUse.choices[i - 1]->choiceText)
+    if (auto* history = Find<LineHistory>())
+      history->AddAnswer(inUse.choices[i - 1]->choiceText->text);
   MarkChosen(choice1);
   MarkChosen(choice2);
   engine::DialogueNode& node = engine::Dialogues(GetEngine()).Current();

@@ -1,6 +1,7 @@
 #include "game/frontend/frontend.h"
 
 #include "engine/core/registries.h"
+#include "game/frontend/line_echo.h"
 #include "game/frontend/line_history.h"
 #include "game/frontend/menu_logic.h"
 #include "game/frontend/options_menu.h"
@@ -10,6 +11,7 @@
 namespace game {
 
 void RegisterFrontend(engine::Registries& r) {
+  r.components.Register<LineEcho>("LineEcho", 0);
   r.components.Register<LineHistory>("LineHistory", 0);
   r.actions.Register<LineHistory>("LineHistory", "Toggle", &LineHistory::Toggle);
   r.components.Register<MenuLogic>("MenuLogic", 0);
@@ -19,6 +21,11 @@ void RegisterFrontend(engine::Registries& r) {
   r.actions.Register<MenuLogic>("MenuLogic", "LoadMainGame", &MenuLogic::LoadMainGame);
   r.actions.Register<MenuLogic>("MenuLogic", "LoadIntro", &MenuLogic::LoadIntro);
   r.actions.Register<MenuLogic>("MenuLogic", "EscapeMenuPress", &MenuLogic::EscapeMenuPress);
+  r.actions.Register<MenuLogic>("MenuLogic", "EscapeMenuBack", &MenuLogic::EscapeMenuBack);
+  r.actions.Register<MenuLogic>("MenuLogic", "AskStartOver", &MenuLogic::AskStartOver);
+  r.actions.Register<MenuLogic>("MenuLogic", "AskQuit", &MenuLogic::AskQuit);
+  r.actions.Register<MenuLogic>("MenuLogic", "LeaveConfirmed", &MenuLogic::LeaveConfirmed);
+  r.actions.Register<MenuLogic>("MenuLogic", "StayInStory", &MenuLogic::StayInStory);
   r.components.Register<OptionsMenu>("OptionsMenu", 0);
   r.actions.Register<OptionsMenu>("OptionsMenu", "Open", &OptionsMenu::Open);
   r.actions.Register<OptionsMenu>("OptionsMenu", "Close", &OptionsMenu::Close);
@@ -30,6 +37,8 @@ void RegisterFrontend(engine::Registries& r) {
   r.actions.Register<OptionsMenu>("OptionsMenu", "NextTextSize", &OptionsMenu::NextTextSize);
   r.actions.Register<OptionsMenu>("OptionsMenu", "NextTextSpeed", &OptionsMenu::NextTextSpeed);
   r.actions.Register<OptionsMenu>("OptionsMenu", "ToggleHoldFree", &OptionsMenu::ToggleHoldFree);
+  r.actions.Register<OptionsMenu>("OptionsMenu", "ToggleWalkAssist",
+                                  &OptionsMenu::ToggleWalkAssist);
   r.actions.Register<OptionsMenu>("OptionsMenu", "ToggleFullscreen",
                                   &OptionsMenu::ToggleFullscreen);
   r.components.Register<UIController>("UIController", 100);

@@ -39,6 +39,12 @@ void LineHistory::Add(const std::string& speaker, const std::string& text) {
   if (IsOpen()) list->text = ListText();
 }
 
+void LineHistory::AddAnswer(const std::string& text) {
+  if (text.empty()) return;
+  entries.push_back({"", text, true});
+  if (IsOpen()) list->text = ListText();
+}
+
 void LineHistory::Open() {
   if (IsOpen()) return;
   scrollBack = 0;
@@ -74,7 +80,8 @@ std::string LineHistory::ListText() const {
   std::string out;
   for (int i = begin; i < end; ++i) {
     if (!out.empty()) out += "\n";
-    out += entries[i].speaker + ": " + entries[i].text;
+    out += entries[i].answer ? "You chose: " + entries[i].text
+                             : entries[i].speaker + ": " + entries[i].text;
   }
   return out;
 }
@@ -83,9 +90,31 @@ void LineHistory::Update() {
   const engine::InputActions& act = Actions();
   const bool key = Input().GetKeyDown(engine::Key::H);
   const float wheel = act.Scroll();
+  const auto* ui = Find<UIController>();
+  ENGINE_ASSERT(ui && "put the history in the scene that holds the UIController");
+  // The opening's and the ending's shade is over everything: the history neither opens
+  // under it nor stays open there, where it would keep the keys from the credits.
+  const bool shaded = ui->shade && ui->shade->ActiveSelf();
+  if (IsOpen() && shaded) {
+    Close();
+    return;
+  }
   if (IsOpen()) {
+    const engine::InputState& in = Input();
+    const int most = static_cast<int>(entries.size());
+    const int page = std::max(1, linesShown - 1);
     if (key || act.Escape() || act.Back())
       Close();
+    else if (act.FocusMove() != 0)
+      Scroll(-act.FocusMove());  // Up (and the d-pad up) goes back to older lines
+    else if (in.GetKeyDown(engine::Key::PageUp))
+      Scroll(page);
+    else if (in.GetKeyDown(engine::Key::PageDown))
+      Scroll(-page);
+    else if (in.GetKeyDown(engine::Key::Home))
+      Scroll(most);
+    else if (in.GetKeyDown(engine::Key::End))
+      Scroll(-most);
     else if (wheel > kWheelStep)
       Scroll(1);
     else if (wheel < -kWheelStep) {
@@ -97,9 +126,9 @@ void LineHistory::Update() {
     return;
   }
   // Only during the story: the main menu's and the credits' wheel are theirs.
-  const auto* ui = Find<UIController>();
-  ENGINE_ASSERT(ui && "put the history in the scene that holds the UIController");
-  if (ui->onMainMenu || ui->creditsMove) return;
+  if (ui->onMainMenu || ui->creditsMove || shaded) return;
+  // Nor over the question before leaving the walk, which waits for its answer.
+  if (const auto* menu = Find<MenuLogic>(); menu && menu->LeaveAsked()) return;
   // A scene without the options has no panel of theirs to give way to.
   if (const auto* options = Find<OptionsMenu>(); options && options->IsOpen()) return;
   if (key || wheel > kWheelStep) Open();

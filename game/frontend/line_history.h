@@ -1,8 +1,10 @@
 #pragma once
 // The history of the lines shown so far (speaker and text), in a panel over the story: the
-// wheel up, H, or the escape menu's button opens it; the wheel scrolls it (down past the
-// newest line closes it); H, the button, Escape or a controller's B close it. The story
-// goes on under it, as under the escape menu.
+// wheel up, H, or the escape menu's button opens it; the wheel, Up and Down, Page Up and
+// Page Down, Home and End (or the d-pad) scroll it (the wheel down past the newest line
+// closes it); H, the button, Escape or a controller's B close it. The answers the player
+// chose are in it too, marked as theirs. The story goes on under it, as under the escape
+// menu.
 
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@ class LineHistory : public engine::Component {
 
   struct Entry {
     std::string speaker, text;
+    bool answer = false;  // the player's own choice at a question
   };
   // Runtime: every line shown since the scene began, oldest first.
   std::vector<Entry> entries;
@@ -38,6 +41,8 @@ class LineHistory : public engine::Component {
 
   // Called by the line display for every line it shows.
   void Add(const std::string& speaker, const std::string& text);
+  // Called by the runner for the answer the player chose.
+  void AddAnswer(const std::string& text);
   void Open();
   void Close();
   void Toggle();

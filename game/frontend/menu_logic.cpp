@@ -63,6 +63,7 @@ void MenuLogic::Fields(engine::FieldVisitor& f) {
   f("inDebug", inDebug);
   f("menuExtras", menuExtras);
   f("escExtras", escExtras);
+  f("leaveQuestion", leaveQuestion);
   engine::RequireReferences(f, *this, {"version", "beginButton", "logo"});
 }
 
@@ -74,12 +75,18 @@ void MenuLogic::Start() {
     SetShown(quit0, false);
     SetShown(escQuit, false);
   }
+  SetShown(leaveQuestion, false);
 }
 
 void MenuLogic::Update() {
   const engine::InputActions& act = Actions();
   // A panel over the menus (options, history) takes Escape and B for itself.
   if (frontend::PanelOpen(GetScene())) return;
+  // Escape and B answer the question with its safe answer, and do nothing more.
+  if (LeaveAsked()) {
+    if (act.Escape() || act.Back()) StayInStory();
+    return;
+  }
   if (act.Escape() && canPressEsc) EscapeMenuPress();
   // A controller's B closes the open menu; it never opens one.
   else if (act.Back() && canPressEsc && exitMenu && exitMenu->ActiveSelf())
@@ -135,6 +142,7 @@ void MenuLogic::EscapeMenuActivate(bool t) {
     StartSequence(EscapeMenuOpened(this).Named("escape menu open"));
     return;
   }
+  SetShown(leaveQuestion, false);
   SetInteractable(escMainMenu, false);
   SetInteractable(escQuit, false);
   FadeAll({escMainMenu, escQuit}, 0, kMenuFade);
@@ -143,6 +151,45 @@ void MenuLogic::EscapeMenuActivate(bool t) {
     Fade(b, 0, kMenuFade);
   }
   StartSequence(EscapeMenuClosed(this).Named("escape menu close"));
+}
+
+void MenuLogic::EscapeMenuBack() {
+  if (exitMenu && exitMenu->ActiveSelf()) EscapeMenuPress();
+}
+
+bool MenuLogic::LeaveAsked() const { return leaveQuestion && leaveQuestion->ActiveSelf(); }
+
+void MenuLogic::Ask(bool quits) {
+  const auto* ui = Find<UIController>();
+  const bool walkUnderWay = ui && !ui->onMainMenu;
+  if (!leaveQuestion || !walkUnderWay) {
+    if (quits)
+      QuitStory();
+    else
+      StartOver();
+    return;
+  }
+  leaveQuits_ = quits;
+  SetShown(leaveQuestion, true);
+  GetEngine().GetTrace().Write("leave-asked", {{"quit", quits}});
+}
+
+void MenuLogic::AskStartOver() { Ask(false); }
+void MenuLogic::AskQuit() { Ask(true); }
+
+void MenuLogic::LeaveConfirmed() {
+  if (!LeaveAsked()) return;
+  SetShown(leaveQuestion, false);
+  if (leaveQuits_)
+    QuitStory();
+  else
+    StartOver();
+}
+
+void MenuLogic::StayInStory() {
+  if (!LeaveAsked()) return;
+  SetShown(leaveQuestion, false);
+  GetEngine().GetTrace().Write("leave-asked", {{"stayed", true}});
 }
 
 void MenuLogic::EscapeMenuPress() {

@@ -31,6 +31,9 @@ class MenuLogic : public engine::Component {
   // (options, history): they fade and wake with the buttons of their menu.
   std::vector<engine::TextLabel*> menuExtras;
   std::vector<engine::TextLabel*> escExtras;
+  // The question asked before the escape menu's Main menu or Quit throws a walk away (its
+  // panel; none: they leave at once).
+  engine::SceneObject* leaveQuestion = nullptr;
 
   void Fields(engine::FieldVisitor& f) override;
   void Start() override;
@@ -43,6 +46,22 @@ class MenuLogic : public engine::Component {
   void LoadIntro();
   void EscapeMenuActivate(bool t);
   void EscapeMenuPress();
+
+  // The escape menu's own way back to the walk: closes it, as Escape does.
+  void EscapeMenuBack();
+  // The escape menu's Main menu and Quit: while a walk is under way they ask first.
+  void AskStartOver();
+  void AskQuit();
+  // The question's answers.
+  void LeaveConfirmed();
+  void StayInStory();
+  bool LeaveAsked() const;
+  // What the asked leave would do: quit (true) or start over.
+  bool LeavingQuits() const { return leaveQuits_; }
+
+ private:
+  void Ask(bool quits);
+  bool leaveQuits_ = false;
 };
 
 }  // namespace game

@@ -1,9 +1,11 @@
 #pragma once
 // The options panel, opened from the main menu and the escape menu: the volumes of music,
-// voices and effects, mute, text size, text speed, hold-free mode and fullscreen. Each row
-// is a button that steps its setting on (a click, a tap, or Return/A on the focused row);
-// its label says the value. The settings last for the run: nothing is stored. The story
-// goes on under the panel, as under the escape menu.
+// voices and effects, mute, text size, text speed, hold-free mode, the walk assist and
+// fullscreen. Each row
+// is a button that steps its setting on (a click, a tap, or Return/A on the focused row)
+// and moves both ways (Left and Right or the d-pad on the focused row, the wheel or a right
+// click on the row under the pointer); its label says the value. The settings last for the run:
+// nothing is stored. The story goes on under the panel, as under the escape menu.
 
 #include "engine/core/component.h"
 
@@ -23,6 +25,7 @@ class OptionsMenu : public engine::Component {
   engine::TextLabel* textSizeRow = nullptr;
   engine::TextLabel* textSpeedRow = nullptr;
   engine::TextLabel* holdFreeRow = nullptr;
+  engine::TextLabel* walkAssistRow = nullptr;  // optional
   engine::TextLabel* fullscreenRow = nullptr;
 
   void Fields(engine::FieldVisitor& f) override;
@@ -40,9 +43,14 @@ class OptionsMenu : public engine::Component {
   void NextTextSize();
   void NextTextSpeed();
   void ToggleHoldFree();
+  void ToggleWalkAssist();
   void ToggleFullscreen();
   // Writes the settings into the rows' labels.
   void ShowValues();
+  // Moves a row's setting down (-1: quieter, smaller, slower) or up (+1); an on/off row
+  // flips either way. A click or tap steps a row as before; Left and Right (the d-pad)
+  // move the focused row, the wheel and a right click the row under the pointer.
+  void Adjust(const engine::TextLabel* row, int way);
 
   // The frame the panel last closed (Escape must not also open the escape menu).
   long long closedFrame = -1;

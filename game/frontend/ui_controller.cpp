@@ -209,14 +209,18 @@ engine::Sequence UIController::IntroLogo() {
     FadeAll({audioDisclaimerImage, audioDisclaimer}, 0, 0);
   }
 
-  // 5. The shade lifts off the main menu.
+  // 5. The shade lifts off the main menu. The menu is there from the first frame of the
+  // lift: its buttons take the focus (a player who pressed a key sees its mark at once)
+  // and the clicks under the fading shade.
   SetShown(audioDisclaimer, false);
   Fade(shadeImage, 0, 2);
+  if (shadeImage) shadeImage->raycastTarget = false;
   co_await engine::Seconds(2);
 
   // 6.
   SetShown(shade, false);
   Fade(shadeImage, 1, 0);
+  if (shadeImage) shadeImage->raycastTarget = true;
   SetShown(introLogo, false);
   SetShown(audioDisclaimerImage, false);
   SetShown(audioDisclaimer, false);

@@ -71,6 +71,9 @@ void ShoesUI::Update() {
 
   if (!blockSteps) {
     bool judge = true;
+    // The walk assist: while a step input is held, a step that ends runs straight into
+    // the next, with the foot the input expects, as if the player had pressed it then.
+    const bool assisted = GetEngine().Config().walkAssist && act.StepHeld() && !automaticWalk;
     // 4: the running step.
     if (walkingTimer > 0) {
       if (!allowStep && walkingTimer <= defaultSwitchTime) {
@@ -80,7 +83,7 @@ void ShoesUI::Update() {
           SetShoePicture(2);
       }
       walkingTimer -= dt;
-      if (walkingTimer <= 0 && !automaticWalk) {
+      if (walkingTimer <= 0 && !automaticWalk && !(assisted && allowStep)) {
         if (vizer) vizer->StopWalking();
         SetShoePicture(0);
       }
@@ -93,6 +96,12 @@ void ShoesUI::Update() {
     }
     // 6: presses are ignored while an automatic step runs.
     if (judge && automaticWalk && walkingTimer > 0) judge = false;
+    if (judge && assisted && allowStep && walkingTimer <= 0 && !leftSide && !rightSide) {
+      if (stepFoot == 0)
+        leftSide = true;
+      else
+        rightSide = true;
+    }
     // 7: judge the presses.
     if (judge) {
       bool validLeft = leftSide && stepFoot != 1 && allowStep;

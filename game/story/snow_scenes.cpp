@@ -31,10 +31,9 @@ engine::Sequence StoryLogic::OffBench() {
 
   {
     Vizer* vizer = Find<Vizer>();
-    vizer->audioSourceFootsteps->clip = vizer->benchOff;
     uiController->MouseDisable();
     FadeBoth(0, 0.5f);
-    vizer->audioSourceFootsteps->Play();
+    vizer->PlayEffect(vizer->benchOff);
   }
   co_await Seconds(0.5);
 

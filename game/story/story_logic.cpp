@@ -177,8 +177,7 @@ void StoryLogic::FadeImages(engine::SceneObject* group, float alpha, float durat
 
 void StoryLogic::PlayVizerClip(engine::AudioClip* Vizer::*clip) {
   Vizer* vizer = Find<Vizer>();
-  vizer->audioSourceFootsteps->clip = vizer->*clip;
-  vizer->audioSourceFootsteps->Play();
+  vizer->PlayEffect(vizer->*clip);
 }
 
 void StoryLogic::FadeShoeIndicator(float alpha, float duration) {

@@ -148,7 +148,7 @@ class StoryLogic : public engine::Component {
   // Fades every image of an active group (images below switched-off objects are left alone).
   static void FadeImages(engine::SceneObject* group, float alpha, float duration);
 
-  // Plays one of Vizer's clips on her footstep source.
+  // Plays one of Vizer's one-off clips where she plays them (Vizer::PlayEffect).
   void PlayVizerClip(engine::AudioClip* Vizer::*clip);
   // Fades the shoe indicator (the raw image on the step input's object) and the picture of
   // the gesture indicator (the image on its object).

@@ -85,8 +85,38 @@ done
 exec_path="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")"
 [ "$exec_path" = "/$p/games/longwayhome" ] && ok "the desktop entry starts the installed binary" || fail "Exec=$exec_path"
 metainfo="$(ls "$root/$p/share/metainfo"/*.metainfo.xml)"
-appstreamcli validate --no-net --pedantic "$metainfo" >"$scratch/as.log" 2>&1 &&
-  ok "the AppStream data validates" || fail "appstreamcli validate: $(cat "$scratch/as.log")"
+# With the network: an address is let pass only when this machine cannot reach its host at
+# all; anything else the validator says fails.
+appstreamcli validate --pedantic "$metainfo" >"$scratch/as.log" 2>&1 || true
+awk '
+  /^[EWIP]: / { if (block != "") print block; block = $0; next }
+  /^ +/ && block != "" { sub(/^ +/, " "); block = block $0; next }
+  { if (block != "") print block; block = "" }
+  END { if (block != "") print block }' "$scratch/as.log" >"$scratch/as-issues"
+unreachable='(url-not-reachable|screenshot-image-not-found) .*(Could not resolve host|Could not connect|Couldn.t connect|Failed to connect|Network is unreachable|Timeout was reached)'
+grep -Ev "$unreachable" "$scratch/as-issues" >"$scratch/as-real" || true
+if [ -s "$scratch/as-real" ]; then
+  fail "appstreamcli validate: $(cat "$scratch/as-real")"
+elif [ -s "$scratch/as-issues" ]; then
+  ok "the AppStream data validates (not reachable from here: $(grep -Eo 'https?://[^ ]+' "$scratch/as-issues" | sort -u | tr '\n' ' '))"
+else
+  ok "the AppStream data validates, its addresses reached"
+fi
+# The screenshots it names are shipped in the package, at the size it gives.
+shots="$root/$p/share/doc/longwayhome/screenshots"
+for image in $(grep -o '<image type="source"[^<]*' "$metainfo" | sed 's/.*>//'); do
+  name="$(basename "$image")"
+  size="$(grep -o "<image type=\"source\" width=\"[0-9]*\" height=\"[0-9]*\">$image" "$metainfo" |
+          sed 's/.*width="\([0-9]*\)" height="\([0-9]*\)".*/\1 \2/')"
+  if [ ! -f "$shots/$name" ]; then
+    fail "the screenshot $name that the AppStream data shows is not in the package"
+  elif [ "$(od -An -tu1 -j16 -N8 "$shots/$name" |
+            awk '{print $2 * 65536 + $3 * 256 + $4, $6 * 65536 + $7 * 256 + $8}')" != "$size" ]; then
+    fail "the screenshot $name is not $size as the AppStream data says"
+  else
+    ok "the screenshot $name is in the package, $size"
+  fi
+done
 
 # The manual page, --help and the README's table of switches name the same switches.
 switches() { grep -o -- '--[a-z][a-z-]*' | sort -u; }
@@ -98,6 +128,21 @@ if diff -u "$scratch/help" "$scratch/man" >"$scratch/d1" && diff -u "$scratch/he
   ok "the manual page, --help and the README name the same switches"
 else
   fail "switches differ (--help against the manual page, then the README): $(cat "$scratch/d1" "$scratch/d2")"
+fi
+
+# Each switch's description in the manual page is the whole of --help's, over all its lines.
+"$game" --help | awk '
+  /^  -/ { if (d != "") print d; sub(/^  -[^ ]*( [^ ]+)*  +/, ""); d = $0; next }
+  /^   +[^ -]/ && d != "" { sub(/^ +/, ""); d = d " " $0; next }
+  { if (d != "") print d; d = "" }
+  END { if (d != "") print d }' >"$scratch/help-descriptions"
+zcat "$root/$p/share/man/man6/longwayhome.6.gz" | sed -n '/^\.SH OPTIONS/,/^\.SH /p' |
+  awk '/^\.TP/ { getline; getline; if ($0 !~ /^\./) print; }' |
+  sed 's/\\-/-/g; s/\\e/\\/g' >"$scratch/man-descriptions"
+if diff -u "$scratch/help-descriptions" "$scratch/man-descriptions" >"$scratch/d3"; then
+  ok "the manual page describes each switch as --help does, to the end"
+else
+  fail "the manual page's descriptions differ from --help's: $(cat "$scratch/d3")"
 fi
 
 if [ "$failures" -ne 0 ]; then

@@ -4,8 +4,10 @@
 // a crash (an exit by a signal) or a hang. Also: no display for a windowed start, and an
 // empty voice slot, which is allowed and plays nothing.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -906,11 +908,108 @@ const BrokenCase kCases[] = {
      R"(^--loops needs a whole number from 1 to 10000, not "1e12")",
      2},
 
+    // Switches that would be dropped, or do nothing, or undo each other.
+    {"switch_given_twice",
+     Nothing,
+     {"--volume", "0.5", "--volume", "0.2"},
+     R"(^--volume is given twice; give it once)",
+     2},
+    {"loops_without_autoplay",
+     Nothing,
+     {"--loops", "3"},
+     R"(^--loops repeats the built-in player's story: give --autoplay with it)",
+     2},
+    {"screenshot_after_the_end",
+     Nothing,
+     {"--seconds", "2", "--screenshot-at", "30:{dir}/late.png"},
+     R"(^--screenshot-at 30:.*/late\.png comes after the run ends at --seconds 2)",
+     2},
+    {"trace_and_frame_stats_one_file",
+     Nothing,
+     {"--trace", "{dir}/out.txt", "--frame-stats", "{dir}/./out.txt"},
+     R"(^--trace and --frame-stats both name .*/\./out\.txt; give each its own file)",
+     2},
+    {"two_screenshots_one_file",
+     Nothing,
+     {"--screenshot-at", "1:{dir}/a.png", "--screenshot-at", "2:{dir}/a.png"},
+     R"(^--screenshot-at and --screenshot-at both name .*/a\.png)",
+     2},
+
+    // Limits the game cannot run under are raised, or refused before anything is loaded.
+    {"address_space_too_small",
+     Nothing,
+     {},
+     R"(^the game needs 1024 MiB of address space and may have only 256 MiB \(ulimit -v\))",
+     1,
+     {{RLIMIT_AS, 256 * kMiB}}},
+    {"stack_too_small",
+     Nothing,
+     {},
+     R"(^the game needs a stack of 1024 KiB and may have only 64 KiB \(ulimit -s\))",
+     1,
+     {{RLIMIT_STACK, 64 * 1024}}},
+
+    // Every output switch: a file whose folder is missing or closed, or that cannot be
+    // opened without waiting, is refused before anything runs.
+    {"trace_into_a_missing_folder",
+     Nothing,
+     {"--trace", "{dir}/no/such/trace.jsonl"},
+     R"(^cannot write the trace file .*/no/such/trace\.jsonl: there is no folder .*/no/such$)"},
+    {"frame_stats_into_a_missing_folder",
+     Nothing,
+     {"--frame-stats", "{dir}/no/stats.txt"},
+     R"(^cannot write the frame statistics to .*/no/stats\.txt: there is no folder .*/no$)"},
+    {"screenshot_into_a_missing_folder",
+     Nothing,
+     {"--screenshot-at", "1:{dir}/no/such/shot.png"},
+     R"(^cannot write screenshot .*/no/such/shot\.png: there is no folder .*/no/such$)"},
+    {"trace_into_a_closed_folder",
+     Nothing,
+     {"--trace", "/proc/self/trace.jsonl"},
+     R"(^cannot write the trace file /proc/self/trace\.jsonl: the folder /proc/self cannot be written)"},
+    {"frame_stats_into_a_closed_folder",
+     Nothing,
+     {"--frame-stats", "/proc/self/stats.txt"},
+     R"(^cannot write the frame statistics to /proc/self/stats\.txt: the folder /proc/self cannot be written)"},
+    {"screenshot_into_a_closed_folder",
+     Nothing,
+     {"--screenshot-at", "1:/proc/self/shot.png"},
+     R"(^cannot write screenshot /proc/self/shot\.png: the folder /proc/self cannot be written)"},
+    {"trace_is_a_folder",
+     Nothing,
+     {"--trace", "{dir}"},
+     R"(^cannot write the trace file .*: it is a folder$)"},
+    {"trace_into_a_pipe_nobody_reads",
+     [](const DataFolder& d) { ASSERT_EQ(mkfifo((d.Dir() / "pipe").c_str(), 0600), 0); },
+     {"--trace", "{dir}/pipe"},
+     R"(^cannot write the trace file .*/pipe: it is a pipe that nothing reads$)"},
+    {"frame_stats_into_a_pipe_nobody_reads",
+     [](const DataFolder& d) { ASSERT_EQ(mkfifo((d.Dir() / "pipe").c_str(), 0600), 0); },
+     {"--seconds", "1", "--frame-stats", "{dir}/pipe"},
+     R"(cannot write the frame statistics to .*/pipe: it is a pipe that nothing reads$)"},
+    {"trace_held_by_another_game",
+     [](const DataFolder& d) {
+       // Held as a running game holds its trace; closed when this test process ends.
+       const int fd = open((d.Dir() / "held.jsonl").c_str(), O_WRONLY | O_CREAT, 0600);
+       ASSERT_GE(fd, 0);
+       ASSERT_EQ(flock(fd, LOCK_EX), 0);
+     },
+     {"--trace", "{dir}/held.jsonl"},
+     R"(^cannot write the trace file .*/held\.jsonl: another running game writes it$)"},
+    {"frame_stats_to_a_full_disk",
+     Nothing,
+     {"--seconds", "1", "--frame-stats", "/dev/full"},
+     R"(^cannot write the frame statistics to /dev/full: No space left on device)"},
+
     // Output the player asked for that cannot be written is an error, not a silent loss.
     {"trace_to_a_full_disk",
      Nothing,
      {"--trace", "/dev/full"},
      R"(^cannot write the trace file /dev/full: No space left on device)"},
+    {"sound_recording_to_a_full_disk",
+     Nothing,
+     {"--record-sound", "/dev/full"},
+     R"(^could not start: cannot record the sound to /dev/full: .*No space left on device)"},
     {"screenshot_to_a_full_disk",
      Nothing,
      {"--seconds", "1", "--screenshot-at", "0.5:/dev/full"},
@@ -929,9 +1028,17 @@ TEST_P(BrokenData, StartUpEndsWithOneClearLine) {
   DataFolder data;
   c.prepare(data);
   if (::testing::Test::HasFatalFailure()) return;
-  std::vector<std::string> args = {"--headless", "--no-draw", "--mute",           "--seconds",
-                                   "5",          "--assets",  data.Dir().string()};
-  args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
+  std::vector<std::string> args = {"--headless", "--no-draw", "--mute", "--assets",
+                                   data.Dir().string()};
+  // A case that gives its own --seconds gives it once: a switch given twice is refused.
+  bool ownSeconds = false;
+  for (std::string a : c.extraArgs) {
+    ownSeconds = ownSeconds || a == "--seconds";
+    for (auto at = a.find("{dir}"); at != std::string::npos; at = a.find("{dir}"))
+      a.replace(at, 5, data.Dir().string());
+    args.push_back(a);
+  }
+  if (!ownSeconds) args.insert(args.end(), {"--seconds", "5"});
   GameRun r = RunGame(data.Dir(), args, {}, c.limits);
   ASSERT_FALSE(r.timedOut) << "the game still ran after " << kTimeoutSeconds << " s\n" << r.err;
   ASSERT_FALSE(r.signalled) << "the game crashed with signal " << r.signal << "\n" << r.err;
@@ -990,8 +1097,13 @@ TEST(GameStart, AFailedAutoplayEndsTheRunWithoutSeconds) {
 // SIGTERM and SIGINT stop a running game cleanly: the trace is complete JSON and the exit
 // code says which signal it was.
 TEST(GameStart, StopSignalsEndTheGameCleanly) {
-  for (int sig : {SIGTERM, SIGINT}) {
-    SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
+  // A closed terminal (SIGHUP) and Ctrl+\ (SIGQUIT) stop it as Ctrl+C does.
+  for (const char* name : {"SIGTERM", "SIGINT", "SIGHUP", "SIGQUIT"}) {
+    SCOPED_TRACE(name);
+    const int sig = std::string(name) == "SIGTERM"  ? SIGTERM
+                    : std::string(name) == "SIGINT" ? SIGINT
+                    : std::string(name) == "SIGHUP" ? SIGHUP
+                                                    : SIGQUIT;
     DataFolder scratch;
     const fs::path trace = scratch.Dir() / "trace.jsonl";
     const fs::path err = scratch.Dir() / "stderr.txt";
@@ -1016,12 +1128,135 @@ TEST(GameStart, StopSignalsEndTheGameCleanly) {
     }
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
-    EXPECT_NE(Read(err).find(sig == SIGTERM ? "stopped by SIGTERM" : "stopped by SIGINT"),
-              std::string::npos)
-        << Read(err);
+    EXPECT_NE(Read(err).find(std::string("stopped by ") + name), std::string::npos) << Read(err);
     const std::string events = Read(trace);
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back(), '\n') << "the trace ends in the middle of a line";
+    EXPECT_NE(events.find("\"event\":\"input-devices\""), std::string::npos)
+        << "the trace has no closing line";
+  }
+}
+
+// Signals that mean nothing to the game, or only that a write will fail, leave it playing:
+// the run ends as asked, its trace closed.
+TEST(GameStart, OtherSignalsLeaveTheGamePlaying) {
+  const std::pair<const char*, int> kIgnored[] = {{"SIGUSR1", SIGUSR1},
+                                                  {"SIGUSR2", SIGUSR2},
+                                                  {"SIGPIPE", SIGPIPE},
+                                                  {"SIGALRM", SIGALRM},
+                                                  {"SIGXFSZ", SIGXFSZ}};
+  for (const auto& [name, sig] : kIgnored) {
+    SCOPED_TRACE(name);
+    DataFolder scratch;
+    const fs::path trace = scratch.Dir() / "trace.jsonl";
+    const fs::path err = scratch.Dir() / "stderr.txt";
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (!freopen(err.c_str(), "w", stderr)) _exit(127);
+      execl(GAME_BINARY, GAME_BINARY, "--headless", "--no-draw", "--mute", "--autoplay",
+            "--seconds", "120", "--trace", trace.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    for (int i = 0; i < 3000 && Read(trace).find("\"event\":\"line\"") == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    kill(pid, sig);
+    int status = 0;
+    for (int i = 0; i < kTimeoutSeconds * 50 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      FAIL() << "the game did not end";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << Read(err);
+    const std::string events = Read(trace);
+    EXPECT_NE(events.find("\"event\":\"input-devices\""), std::string::npos)
+        << "the trace has no closing line";
+  }
+}
+
+// `longwayhome --help | head -0`: the reader is gone before the game writes; a failed
+// write and exit code 1, never a kill by SIGPIPE.
+TEST(GameStart, AClosedPipeOnTheOutputIsAWriteError) {
+  for (const char* sw : {"--help", "--version"}) {
+    SCOPED_TRACE(sw);
+    DataFolder scratch;
+    const fs::path err = scratch.Dir() / "stderr.txt";
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    close(fds[0]);
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (dup2(fds[1], STDOUT_FILENO) < 0 || !freopen(err.c_str(), "w", stderr)) _exit(127);
+      execl(GAME_BINARY, GAME_BINARY, sw, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(Read(err).find("cannot write to the standard output: Broken pipe"), std::string::npos)
+        << Read(err);
+  }
+}
+
+// A file size limit (ulimit -f) is a write that fails, said once, and exit code 1.
+TEST(GameStart, AFileSizeLimitEndsTheTraceWithAnError) {
+  DataFolder scratch;
+  const fs::path trace = scratch.Dir() / "trace.jsonl";
+  GameRun r = RunGame(
+      scratch.Dir(), {"--headless", "--no-draw", "--mute", "--autoplay", "--trace", trace.string()},
+      {}, {{RLIMIT_FSIZE, 16 * 1024}});
+  ASSERT_FALSE(r.timedOut);
+  ASSERT_FALSE(r.signalled) << "signal " << r.signal << "\n" << r.err;
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("cannot write the trace file " + trace.string() + ": File too large"),
+            std::string::npos)
+      << r.err;
+}
+
+// Screenshots asked for at one time are each taken.
+TEST(GameStart, TwoScreenshotsAtOneTimeAreBothSaved) {
+  DataFolder scratch;
+  const fs::path a = scratch.Dir() / "a.png", b = scratch.Dir() / "b.png";
+  GameRun r = RunGame(scratch.Dir(),
+                      {"--headless", "--no-draw", "--mute", "--seconds", "1", "--screenshot-at",
+                       "0.5:" + a.string(), "--screenshot-at", "0.5:" + b.string()});
+  ASSERT_FALSE(r.timedOut);
+  ASSERT_FALSE(r.signalled) << "signal " << r.signal << "\n" << r.err;
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  for (const fs::path& shot : {a, b}) {
+    std::error_code ec;
+    EXPECT_GT(fs::file_size(shot, ec), 0u) << shot << " was not saved";
+  }
+}
+
+// The story played to its end before the time of a screenshot: said, and not a success.
+TEST(GameStart, AScreenshotTheRunNeverReachesIsAnError) {
+  DataFolder scratch;
+  const fs::path late = scratch.Dir() / "late.png";
+  GameRun r = RunGame(scratch.Dir(), {"--headless", "--no-draw", "--mute", "--autoplay",
+                                      "--screenshot-at", "100000:" + late.string()});
+  ASSERT_FALSE(r.timedOut);
+  ASSERT_FALSE(r.signalled) << "signal " << r.signal << "\n" << r.err;
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("no screenshot " + late.string() + " at 100000 s: the run ended at"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists(late));
+}
+
+// The version is the one the main menu shows.
+TEST(GameStart, VersionSaysTheGamesVersion) {
+  for (const char* sw : {"--version", "-V"}) {
+    SCOPED_TRACE(sw);
+    DataFolder scratch;
+    GameRun r = RunGame(scratch.Dir(), {sw});
+    ASSERT_FALSE(r.signalled);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Read(scratch.Dir() / "stdout.txt"), "longwayhome 1.08a\n");
   }
 }
 

@@ -2,7 +2,8 @@
 # Measures the generated audio and fails when a file breaks a rule the game relies on:
 #   check_audio.sh GENERATED_ASSETS_DIR MUSIC_SOURCE_DIR
 # Music: 44.1 kHz stereo, no clipping, a whole number of bars long, quiet in its last 0.1 s
-# (seam and ring endings); a loop's two ends meet without a jump. Effects: 44.1 kHz stereo,
+# (seam and ring endings); a loop's two ends meet without a jump and no 50 ms of it is near
+# silence, so a pass runs into the next (or into the next part) without a gap. Effects: 44.1 kHz stereo,
 # no clipping, short. Prints one line of figures per file.
 # shellcheck source-path=SCRIPTDIR source=common.sh
 source "$(dirname "$0")/common.sh"
@@ -15,6 +16,7 @@ need_sox
 readonly max_peak_db=-1       # anything louder counts as clipping risk after decoding
 readonly max_tail_db=-45      # RMS of the last 0.1 s of a part that ends at a seam
 readonly max_loop_step=4      # a loop's jump across its seam, in multiples of its largest step nearby
+readonly min_loop_trough_db=-50  # RMS of a loop's quietest 50 ms
 
 failures=0
 fail() {
@@ -79,23 +81,25 @@ for src in "$sources"/*.abc; do
     "$(stat_db "$file" "RMS lev dB")" "$tail"
   if [[ $ending == loop ]]; then
     read -r jump big < <(loop_steps "$file")
-    printf '  first/last 50 ms %s/%s dB  seam step %s (largest nearby %s)' \
+    trough=$(sox -V1 "$file" -n stats -w 0.05 2>&1 |
+      awk 'index($0, "RMS Tr dB") == 1 { split(substr($0, 10), f, " "); print f[1]; exit }')
+    printf '  first/last 50 ms %s/%s dB  quietest 50 ms %s dB  seam step %s (largest nearby %s)' \
       "$(rms_db "$file" 0 0.05)" "$(rms_db "$file" "=$(awk -v d="$dur" 'BEGIN { print d - 0.05 }')")" \
-      "$jump" "$big"
+      "$trough" "$jump" "$big"
   fi
   echo
   check_format "$file"
   check_peak "$file"
-  case $ending in
-    seam)
-      awk -v b="$bars" 'BEGIN { f = b - int(b + 0.5); exit !(f > 0.001 || f < -0.001) }' &&
-        fail "not a whole number of bars"
-      ;;
-    loop)
-      awk -v j="$jump" -v b="$big" -v k="$max_loop_step" 'BEGIN { exit !(j > k * b + 0.001) }' &&
-        fail "the loop jumps by $jump across its seam"
-      ;;
-  esac
+  if [[ $ending != ring ]]; then
+    awk -v b="$bars" 'BEGIN { f = b - int(b + 0.5); exit !(f > 0.001 || f < -0.001) }' &&
+      fail "not a whole number of bars"
+  fi
+  if [[ $ending == loop ]]; then
+    awk -v j="$jump" -v b="$big" -v k="$max_loop_step" 'BEGIN { exit !(j > k * b + 0.001) }' &&
+      fail "the loop jumps by $jump across its seam"
+    awk -v t="$trough" -v m="$min_loop_trough_db" 'BEGIN { exit !(t < m) }' &&
+      fail "its quietest 50 ms are at $trough dB, below $min_loop_trough_db: a gap in the music"
+  fi
   if [[ $ending != loop ]]; then
     awk -v t="$tail" -v m="$max_tail_db" 'BEGIN { exit !(t > m) }' && fail "last 0.1 s at $tail dB, above $max_tail_db"
   fi

@@ -6,11 +6,11 @@
 # fades, levels and encodes. The cut comes from the score itself: the number of whole bars at its
 # single tempo. The music player changes parts at the end of a pass, so every part ends exactly
 # on its last bar line. How the end is shaped is a line in the source:
-#   %%render-ending seam   (the default) cut at the last bar line, a short fade to silence;
-#                          the part loops, and any later part may start right after it
-#   %%render-ending ring   keep the reverb ringing after the last bar, then fade; played once
 #   %%render-ending loop   no fade: the ringing after the last bar is laid over the first
-#                          seconds, so the clip loops without a seam
+#                          seconds, so the clip runs on into its next pass (or the next part)
+#                          without a gap; the parts that loop and the sting
+#   %%render-ending ring   keep the reverb ringing after the last bar, then fade; played once
+#   %%render-ending seam   (the default) cut at the last bar line, a short fade to silence
 # shellcheck source-path=SCRIPTDIR source=common.sh
 source "$(dirname "$0")/common.sh"
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,61 @@ TEST_F(AudioMix, TheMusicIsDuckedUnderAVoiceLineWithShortRamps) {
   EXPECT_FLOAT_EQ(m->Volume(), 0.5f);
 }
 
+TEST_F(AudioMix, MusicAlreadyQuietBesideTheVoiceIsDuckedLessOrNotAtAll) {
+  // Steady levels on both buses; the ducker settles where the music sits no further than
+  // its floor under the voice, and never deeper than its full depth.
+  struct Case {
+    float music, voice;  // levels of the constant clips
+    float expectedDb;    // the ducker's gain once settled
+  } cases[] = {
+      {0.3f, 0.3f, -8},       // as loud as the voice: the full depth
+      {0.3f, 0.03f, -8},      // far louder than the voice: still only the full depth
+      {0.15f, 0.3f, -5.98f},  // 6 dB under the voice: lowered to 12 dB under it
+      {0.1f, 0.3f, -2.46f},   // 9.5 dB under: lowered by what is left to 12
+      {0.03f, 0.3f, 0},       // already 20 dB under: left alone
+  };
+  for (const auto& c : cases) {
+    AudioClip music = Constant(c.music, 3), line = Constant(c.voice, 3);
+    AudioSource* m = Source(&music, "music", 1);
+    AudioSource* v = Source(&line, "voice", 1);
+    m->Play();
+    v->Play();
+    t.Run(2.5);  // levels averaged over half a second, ramps of a tenth
+    const float db = 20 * std::log10(system->MusicDucker().gain);
+    const float floorDb = system->MusicDucker().floorUnderVoiceDb;
+    EXPECT_NEAR(db, c.expectedDb, 0.3f)
+        << "music " << c.music << ", voice " << c.voice << " (floor " << floorDb << " dB)";
+    m->Stop();
+    v->Stop();
+    t.Run(1);  // released
+  }
+}
+
+TEST_F(AudioMix, ASourceWithAFadeTimeLetsItsVolumeDieAwayInsteadOfStoppingDead) {
+  AudioClip level = Constant(0.5f, 4);
+  AudioSource* s = Source(&level, "music", 0.4f);
+  s->fadeSeconds = 1;
+  s->Play();
+  t.Run(0.5);
+  EXPECT_NEAR(LastLeft(), 0.2f, 1e-3);  // heard at once when it starts
+  s->SetVolume(0);
+  EXPECT_EQ(s->Volume(), 0.0f);  // what was set stands at once; only the sound follows
+  // Down over the whole second, from whatever level it stood at.
+  t.Run(0.5);
+  EXPECT_NEAR(LastLeft(), 0.1f, 0.01f);
+  t.Run(0.4);
+  EXPECT_GT(LastLeft(), 0.0f);
+  t.Run(0.2);
+  EXPECT_EQ(LastLeft(), 0.0f);
+  // Back up the same way, and without a step anywhere on the way.
+  const size_t from = samples.size() / 2;
+  s->SetVolume(1);
+  t.Run(0.5);
+  EXPECT_NEAR(LastLeft(), 0.25f, 0.01f);
+  for (size_t i = from + 1; i < samples.size() / 2; ++i)
+    ASSERT_LE(std::fabs(samples[2 * i] - samples[2 * (i - 1)]), 1e-3f) << "frame " << i;
+}
+
 TEST_F(AudioMix, TheMixFollowsTheGameClockFrameByFrame) {
   AudioClip half = Constant(0.5f, 0.5f);
   Source(&half, "sfx", 1, false)->Play();
@@ -262,6 +318,34 @@ TEST(AudioOutputs, WithoutASoundDeviceTheGameRunsSilentWithOneLogLine) {
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(log.Lines()[0].rfind("no audio device: the game runs silent (", 0), 0u)
       << log.Lines()[0];
+}
+
+TEST(AudioOutputs, ARecordingHoldsTheMixAndAnUnwritableOneStopsTheStart) {
+  const std::string path = ::testing::TempDir() + "/recorded_mix.wav";
+  engine::EngineConfig config;
+  config.headless = true;
+  config.recordSoundPath = path;
+  {
+    auto out = engine::OpenOutput(config);
+    ASSERT_TRUE(out->Audible());
+    std::vector<float> block(2 * 800);
+    for (size_t i = 0; i < block.size(); ++i) block[i] = i % 2 ? -0.25f : 0.5f;
+    for (int i = 0; i < 3; ++i) out->Write(block.data(), 800);
+  }
+  auto clip = AudioClip::Load(path);
+  EXPECT_EQ(clip->Frames(), 2400);
+  EXPECT_EQ(clip->Channels(), 2);
+  EXPECT_EQ(clip->SampleRate(), engine::kMixRate);
+  EXPECT_NEAR(clip->Samples()[2000] / AudioClip::kFullScale, 0.5f, 1e-3);
+  EXPECT_NEAR(clip->Samples()[2001] / AudioClip::kFullScale, -0.25f, 1e-3);
+
+  config.recordSoundPath = ::testing::TempDir() + "/no/such/folder/mix.wav";
+  try {
+    engine::OpenOutput(config);
+    ADD_FAILURE() << "no error for an unwritable recording";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(config.recordSoundPath), std::string::npos) << e.what();
+  }
 }
 
 TEST(AudioOutputs, TheSdlDeviceOpensAndTakesTheMix) {

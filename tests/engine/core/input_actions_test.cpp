@@ -358,4 +358,143 @@ TEST(InputState, AControllerRemovedMidHoldLetsGoAndAnotherTakesOver) {
   EXPECT_TRUE(act.Hold());
 }
 
+TEST(InputActions, EveryPressOfAQuickRunMovesTheFocus) {
+  // Presses that fall between the same two frames (a key pressed again some 12 ms later).
+  auto tap = [](Key k) {
+    return [k](InputState& in) {
+      in.PressKey(k);
+      in.ReleaseKey(k);
+    };
+  };
+  auto tapPad = [](PadButton b) {
+    return [b](InputState& in) {
+      in.PressPadButton(0, b);
+      in.ReleasePadButton(0, b);
+    };
+  };
+  struct Run {
+    const char* name;
+    Events events;
+    int move;
+  } cases[] = {
+      {"Down, Down, Down", Both(tap(Key::Down), Both(tap(Key::Down), tap(Key::Down))), 3},
+      {"Down twice, Up once", Both(tap(Key::Down), Both(tap(Key::Down), tap(Key::Up))), 1},
+      {"Tab and Down", Both(tap(Key::Tab), tap(Key::Down)), 2},
+      {"d-pad up twice", Both(tapPad(PadButton::DpadUp), tapPad(PadButton::DpadUp)), -2},
+      {"Down held is one press", KeyDown(Key::Down), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputState in;
+    InputActions act;
+    c.events(in);
+    in.BeginFrame();
+    act.BeginFrame(in, {1280, 720});
+    EXPECT_EQ(act.FocusMove(), c.move);
+    in.EndFrame();
+    in.BeginFrame();
+    act.BeginFrame(in, {1280, 720});
+    EXPECT_EQ(act.FocusMove(), 0) << "each press counts once";
+  }
+}
+
+TEST(InputActions, APressAMenuTookIsNoHoldForAsLongAsItIsHeld) {
+  struct Taken {
+    const char* name;
+    Events press;
+    Events release;
+    bool byPointer;  // a button took the pointer's press; otherwise a menu took Return or A
+  } cases[] = {
+      {"a click on a menu's button", Click(700), MouseUp(engine::kPrimaryButton), true},
+      {"a tap on it", Finger(1, 700), FingerUp(1), true},
+      {"Return on a focused control", KeyDown(Key::Return), KeyUp(Key::Return), false},
+      {"A on a focused control", Pad(PadButton::A), PadUp(PadButton::A), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputState in;
+    InputActions act;
+    auto frame = [&](const Events& e) {
+      e(in);
+      in.BeginFrame();
+      act.BeginFrame(in, {1280, 720});
+    };
+    frame(c.press);
+    if (c.byPointer)
+      act.ClaimPointerPress();
+    else
+      act.ClaimConfirm();
+    EXPECT_FALSE(act.Hold());
+    in.EndFrame();
+    frame(None());
+    EXPECT_FALSE(act.Hold()) << "held on, it is still the menu's";
+    EXPECT_FALSE(act.SwipeLeft() || act.SwipeRight());
+    in.EndFrame();
+    frame(c.release);
+    in.EndFrame();
+    frame(None());
+    in.EndFrame();
+    frame(c.press);
+    EXPECT_TRUE(act.Hold()) << "the next press no menu takes is a hold again";
+    in.EndFrame();
+  }
+  // A drag that began on a menu's button is no swipe either.
+  InputState in;
+  InputActions act;
+  Click(700)(in);
+  in.BeginFrame();
+  act.BeginFrame(in, {1280, 720});
+  act.ClaimPointerPress();
+  in.EndFrame();
+  MouseTo(800)(in);
+  in.BeginFrame();
+  act.BeginFrame(in, {1280, 720});
+  EXPECT_FALSE(act.SwipeRight());
+  EXPECT_FALSE(act.Hold());
+}
+
+TEST(InputState, OnlyAPointerMoveOfSomePixelsByThePlayerTakesUpTheMouse) {
+  struct Moves {
+    const char* name;
+    std::vector<engine::Vec2> to;
+    bool byUser;
+    D device;
+  } cases[] = {
+      {"a move across the window", {{400, 300}}, true, D::Mouse},
+      {"a nudge of a pixel or two", {{101, 101}}, true, D::Keyboard},
+      {"small moves that add up", {{102, 100}, {104, 100}, {106, 100}}, true, D::Mouse},
+      {"the window moving under a parked pointer", {{460, 380}, {470, 390}}, false, D::Keyboard},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputState in;
+    in.MoveMouse({100, 100});
+    in.PressKey(Key::Return);  // the keyboard is in use
+    for (engine::Vec2 p : c.to) in.MoveMouse(p, c.byUser);
+    EXPECT_EQ(in.LastDevice(), c.device);
+    EXPECT_EQ(in.MousePosition().x, c.to.back().x) << "the pointer is where it is, all the same";
+  }
+  // After the window has moved, the pointer's new place is where its moves count from.
+  InputState in;
+  in.PressKey(Key::Return);
+  in.MoveMouse({500, 500}, false);
+  in.MoveMouse({502, 501});
+  EXPECT_EQ(in.LastDevice(), D::Keyboard);
+}
+
+TEST(InputState, AKeyOrButtonTheGameHasNoUseForSaysTheDeviceAndIsNobodysPress) {
+  for (D d : {D::Keyboard, D::Mouse, D::Pad}) {
+    SCOPED_TRACE(engine::DeviceName(d));
+    InputState in;
+    InputActions act;
+    in.PressOtherInput(d);
+    in.BeginFrame();
+    act.BeginFrame(in, {1280, 720});
+    EXPECT_TRUE(in.AnyInputThisFrame()) << "it wakes a paused game";
+    EXPECT_EQ(in.LastDevice(), d);
+    EXPECT_FALSE(act.Confirm() || act.Hold() || act.Escape() || act.StepLeft() || act.StepRight() ||
+                 act.FocusMove() != 0);
+  }
+}
+
 }  // namespace

@@ -434,6 +434,38 @@ class UiPointer : public ::testing::Test {
   engine::Image* panel;
 };
 
+TEST_F(UiPointer, AButtonTakesPressesAndTheFocusOnlyWhileItCanBeSeenOnTheScreen) {
+  // The button covers the screen, as an invisible hit area once did over the story.
+  struct Case {
+    const char* name;
+    float alpha;
+    Vec2 size, at;
+    bool seen;
+  } cases[] = {
+      {"shown, over the screen", 1, {1920, 1080}, {0, 0}, true},
+      {"faint but there", 0.2f, {1920, 1080}, {0, 0}, true},
+      {"fully transparent", 0, {1920, 1080}, {0, 0}, false},
+      {"all but transparent", 0.01f, {1920, 1080}, {0, 0}, false},
+      {"of no width", 1, {0, 100}, {0, 0}, false},
+      {"of no size at all", 1, {0, 0}, {0, 0}, false},
+      {"off the screen", 1, {200, 100}, {2200, 0}, false},
+      {"half on the screen", 1, {200, 100}, {1000, 0}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    image->CrossFadeAlpha(c.alpha, 0);
+    image->size = c.size;
+    image->Object().localPosition = {c.at.x, c.at.y, 0};
+    t.Step();
+    EXPECT_EQ(button->Seen(), c.seen);
+    EXPECT_EQ(button->CanTakeFocus(), c.seen && c.alpha > 0.5f);
+    const int before = counter->hits;
+    // Where the button is, or the middle of the screen for one of no size.
+    Tap(c.size.x > 0 ? Vec2{std::min(c.at.x, 900.0f), c.at.y} : Vec2{0, 0});
+    EXPECT_EQ(counter->hits - before, c.seen ? 1 : 0);
+  }
+}
+
 TEST_F(UiPointer, APressOnAShownButtonIsThatButtonsAloneAndNoStep) {
   struct Case {
     const char* name;
@@ -461,6 +493,9 @@ TEST_F(UiPointer, APressOnAShownButtonIsThatButtonsAloneAndNoStep) {
     image->CrossFadeAlpha(c.alpha, 0);
     panel->Object().SetActive(c.panel != Case::kNoPanel);
     menu->enabled = c.panel == Case::kMenu;
+    // A menu holds presses while it is there to be seen; a plain panel catches them seen
+    // or not.
+    panel->CrossFadeAlpha(c.panel == Case::kMenu ? 1 : 0, 0);
     bool claimed = false, stepped = false;
     if (c.touch)
       t.Input().TouchDown(7, WindowPixel(c.at));

@@ -299,6 +299,26 @@ TEST_F(VizerTest, VizerSoundReplacesWhatPlays) {
   EXPECT_TRUE(source->IsPlaying());
 }
 
+TEST_F(VizerTest, HerOneOffSoundsAreNotCutByTheNextStep) {
+  engine::AudioSource* steps = w.vizer->audioSourceFootsteps;
+  // Without a source of their own they play where her steps do, as before.
+  w.vizer->PlayEffect(w.vizer->benchOff);
+  EXPECT_EQ(steps->clip, w.vizer->benchOff);
+  EXPECT_TRUE(steps->IsPlaying());
+
+  engine::AudioSource* effects =
+      w.Scene().AddComponent<engine::AudioSource>(w.Scene().CreateObject("Effects", w.vizerObj));
+  w.vizer->audioSourceEffects = effects;
+  for (engine::AudioClip* clip : {w.vizer->benchOff, w.vizer->swingsOn, w.vizer->swingsOff}) {
+    w.vizer->PlayEffect(clip);
+    w.vizer->StartWalking(0);
+    w.vizer->VizerSound(w.vizer->swings1);
+    EXPECT_EQ(effects->clip, clip);
+    EXPECT_TRUE(effects->IsPlaying());
+    EXPECT_EQ(steps->clip, w.vizer->swings1);
+  }
+}
+
 TEST_F(VizerTest, GoingBackFollowsANegativeSpeed) {
   w.vizer->currentSpeed = -0.6f;
   w.te.Step();

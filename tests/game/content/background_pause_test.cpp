@@ -148,4 +148,64 @@ TEST_F(BackgroundPause, HeadlessRunsNeverPause) {
   EXPECT_GT(t->Now(), now);
 }
 
+TEST_F(BackgroundPause, AnyKeyButtonTouchOrPadButtonGoesOnAndTheCardSpeaksToTheDevice) {
+  struct Case {
+    const char* name;
+    void (*use)(engine::InputState&);  // the device in use before the pause
+    const char* words;
+    SDL_Keycode wakeKey;  // through SDL's events; 0: wake below
+    void (*wake)(engine::InputState&);
+  } cases[] = {
+      {"Shift, after the keys", [](engine::InputState& in) { in.PressKey(engine::Key::Down); },
+       "press any key to go on", SDLK_LSHIFT, nullptr},
+      {"a letter, after the keys", [](engine::InputState& in) { in.PressKey(engine::Key::Down); },
+       "press any key to go on", SDLK_k, nullptr},
+      {"a tap, after a touch",
+       [](engine::InputState& in) {
+         in.TouchDown(1, {300, 300});
+       },
+       "tap to go on", 0,
+       [](engine::InputState& in) {
+         in.TouchDown(2, {500, 500});
+       }},
+      {"a click, after the mouse",
+       [](engine::InputState& in) {
+         in.MoveMouse({400, 300});
+       },
+       "click to go on", 0,
+       [](engine::InputState& in) { in.PressMouseButton(engine::kSecondaryButton); }},
+      {"the pad's Back, after the pad",
+       [](engine::InputState& in) { in.PressPadButton(0, engine::PadButton::DpadDown); },
+       "press any button to go on", 0,
+       [](engine::InputState& in) { in.PressPadButton(0, engine::PadButton::Back); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = StoryAtALine();
+    c.use(t->Input());
+    t->Step();
+    t->Input().ReleaseAll();
+    t->Step();
+    t->GetEngine().Config().headless = false;
+    SendWindowEvent(*t, SDL_WINDOWEVENT_FOCUS_LOST);
+    t->GetEngine().Config().headless = true;
+    ASSERT_TRUE(t->GetEngine().Paused());
+    auto* card = t->GetScene().Find<engine::PauseCard>();
+    ASSERT_NE(card->hint, nullptr);
+    EXPECT_EQ(card->hint->text, c.words);
+    t->Step(30);
+    if (c.wakeKey != 0) {
+      SDL_Event e{};
+      e.type = SDL_KEYDOWN;
+      e.key.keysym.sym = c.wakeKey;
+      SDL_PushEvent(&e);
+      platform->PumpEvents(t->Input());
+    } else {
+      c.wake(t->Input());
+    }
+    t->Step();
+    EXPECT_FALSE(t->GetEngine().Paused());
+  }
+}
+
 }  // namespace

@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene.h"
 #include "engine/text/text_label.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/ui.h"
 #include "game/audio_camera/music_player.h"
+#include "game/dialogue/choice.h"
 #include "game/dialogue/dialogue.h"
 #include "game/frontend/line_history.h"
 #include "game/frontend/menu_logic.h"
@@ -89,6 +93,8 @@ TEST_F(Panels, EveryOptionsRowChangesWhatTheGameUses) {
        [](const engine::EngineConfig& c) { return c.textSpeed == engine::TextSpeed::Fast; }},
       {"OptionsHoldFree", "Hold-free: on",
        [](const engine::EngineConfig& c) { return c.holdFree; }},
+      {"OptionsWalkAssist", "Walk assist: on",
+       [](const engine::EngineConfig& c) { return c.walkAssist; }},
       {"OptionsFullscreen", "Fullscreen: on",
        [](const engine::EngineConfig& c) { return c.fullscreen; }},
   };
@@ -228,6 +234,153 @@ TEST_F(Panels, ATouchAloneOpensTheHistoryFromTheEscapeMenuAndClosesItAgain) {
   tap("HistoryBack");
   EXPECT_FALSE(history->IsOpen()) << "a touch screen has no wheel or key to close it";
   EXPECT_TRUE(menu->exitMenu->ActiveSelf()) << "the escape menu is where the player left it";
+}
+
+TEST_F(Panels, TheHistoryScrollsByKeysAndPadAndKeepsThePlayersAnswers) {
+  BeginAndWaitForALine();
+  auto* history = S().Find<game::LineHistory>();
+  history->entries.clear();
+  for (int i = 0; i < 30; ++i) history->Add("Ridavid", "Line " + std::to_string(i) + ".");
+  const int page = history->linesShown - 1;
+  struct Case {
+    const char* name;
+    std::vector<engine::Key> keys;
+    std::vector<engine::PadButton> pads;
+    int scrollBack;
+  } cases[] = {
+      {"Up", {engine::Key::Up}, {}, 1},
+      {"Up, Up, Down", {engine::Key::Up, engine::Key::Up, engine::Key::Down}, {}, 1},
+      {"Down at the newest line", {engine::Key::Down}, {}, 0},
+      {"Page Up", {engine::Key::PageUp}, {}, page},
+      {"Page Up twice, Page Down",
+       {engine::Key::PageUp, engine::Key::PageUp, engine::Key::PageDown},
+       {},
+       page},
+      {"Home", {engine::Key::Home}, {}, 29},
+      {"Home, End", {engine::Key::Home, engine::Key::End}, {}, 0},
+      {"the d-pad up twice", {}, {engine::PadButton::DpadUp, engine::PadButton::DpadUp}, 2},
+      {"the d-pad up and down", {}, {engine::PadButton::DpadUp, engine::PadButton::DpadDown}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Key(engine::Key::H);
+    ASSERT_TRUE(history->IsOpen());
+    for (engine::Key k : c.keys) Key(k);
+    for (engine::PadButton b : c.pads) {
+      t.Input().PressPadButton(0, b);
+      t.Step();
+      t.Input().ReleasePadButton(0, b);
+      t.Step();
+    }
+    EXPECT_EQ(history->scrollBack, c.scrollBack);
+    EXPECT_TRUE(history->IsOpen());
+    Key(engine::Key::H);
+  }
+
+  // The answer the player picks joins the lines, as theirs.
+  auto* d = S().Find<game::Dialogue>();
+  ASSERT_TRUE(t.RunUntil([&] { return d->questionUp && !d->inUse.choices[0]->fadeIn; }, 30));
+  const std::string first = d->inUse.choices[0]->choiceText->text;
+  ASSERT_FALSE(first.empty());
+  Key(engine::Key::Alpha1);
+  ASSERT_FALSE(d->questionUp);
+  ASSERT_FALSE(history->entries.empty());
+  const auto& answer = history->entries.back().answer
+                           ? history->entries.back()
+                           : history->entries[history->entries.size() - 2];
+  EXPECT_TRUE(answer.answer);
+  EXPECT_EQ(answer.text, first);
+  Key(engine::Key::H);
+  EXPECT_NE(S().FindObject("HistoryList")
+                ->GetComponent<engine::TextLabel>()
+                ->text.find("You chose: " + first),
+            std::string::npos);
+}
+
+TEST_F(Panels, EveryOptionsRowMovesBothWaysByEachDevice) {
+  auto* options = S().Find<game::OptionsMenu>();
+  Click("OptionsButton");
+  ASSERT_TRUE(options->IsOpen());
+  auto& c = t.GetEngine().Config();
+  auto* focus = t.GetEngine().GetSystem<engine::FocusSystem>();
+  // Puts the keyboard's focus on a row.
+  auto focusOn = [&](const std::string& row) {
+    auto* b = S().FindObject(row)->GetComponent<engine::Button>();
+    for (int i = 0; i < 12 && focus->Focused() != b; ++i) Key(engine::Key::Down);
+    ASSERT_EQ(focus->Focused(), b) << row;
+  };
+  auto pointAt = [&](const std::string& row) {
+    t.Input().MoveMouse(S().FindObject(row)->GetComponent<engine::Button>()->FocusPosition());
+    t.Step();
+  };
+  struct Case {
+    const char* name;
+    const char* row;
+    std::function<void()> act;
+    std::function<bool()> now;
+  } cases[] = {
+      {"Right on the music at full: it stays full", "OptionsMusic",
+       [&] { Key(engine::Key::Right); }, [&] { return c.musicVolume == 1; }},
+      {"Left, Left, Right on the music", "OptionsMusic",
+       [&] {
+         Key(engine::Key::Left);
+         Key(engine::Key::Left);
+         Key(engine::Key::Right);
+       },
+       [&] { return c.musicVolume == 0.75f; }},
+      {"Right, Right, Right on the text size: up to the largest", "OptionsTextSize",
+       [&] {
+         for (int i = 0; i < 3; ++i) Key(engine::Key::Right);
+       },
+       [&] { return c.textSize == engine::TextSize::Largest; }},
+      {"Left on the text speed: slower", "OptionsTextSpeed", [&] { Key(engine::Key::Left); },
+       [&] { return c.textSpeed == engine::TextSpeed::Slow; }},
+      {"the d-pad right on the text speed: faster", "OptionsTextSpeed",
+       [&] {
+         t.Input().PressPadButton(0, engine::PadButton::DpadRight);
+         t.Step();
+         t.Input().ReleasePadButton(0, engine::PadButton::DpadRight);
+         t.Step();
+       },
+       [&] { return c.textSpeed == engine::TextSpeed::Fast; }},
+      {"Left on the walk assist: on", "OptionsWalkAssist", [&] { Key(engine::Key::Left); },
+       [&] { return c.walkAssist; }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    c = engine::EngineConfig{};
+    focusOn(k.row);
+    k.act();
+    EXPECT_TRUE(k.now());
+    const engine::InputActions& act = t.GetEngine().Actions();
+    EXPECT_FALSE(act.StepLeft() || act.StepRight());
+  }
+  // The mouse: the wheel and a right click on the row under the pointer.
+  c = engine::EngineConfig{};
+  pointAt("OptionsVoices");
+  t.Input().ScrollWheel(-1);
+  t.Step();
+  EXPECT_FLOAT_EQ(c.voiceVolume, 0.75f) << "the wheel down: quieter";
+  t.Input().ScrollWheel(1);
+  t.Step();
+  EXPECT_FLOAT_EQ(c.voiceVolume, 1.0f) << "the wheel up: louder";
+  Click("OptionsVoices");
+  EXPECT_FLOAT_EQ(c.voiceVolume, 0.75f) << "a click: quieter, as before";
+  pointAt("OptionsVoices");
+  t.Input().PressMouseButton(engine::kSecondaryButton);
+  t.Step();
+  t.Input().ReleaseMouseButton(engine::kSecondaryButton);
+  t.Step();
+  EXPECT_FLOAT_EQ(c.voiceVolume, 1.0f) << "a right click: the other way";
+  pointAt("OptionsTextSize");
+  t.Input().PressMouseButton(engine::kSecondaryButton);
+  t.Step();
+  t.Input().ReleaseMouseButton(engine::kSecondaryButton);
+  t.Step();
+  EXPECT_EQ(c.textSize, engine::TextSize::Normal)
+      << "a right click on the size: smaller, down to normal";
+  Click("OptionsTextSize");
+  EXPECT_EQ(c.textSize, engine::TextSize::Large) << "a click: larger, as before";
 }
 
 }  // namespace

@@ -545,4 +545,82 @@ TEST(ShoesUIPanels, FadesInAndOutOverTheirTimes) {
   }
 }
 
+// --- the walk assist ---
+
+TEST(ShoesWalkAssist, HoldingOneInputWalksAtTheStepsOwnPaceOnlyWithTheAssist) {
+  struct Case {
+    const char* name;
+    void (*hold)(engine::InputState&);
+    void (*letGo)(engine::InputState&);
+    bool assist;
+    std::vector<std::string> expected;  // steps (by foot) and stops, with their times
+  } cases[] = {
+      {"the right arrow held",
+       [](engine::InputState& in) { in.PressKey(engine::Key::Right); },
+       [](engine::InputState& in) { in.ReleaseKey(engine::Key::Right); },
+       true,
+       {At(0.25, "R"), At(1.75, "L"), At(3.25, "R"), At(4.75, "L"), At(6.25, "stop")}},
+      {"the left arrow held",
+       [](engine::InputState& in) { in.PressKey(engine::Key::Left); },
+       [](engine::InputState& in) { in.ReleaseKey(engine::Key::Left); },
+       true,
+       {At(0.25, "L"), At(1.75, "R"), At(3.25, "L"), At(4.75, "R"), At(6.25, "stop")}},
+      {"the d-pad held right",
+       [](engine::InputState& in) { in.PressPadButton(0, engine::PadButton::DpadRight); },
+       [](engine::InputState& in) { in.ReleasePadButton(0, engine::PadButton::DpadRight); },
+       true,
+       {At(0.25, "R"), At(1.75, "L"), At(3.25, "R"), At(4.75, "L"), At(6.25, "stop")}},
+      {"a finger held on the right half",
+       [](engine::InputState& in) {
+         in.TouchDown(1, {kMiddle + 200, 200});
+       },
+       [](engine::InputState& in) { in.TouchUp(1); },
+       true,
+       {At(0.25, "R"), At(1.75, "L"), At(3.25, "R"), At(4.75, "L"), At(6.25, "stop")}},
+      {"the mouse's button held on the left half",
+       [](engine::InputState& in) {
+         in.MoveMouse({100, 200});
+         in.PressMouseButton(engine::kPrimaryButton);
+       },
+       [](engine::InputState& in) { in.ReleaseMouseButton(engine::kPrimaryButton); },
+       true,
+       {At(0.25, "L"), At(1.75, "R"), At(3.25, "L"), At(4.75, "R"), At(6.25, "stop")}},
+      {"Return held, which is no step press of its own",
+       [](engine::InputState& in) { in.PressKey(engine::Key::Return); },
+       [](engine::InputState& in) { in.ReleaseKey(engine::Key::Return); },
+       true,
+       {At(0.25, "R"), At(1.75, "L"), At(3.25, "R"), At(4.75, "L"), At(6.25, "stop")}},
+      {"the right arrow held, without the assist",
+       [](engine::InputState& in) { in.PressKey(engine::Key::Right); },
+       [](engine::InputState& in) { in.ReleaseKey(engine::Key::Right); },
+       false,
+       {At(0.25, "R"), At(1.75, "stop")}},
+      {"Return held, without the assist",
+       [](engine::InputState& in) { in.PressKey(engine::Key::Return); },
+       [](engine::InputState& in) { in.ReleaseKey(engine::Key::Return); },
+       false,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShoesWorld w;
+    w.BuildAndStart();
+    w.te.GetEngine().Config().walkAssist = c.assist;
+    auto& in = w.te.Input();
+    std::vector<std::string> out;
+    bool walking = w.vizer->isWalking;
+    for (int k = 1; k <= 7 * 64; ++k) {
+      const double t = k * static_cast<double>(kDt);
+      if (k == 16) c.hold(in);
+      if (k == 5 * 64) c.letGo(in);
+      w.te.Step();
+      if (walking && !w.vizer->isWalking) out.push_back(At(t, "stop"));
+      if (w.shoes->walkingTimer == w.shoes->defaultStepTime)
+        out.push_back(At(t, w.vizer->audioSourceFootsteps->clip == w.vizer->leftStep ? "L" : "R"));
+      walking = w.vizer->isWalking;
+    }
+    EXPECT_EQ(out, c.expected);
+  }
+}
+
 }  // namespace
