@@ -26,8 +26,10 @@
 #include "engine/core/system_registry.h"
 #include "engine/core/utf8.h"
 #include "engine/platform/file_table.h"
+#include "engine/platform/preferred_languages.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/render_system.h"
+#include "engine/text/language.h"
 #include "game/game.h"
 
 namespace {
@@ -113,6 +115,25 @@ int main(int argc, char** argv) {
   app::FollowArrivals(engine.GetAssets());  // the page brings the sounds while the game plays
 #endif
   if (options.debug) engine.Overrides().push_back({"MenuLogic", "inDebug", "true"});
+
+  // The texts' language: the switch's, else the one the system prefers (the locale on a
+  // desktop, the browser's language on a page), else English. Nothing of it is kept.
+  try {
+    const auto& listed = engine::Languages(engine);
+    const std::string code = options.language.empty()
+                                 ? engine::MatchLanguage(listed, engine::PreferredLanguages())
+                                 : options.language;
+    if (!engine::SetLanguage(engine, code)) {
+      std::string codes;
+      for (const auto& l : listed) codes += (codes.empty() ? "" : ", ") + l.code;
+      std::fprintf(stderr, "--language %s: the game has no such language (it has %s)\n%s",
+                   code.c_str(), codes.c_str(), app::Usage().c_str());
+      return 2;
+    }
+  } catch (const engine::LoadError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
 
   engine::RegisterBuiltins(engine::Registries::Global());
   game::Register(engine::Registries::Global());

@@ -111,6 +111,8 @@ std::string Usage() {
          "  --text-size S           normal, large or largest: bubbles and prompts\n"
          "  --text-speed S          slow, normal or fast typing of the lines\n"
          "  --hold-free             a hold completes with one press, no holding\n"
+         "  --language CODE         en, de or ja: the language of the texts (default: the\n"
+         "                          system's own, else English); the voices stay English\n"
          "  --walk-assist           holding one step input walks, no alternating\n"
          "  --scene NAME            start another scene (\"Promo\")\n"
          "  --assets DIR            look for data in DIR first (repeatable)\n";
@@ -223,6 +225,9 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
       if (!std::filesystem::is_directory(engine::FsPath(dir), ec))
         return "--assets " + dir + ": there is no such folder";
       o.assetDirs.push_back(dir);
+    } else if (name == "--language") {
+      if (!value(o.language) || o.language.empty())
+        return "--language needs a language's code (en, de, ja)";
     } else if (name == "--scene") {
       if (!value(o.scene) || o.scene.empty()) return "--scene needs a scene name";
     } else if (name == "--screenshot-at") {

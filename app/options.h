@@ -15,6 +15,8 @@ struct Options {
   double seconds = -1;  // quit after this many game seconds (-1: never)
   std::string tracePath;
   std::string scene = "1";
+  // --language CODE: the language the texts are shown in; "" for the system's own.
+  std::string language;
   std::string autoplay;  // "", "keys", "mouse", "touch" or "pad"
   int loops = 1;
   // --idle: the story player does nothing at each wait until the game shows what to do.

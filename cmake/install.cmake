@@ -59,9 +59,22 @@ set(packaging_out ${CMAKE_BINARY_DIR}/packaging)
 set(GAME_MAN_DATADIR ${CMAKE_INSTALL_PREFIX}/${GAME_INSTALL_DATADIR})
 set(GAME_FULL_BINDIR ${CMAKE_INSTALL_PREFIX}/${GAME_INSTALL_BINDIR})
 configure_file(${CMAKE_SOURCE_DIR}/packaging/longwayhome.desktop.in
-               ${packaging_out}/${GAME_APP_ID}.desktop @ONLY)
+               ${packaging_out}/english/${GAME_APP_ID}.desktop @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/longwayhome.metainfo.xml.in
-               ${packaging_out}/${GAME_APP_ID}.metainfo.xml @ONLY)
+               ${packaging_out}/english/${GAME_APP_ID}.metainfo.xml @ONLY)
+# The desktop entry and the AppStream data carry their translated fields too (Name[de]=,
+# <name xml:lang="ja">), merged from the translators' files as gettext merges them.
+file(GLOB packaging_po CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/*.po)
+add_custom_command(OUTPUT ${packaging_out}/${GAME_APP_ID}.desktop
+  COMMAND msgfmt --desktop --template=${packaging_out}/english/${GAME_APP_ID}.desktop
+          -d ${CMAKE_SOURCE_DIR}/po -o ${packaging_out}/${GAME_APP_ID}.desktop
+  DEPENDS ${packaging_out}/english/${GAME_APP_ID}.desktop ${packaging_po} ${CMAKE_SOURCE_DIR}/po/LINGUAS
+  COMMENT "Translating the desktop entry")
+add_custom_command(OUTPUT ${packaging_out}/${GAME_APP_ID}.metainfo.xml
+  COMMAND msgfmt --xml --template=${packaging_out}/english/${GAME_APP_ID}.metainfo.xml
+          -d ${CMAKE_SOURCE_DIR}/po -o ${packaging_out}/${GAME_APP_ID}.metainfo.xml
+  DEPENDS ${packaging_out}/english/${GAME_APP_ID}.metainfo.xml ${packaging_po} ${CMAKE_SOURCE_DIR}/po/LINGUAS
+  COMMENT "Translating the AppStream data")
 configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${packaging_out}/copyright @ONLY)
 
 # Icons at the sizes desktops look for, drawn from the logo by the game's own SVG loader.
@@ -114,8 +127,9 @@ add_custom_command(OUTPUT ${screenshot_outputs}
   COMMENT "Taking the store's screenshots")
 add_custom_target(install_files ALL
   DEPENDS ${icon_outputs} ${packaging_out}/longwayhome.6.gz ${packaging_out}/changelog.gz
+          ${packaging_out}/${GAME_APP_ID}.desktop ${packaging_out}/${GAME_APP_ID}.metainfo.xml
           ${screenshot_outputs})
-foreach(assets voices audio_assets character_art)
+foreach(assets voices audio_assets character_art translations)
   if(TARGET ${assets})
     add_dependencies(install_files ${assets})
   endif()
@@ -154,7 +168,7 @@ endif()
 
 # Everything a release installs, for scripts/package to build without the tests and tools.
 add_custom_target(game_release DEPENDS longwayhome install_files)
-foreach(assets voices audio_assets character_art)
+foreach(assets voices audio_assets character_art translations)
   if(TARGET ${assets})
     add_dependencies(game_release ${assets})
   endif()

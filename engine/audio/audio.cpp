@@ -498,14 +498,33 @@ void AudioSource::Fields(FieldVisitor& f) {
   volume_ = UnitVolume(volume_);
   f("loop", loop);
   f("playOnAwake", playOnAwake);
-  f("channel", channel);
+  // The scene's word, turned into the channel once here rather than compared at every mix.
+  // clang-format off
+  static constexpr std::pair<MixChannel, const char*> kChannelWords[] = {
+      {MixChannel::Sfx,   "sfx"},
+      {MixChannel::Music, "music"},
+      {MixChannel::Voice, "voice"},
+  };
+  // clang-format on
+  std::string word;
+  for (const auto& [c, w] : kChannelWords)
+    if (c == channel) word = w;
+  f("channel", word);
+  unknownChannel_.clear();
+  bool known = false;
+  for (const auto& [c, w] : kChannelWords)
+    if (word == w) channel = c, known = true;
+  if (!known) {
+    channel = MixChannel::Sfx;
+    unknownChannel_ = word;
+  }
   f("fadeSeconds", fadeSeconds);
   if (!(fadeSeconds >= 0)) fadeSeconds = 0;  // NaN too
 }
 
 void AudioSource::Awake() {
-  if (channel != "music" && channel != "voice" && channel != "sfx")
-    Log("AudioSource on " + Object().name + ": unknown channel \"" + channel +
+  if (!unknownChannel_.empty())
+    Log("AudioSource on " + Object().name + ": unknown channel \"" + unknownChannel_ +
         "\" (music, voice or sfx); it plays as sfx");
   if (playOnAwake) Play();
 }

@@ -127,14 +127,16 @@ class AudioClip {
   mutable std::vector<long long> wanted_, asked_;  // Want()'s scratch, kept to spare allocations
 };
 
+// Which command-line volume applies to a source; the scene writes "sfx", "music" or "voice".
+enum class MixChannel : std::uint8_t { Sfx, Music, Voice };
+
 class AudioSource : public Component {
  public:
   // Putting another clip here stops the source and rewinds it, as a new record would.
   AudioClip* clip = nullptr;
   bool loop = false;
   bool playOnAwake = false;
-  // Which command-line volume applies: "music", "voice" or "sfx".
-  std::string channel = "sfx";
+  MixChannel channel = MixChannel::Sfx;
   // A change of volume is heard as a ramp over fadeSeconds rather than within the frame: music
   // set to silence at once dies away instead of stopping dead. Volume() is the value set, at
   // once; a slow fade of the volume is heard as it is, that much later. 0 keeps the one-frame
@@ -168,6 +170,8 @@ class AudioSource : public Component {
   // Forgets the position and stops when the clip was changed behind the source's back.
   void FollowClip();
 
+  // The scene's word for a channel it does not have, told once the source wakes.
+  std::string unknownChannel_;
   float volume_ = 1;
   bool playing_ = false;
   double position_ = 0;                      // frames into positionClip_

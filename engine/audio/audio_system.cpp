@@ -237,9 +237,9 @@ float AudioSystem::GainOf(const AudioSource& s) const {
   if (c.mute) return 0;
   auto unit = [](float v) { return v >= 0 ? std::min(v, 1.0f) : 0.0f; };
   float channel = 1;
-  if (s.channel == "music")
+  if (s.channel == MixChannel::Music)
     channel = unit(c.musicVolume);
-  else if (s.channel == "voice")
+  else if (s.channel == MixChannel::Voice)
     channel = unit(c.voiceVolume);
   else
     channel = unit(c.effectsVolume);
@@ -291,11 +291,11 @@ void AudioSystem::AfterUpdate(Scene&, float dt) {
       }
       s->heardGain_ = gain;
       if (gain == 0 && from == 0) continue;
-      if (s->channel == "voice" && gain > 0) voiceHeard = true;
+      if (s->channel == MixChannel::Voice && gain > 0) voiceHeard = true;
       double pos = s->PositionFrames() + skipSeconds * s->clip->SampleRate();
-      auto& list = s->channel == "music"   ? musicVoices_
-                   : s->channel == "voice" ? speechVoices_
-                                           : voices_;
+      auto& list = s->channel == MixChannel::Music   ? musicVoices_
+                   : s->channel == MixChannel::Voice ? speechVoices_
+                                                     : voices_;
       list.push_back({s->clip, pos, s->loop, from, gain});
     }
     KeepStreamsAhead();

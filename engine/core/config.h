@@ -1,6 +1,7 @@
 #pragma once
 // How the engine was started: the command line's switches as the systems need them.
-// Nothing here is stored anywhere.
+// The engine keeps it for the run (Engine::Config()); none of it is written anywhere, so
+// the next start begins from the command line again.
 
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ struct EngineConfig {
   TextSpeed textSpeed = TextSpeed::Normal;
   // A hold completes with one press: the circle fills by itself after it.
   bool holdFree = false;
+  // The code of the language the texts are shown in ("de"); "" for English. Nothing keeps it
+  // after the run: the next one starts from the switch or the system's language again.
+  std::string language;
   // Holding one step input walks: Vizer takes the next step as each one ends, with the
   // right foot, without the player alternating.
   bool walkAssist = false;

@@ -25,8 +25,8 @@ void InputActions::BeginFrame(const InputState& in, Vec2 screenSize) {
 
   // The stick pushed in a direction counts once per push, as a d-pad press does.
   const float sx = in.GetPadAxis(PadAxis::LeftX), sy = in.GetPadAxis(PadAxis::LeftY);
-  const std::array<bool, 4> stick{sx<-kStickPush, sx> kStickPush, sy > kStickPush,
-                                  sy < -kStickPush};
+  const std::array<bool, 4> stick{(sx < -kStickPush), (sx > kStickPush), (sy > kStickPush),
+                                  (sy < -kStickPush)};
   std::array<bool, 4> pushed{};
   for (int i = 0; i < 4; ++i) {
     pushed[i] = stick[i] && !stickBefore_[i];

@@ -11,20 +11,20 @@
 //
 // Which device does what:
 //
-// | action         | keyboard              | mouse                    | touch                 |
-// game controller          |
-// |----------------|-----------------------|--------------------------|-----------------------|--------------------------|
-// | step left/right| Left / Right          | click the left/right half| tap the left/right half|
-// d-pad or stick left/right| | swipe          | Left / Right          | drag with the left button|
-// drag a finger          | d-pad or stick left/right| | hold           | Return, Space (*)     |
-// left button              | one finger             | A                        | | both buttons   |
-// Left and Right held   | left and right, or middle| two fingers            | both shoulders or
-// triggers| | confirm        | Return, Space (*)     | (clicks the button)      | (taps the button)
-// | A                        | | focus          | Up, Down, Tab         | | | d-pad or stick
-// up/down   | | pick answer n  | 1, 2, 3 (*)           |                          | | | | escape
-// menu    | Escape                |                          |                        | Start | |
-// back (close)   |                       |                          |                        | B |
-// | scroll         |                       | wheel                    | drag (see Drag())      | |
+// clang-format off
+// | action          | keyboard            | mouse                   | touch                  | game controller           |
+// |-----------------|---------------------|-------------------------|------------------------|---------------------------|
+// | step left/right | Left / Right        | click the left/right half | tap the left/right half | d-pad or stick left/right |
+// | swipe           | Left / Right        | drag with the left button | drag a finger        | d-pad or stick left/right |
+// | hold            | Return, Space (*)   | left button             | one finger             | A                         |
+// | both buttons    | Left and Right held | left and right, or middle | two fingers          | both shoulders or triggers |
+// | confirm         | Return, Space (*)   | (clicks the button)     | (taps the button)      | A                         |
+// | focus           | Up, Down, Tab       |                         |                        | d-pad or stick up/down    |
+// | pick answer n   | 1, 2, 3 (*)         |                         |                        |                           |
+// | escape menu     | Escape              |                         |                        | Start                     |
+// | back (close)    |                     |                         |                        | B                         |
+// | scroll          |                     | wheel                   | drag (see Drag())      |                           |
+// clang-format on
 //
 // (*) In debug mode Space and the number row keep their debug meaning (SetDebugKeys).
 //

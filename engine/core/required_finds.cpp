@@ -6,8 +6,8 @@ namespace engine {
 
 std::vector<std::string> Collaborators::Missing() const {
   std::vector<std::string> names;
-  for (const std::type_info* t : missing_)
-    names.push_back(ComponentRegistry::Instance().NameOf(*t));
+  for (const auto& [type, foundAs] : missing_)
+    names.push_back(type ? ComponentRegistry::Instance().NameOf(*type) : foundAs);
   return names;
 }
 

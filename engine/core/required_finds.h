@@ -7,11 +7,21 @@
 // The scene load asks every component of the scene once all its objects are made and their
 // fields read, before anything wakes: a scene that holds no T for a Need<T>() does not load,
 // and the error names the file, the line of the component, its object and the type missing.
+// Named with the member that keeps it, the collaborator is also handed over then, and again
+// as the component wakes (a scene built in code has no load), so that no Start finds it
+// late and no use guards against it:
+//
+//   void Ridavid::RequireFound(engine::Collaborators& need) const {
+//     need.Need(&Ridavid::dialogue);  // a TalkView* member
+//   }
 // A find that a scene may leave out on purpose is not named here; the code that makes it
-// tests the result.
+// tests the result. T may be a face that a component of a floor above puts on (a class
+// with virtual functions beside Component): it then says by `kFoundAs` which component
+// the scene must hold, for the error.
 
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -23,11 +33,29 @@ class Component;
 class Collaborators {
  public:
   explicit Collaborators(const Scene& scene) : scene_(scene) {}
+  // Hands what is found to `self`'s members as well.
+  Collaborators(const Scene& scene, Component* self) : scene_(scene), self_(self) {}
 
   // The component cannot work without the scene's T.
   template <class T>
   void Need() {
-    if (!Has<T>()) missing_.push_back(&typeid(T));
+    if (Has<T>()) return;
+    if constexpr (requires { T::kFoundAs; })
+      missing_.push_back({nullptr, T::kFoundAs});
+    else
+      missing_.push_back({&typeid(T), nullptr});
+  }
+  // The same, and the scene's T goes into the member.
+  template <class T, class C>
+  void Need(T* C::*member) {
+    Need<T>();
+    Maybe(member);
+  }
+  // A collaborator the scene may leave out on purpose (say why beside the call): the member
+  // is the scene's T, or nullptr, and the code that uses it tests it.
+  template <class T, class C>
+  void Maybe(T* C::*member) {
+    if (self_) static_cast<C*>(self_)->*member = scene_.Find<T>();
   }
   // Whether the scene holds a T: for a need that comes only with another collaborator.
   template <class T>
@@ -39,7 +67,9 @@ class Collaborators {
 
  private:
   const Scene& scene_;
-  std::vector<const std::type_info*> missing_;
+  Component* self_ = nullptr;
+  // The type by its registered name, or the name a face gives.
+  std::vector<std::pair<const std::type_info*, const char*>> missing_;
 };
 
 // The collaborators c needs that its scene lacks, by registered type name; for a component

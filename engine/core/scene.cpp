@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
+#include "engine/core/required_finds.h"
 
 namespace engine {
 namespace {
@@ -161,6 +162,10 @@ Component* Scene::AddComponent(SceneObject* o, const std::string& typeName) {
 void Scene::Wake(Component* c) {
   if (c->awoken_) return;
   c->awoken_ = true;
+  // The collaborators the component keeps, from the scene as it is now (the load has handed
+  // them over already; a scene built in code has had no load).
+  Collaborators found(*this, c);
+  c->RequireFound(found);
   c->Awake();
 }
 

@@ -354,7 +354,7 @@ class Loader {
   // it is first used, deep in the story, or never; the load says it before anything wakes.
   void CheckCollaborators() const {
     for (const auto& p : pending_) {
-      Collaborators need(*scene_);
+      Collaborators need(*scene_, p.component);
       p.component->RequireFound(need);
       const std::vector<std::string> missing = need.Missing();
       if (missing.empty()) continue;

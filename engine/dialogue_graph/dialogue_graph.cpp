@@ -12,6 +12,17 @@
 #include "engine/core/utf8.h"
 
 namespace engine {
+
+std::string LineId(const std::string& graph, const DialogueNode& node, size_t line) {
+  std::string id = graph + " " + std::to_string(node.number);
+  if (node.IsQuestion()) id += " line " + std::to_string(line + 1);
+  return id;
+}
+
+std::string ButtonId(const std::string& graph, const DialogueNode& node, size_t button) {
+  return graph + " " + std::to_string(node.number) + " button " + std::to_string(button + 1);
+}
+
 namespace {
 
 constexpr std::string_view kBlank = " \t";

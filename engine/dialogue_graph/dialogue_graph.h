@@ -32,6 +32,13 @@ struct DialogueNode {
   int ButtonCount() const { return lines.size() >= 4 ? 3 : lines.size() >= 2 ? 2 : 0; }
 };
 
+// The stable ids of a node's texts, by which their translations are found: the graph's name
+// and the node's number, and for a question the place of the line or button in it
+// ("Vizer_and_Ridavid 57", "Vizer_and_Ridavid 1 line 2", "Vizer_and_Ridavid 1 button 1";
+// counted from 1). They stay when the words are edited, as node numbers do.
+std::string LineId(const std::string& graph, const DialogueNode& node, size_t line);
+std::string ButtonId(const std::string& graph, const DialogueNode& node, size_t button);
+
 class DialogueGraph {
  public:
   // A line longer than this does not fit a speech bubble, and types for so long that the

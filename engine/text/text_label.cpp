@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/load_error.h"
 #include "engine/core/scene.h"
 #include "engine/render/texture.h"
 #include "engine/text/detail/text_system.h"
+#include "engine/text/language.h"
 
 namespace engine {
 
@@ -37,6 +39,33 @@ std::vector<Char> Parse(const std::string& s) {
 }
 
 bool IsSpace(char32_t c) { return c == ' ' || c == '\t'; }
+
+// Scripts written without spaces between words (Chinese characters, kana, and the
+// punctuation and full-width forms that go with them): a line may break between any two
+// of their characters.
+bool IsCjk(char32_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// Japanese line-breaking rules: closing punctuation, small kana, the prolonged sound mark
+// and the iteration marks never begin a line; opening brackets never end one.
+bool NeverBeginsALine(char32_t c) {
+  static constexpr std::u32string_view kClosing =
+      U"、。，．・：；？！ー〜～…‥）」』】〕〉》〙〗｝］｠〟’”ゝゞヽヾ々"
+      U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ"
+      U"!?.,:;)]}%";
+  return kClosing.find(c) != std::u32string_view::npos;
+}
+bool NeverEndsALine(char32_t c) {
+  static constexpr std::u32string_view kOpening = U"（「『【〔〈《〘〖｛［｟〝‘“([{";
+  return kOpening.find(c) != std::u32string_view::npos;
+}
+// Whether a line may break between two characters that have no space between them.
+bool BreaksBetween(char32_t before, char32_t after) {
+  if (!IsCjk(before) && !IsCjk(after)) return false;
+  return !NeverBeginsALine(after) && !NeverEndsALine(before);
+}
 // Characters that take no room and are never drawn.
 bool IsControl(char32_t c) { return c < 0x20 && c != '\t'; }
 
@@ -101,9 +130,24 @@ void TextLabel::Awake() {
   // Made here rather than on first draw: the engine's systems must not grow while it runs
   // through them.
   Text(GetEngine());
+  LanguageGeneration(GetEngine());
 }
 
-const Font& TextLabel::FontInUse() const { return font ? *font : Text(GetEngine()).DefaultFont(); }
+const Font& TextLabel::FontInUse() const {
+  if (font) return *font;
+  if (Font* own = LanguageFont(GetEngine())) return *own;
+  return Text(GetEngine()).DefaultFont();
+}
+
+const std::string& TextLabel::ShownText() const {
+  const int generation = LanguageGeneration(GetEngine());
+  if (text != shownFor_ || generation != shownGeneration_) {
+    shown_ = Translate(GetEngine(), text);
+    shownFor_ = text;
+    shownGeneration_ = generation;
+  }
+  return shown_;
+}
 
 std::string TextLabel::StripTags(const std::string& s, int* visibleChars) {
   std::u32string plain;
@@ -180,8 +224,11 @@ TextLayout TextLabel::Layout(const std::string& s, Vec2 box) const {
       place(i++);
       continue;
     }
-    int end = i;
-    while (end < n && !IsSpace(chars[end].c) && !IsControl(chars[end].c)) ++end;
+    // A word runs to the next space, or to the next place its script may break.
+    int end = i + 1;
+    while (end < n && !IsSpace(chars[end].c) && !IsControl(chars[end].c) &&
+           !BreaksBetween(chars[end - 1].c, chars[end].c))
+      ++end;
     if (wrap && lineHasWord) {
       // Does the whole word still fit on this line?
       float w = kerningBefore(chars[i].c);
@@ -235,6 +282,7 @@ bool TextLabel::LayoutIsCurrent() const {
 const TextLayout& TextLabel::Layout() const {
   // Comparing what the layout depends on costs a string compare; laying out costs a font
   // lookup and the kerning of every pair, for each label on every frame.
+  const std::string& text = ShownText();
   if (LayoutIsCurrent() && laidOut_.text == text) return layout_;
   int visible = 0;
   std::string plain = StripTags(text, &visible);

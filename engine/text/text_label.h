@@ -108,6 +108,10 @@ class TextLabel : public Graphic {
   };
   bool LayoutIsCurrent() const;
   const Font& FontInUse() const;
+  // The text in the language shown: looked up again when the text or the language changes.
+  const std::string& ShownText() const;
+  mutable std::string shown_, shownFor_;
+  mutable int shownGeneration_ = -1;
   mutable LayoutInputs laidOut_;
   mutable TextLayout layout_;
   mutable bool hasLayout_ = false;

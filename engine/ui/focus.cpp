@@ -17,17 +17,17 @@ void FocusSystem::BeforeUpdate(Scene& scene, float) {
 
   // Open menus that hold the input: only what lies inside one of them may take the focus.
   const bool menuOpen = ModalPanel::AnyOpen(scene);
-  auto inScope = [&](const Component& c) {
-    return !menuOpen || ModalPanel::Holding(scene, c) != nullptr;
+  auto inScope = [&](Focusable* f) {
+    if (!menuOpen) return true;
+    const auto* c = dynamic_cast<const Component*>(f);
+    return c && ModalPanel::Holding(scene, *c) != nullptr;
   };
 
-  std::vector<Focusable*> all;
+  // The scene keeps its focusables by type: no scan of every component each frame.
+  const std::vector<Focusable*> all = scene.FindAll<Focusable>();
   shown_.clear();
-  for (Component* c : scene.AllComponents()) {
-    auto* f = dynamic_cast<Focusable*>(c);
-    if (!f) continue;
-    all.push_back(f);
-    if (!f->CanTakeFocus() || !inScope(*c)) continue;
+  for (Focusable* f : all) {
+    if (!f->CanTakeFocus() || !inScope(f)) continue;
     Vec2 p = f->FocusPosition();
     if (p.x < 0 || p.y < 0 || p.x >= screen.x || p.y >= screen.y) continue;
     // A menu panel over it (the escape menu over the answers) keeps it from the focus.

@@ -141,11 +141,25 @@ bool Graphic::SolidOver(const Texture* t) const {
 void Image::Fields(FieldVisitor& f) {
   Graphic::Fields(f);
   f("sprite", sprite);
-  f("fillMethod", fillMethod);
+  // The scene's word, turned into the mode once here rather than compared at every draw.
+  // clang-format off
+  static constexpr std::pair<FillMethod, const char*> kFillWords[] = {
+      {FillMethod::None,       "none"},
+      {FillMethod::Radial,     "radial"},
+      {FillMethod::Horizontal, "horizontal"},
+  };
+  // clang-format on
+  std::string method;
+  for (const auto& [m, word] : kFillWords)
+    if (m == fillMethod) method = word;
+  f("fillMethod", method);
   f("fillAmount", fillAmount_);
   SetFillAmount(fillAmount_);
-  if (fillMethod != "none" && fillMethod != "radial" && fillMethod != "horizontal")
-    f.Reject("fillMethod", "expected none, radial or horizontal, found \"" + fillMethod + "\"");
+  bool known = false;
+  for (const auto& [m, word] : kFillWords)
+    if (method == word) fillMethod = m, known = true;
+  if (!known)
+    f.Reject("fillMethod", "expected none, radial or horizontal, found \"" + method + "\"");
 }
 
 void Image::Draw(DrawContext& ctx) {
@@ -155,7 +169,7 @@ void Image::Draw(DrawContext& ctx) {
   LocalRect(x, y, w, h);
   Affine2 m = SpaceMatrix();
 
-  if (fillMethod == "horizontal" && fillAmount_ < 1) {
+  if (fillMethod == FillMethod::Horizontal && fillAmount_ < 1) {
     if (fillAmount_ <= 0) return;
     float fw = w * fillAmount_;
     Vec2 corners[4] = {m.Apply({x, y}), m.Apply({x + fw, y}), m.Apply({x + fw, y + h}),
@@ -163,7 +177,7 @@ void Image::Draw(DrawContext& ctx) {
     ctx.Quad(sprite, corners, c, {0, 0}, {fillAmount_, 1});
     return;
   }
-  if (fillMethod == "radial" && fillAmount_ < 1) {
+  if (fillMethod == FillMethod::Radial && fillAmount_ < 1) {
     if (fillAmount_ <= 0) return;
     // A fan around the centre, from straight up clockwise through fillAmount of a turn,
     // through every corner of the rectangle the sweep passes.
@@ -209,7 +223,7 @@ void Image::Draw(DrawContext& ctx) {
 }
 
 bool Image::SolidQuad(Vec2 corners[4]) const {
-  if (fillMethod != "none" && fillAmount_ < 1) return false;
+  if (fillMethod != FillMethod::None && fillAmount_ < 1) return false;
   if (!SolidOver(sprite)) return false;
   Corners(corners);
   return true;

@@ -6,6 +6,7 @@
 // Sections: Canvas · Graphic · Image · RawImage · Button · UiSystem (pointer hits, clicks).
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -87,12 +88,15 @@ class Graphic : public Drawable {
   double fadeStart_ = 0;
 };
 
-// An image with an optional fill: "none", "radial" (clockwise from the top) or "horizontal"
-// (from the left). A missing sprite draws a flat rectangle of the colour.
+// How much of an image a fill amount below 1 draws: all of it, a sweep clockwise from the
+// top, or a band from the left. The scene writes "none", "radial" or "horizontal".
+enum class FillMethod : std::uint8_t { None, Radial, Horizontal };
+
+// An image with an optional fill. A missing sprite draws a flat rectangle of the colour.
 class Image : public Graphic {
  public:
   Texture* sprite = nullptr;
-  std::string fillMethod = "none";
+  FillMethod fillMethod = FillMethod::None;
 
   void Fields(FieldVisitor& f) override;
   void Draw(DrawContext& ctx) override;

@@ -4,7 +4,6 @@
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/required_fields.h"
-#include "game/frontend/ui_controller.h"
 
 namespace game {
 
@@ -43,7 +42,6 @@ void MusicPlayer::Start() {
   ENGINE_ASSERT(audioSource && audioSource2 && audioSource3 &&
                 "give MusicPlayer its three audio sources: the parts, the sting and the last part");
   StartSequence(PartPlay(part1));
-  uIController = Find<UIController>();  // kept at hand only: nothing here reads it
 }
 
 engine::Sequence MusicPlayer::PartPlay(engine::AudioClip* a) {

@@ -11,8 +11,6 @@ class AudioClip;
 
 namespace game {
 
-class UIController;
-
 class MusicPlayer : public engine::Component {
  public:
   // Found by type: the scene holds one.
@@ -24,7 +22,6 @@ class MusicPlayer : public engine::Component {
   bool fadeOut3 = false;
   bool fadeOutFinal = false;
   bool fadeOutSwings = false;
-  UIController* uIController = nullptr;
   engine::AudioClip* fullTrack = nullptr;  // not read
   engine::AudioClip* part1 = nullptr;
   engine::AudioClip* part2 = nullptr;

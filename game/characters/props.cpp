@@ -11,9 +11,7 @@
 namespace game {
 
 // The side objects it switches on are Vizer's.
-void SideObject::RequireFound(engine::Collaborators& need) const { need.Need<Vizer>(); }
-
-void SideObject::Start() { vizer = Find<Vizer>(); }
+void SideObject::RequireFound(engine::Collaborators& need) const { need.Need(&SideObject::vizer); }
 
 // The scene's trigger areas name the side object by its number; one Vizer does not have
 // does nothing.

@@ -18,7 +18,6 @@ class SideObject : public engine::Component {
  public:
   Vizer* vizer = nullptr;
   void RequireFound(engine::Collaborators& need) const override;
-  void Start() override;
   void SideObjectOn(int so);
   void SwitchOff();
 };

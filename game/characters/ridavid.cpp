@@ -6,10 +6,9 @@
 #include "engine/skeleton/skeleton.h"
 #include "game/characters/footprint.h"
 #include "game/characters/skeleton_control.h"
+#include "game/characters/talk_view.h"
 #include "game/characters/vizer.h"
-#include "game/dialogue/dialogue.h"
-#include "game/story/story_logic.h"
-#include "game/story/story_nodes.h"
+#include "game/characters/walk_director.h"
 
 // Sections: set-up · the per-frame step · walking and stopping · moves · trigger contacts.
 
@@ -54,25 +53,13 @@ void Ridavid::Fields(engine::FieldVisitor& f) {
 // He walks ahead of Vizer on her rig control's walk, tells the director when she is close,
 // and begins the dialogue's nodes when she keeps him waiting.
 void Ridavid::RequireFound(engine::Collaborators& need) const {
-  need.Need<Vizer>();
-  need.Need<SkeletonControl>();
-  need.Need<StoryLogic>();
-  need.Need<Dialogue>();
-}
-
-// The scene switches Ridavid on only when Vizer gets off the bench, so this first frame comes
-// late: the camera switch, a respawn or a snowball may reach him before it, and those
-// operations do without what is not found yet.
-void Ridavid::Start() {
-  hero = Find<Vizer>();
-  skeletonControl = Find<SkeletonControl>();
-  storyLogic = Find<StoryLogic>();
-  dialogue = Find<Dialogue>();
+  need.Need(&Ridavid::hero);
+  need.Need(&Ridavid::skeletonControl);
+  need.Need(&Ridavid::storyLogic);
+  need.Need(&Ridavid::dialogue);
 }
 
 namespace {
-
-int Camera(const Dialogue* d) { return d ? d->currentCamera : 0; }
 
 // Animation time of the current entry on track 0 of a rig; -1 when it plays nothing.
 float TrackTime(engine::SceneObject* rig) {
@@ -88,36 +75,34 @@ bool Within(float t, float from, float to) { return from < t && t < to; }
 // --- the per-frame step ---
 
 void Ridavid::Update() {
-  if (!hero || !skeletonControl || !storyLogic || !dialogue) return;
   const float dt = Time().DeltaTime();
-  const int camera = Camera(dialogue);
+  const CameraView camera = dialogue->CameraInUse();
   // Positive while he is ahead of her in the walking direction.
   auto gap = [this] { return Object().WorldPosition().x - hero->Object().WorldPosition().x; };
 
-  if (!hero->isWalking && !turned && camera == 1) vizerStopTimer += dt;
-  if (!hero->isWalking && !dialogue->scriptInProgress && !dialogue->questionUp)
-    vizerStopTimer2 += dt;
+  if (!hero->isWalking && !turned && camera == CameraView::Following) vizerStopTimer += dt;
+  if (!hero->isWalking && !dialogue->TalkUnderway()) vizerStopTimer2 += dt;
 
-  if (storyLogic->closeToRidavid) storyLogic->hugCloseToRidavid = gap() < acceptableDistance;
+  if (storyLogic->VizerHasComeClose()) storyLogic->VizerWithinHug(gap() < acceptableDistance);
 
   // He moves only while his rig plays its walk: faster while she is too close behind.
-  if (camera == 1 && skeletonControl->ridavidType == RigVariant::Normal &&
+  if (camera == CameraView::Following && skeletonControl->ridavidType == RigVariant::Normal &&
       skeletonControl->IsRidavidWalking()) {
     const float v = gap() < currentDistance ? speed : slowerSpeed;
     Object().Translate({v * dt, 0, 0});
   }
 
-  const bool shouldWalk =
-      !blockWalking && ((gap() < currentDistance &&
-                         skeletonControl->ridavidType == RigVariant::Normal && camera == 1) ||
-                        (camera == 2 && hero->isWalking));
+  const bool shouldWalk = !blockWalking && ((gap() < currentDistance &&
+                                             skeletonControl->ridavidType == RigVariant::Normal &&
+                                             camera == CameraView::Following) ||
+                                            (camera == CameraView::Fixed && hero->isWalking));
   if (shouldWalk) {
     // A start that was stopped from outside no longer holds the slot.
     const bool starting = currentSequence && IsSequenceRunning(currentSequence);
     if (!walking && !starting) currentSequence = StartSequence(StartWalking());
   } else if (walking && (!hero->isWalking || blockWalking)) {
     walking = false;
-    if (camera == 1) {
+    if (camera == CameraView::Following) {
       StartSequence(StopHelper());
       StartSequence(StopWalking());
     } else {
@@ -144,13 +129,10 @@ void Ridavid::Update() {
 
 engine::Sequence Ridavid::StartWalking() {
   co_await engine::Seconds(kStartDelay);
-  // The camera switch may start this before his first frame has found the rig control.
-  if (!skeletonControl) skeletonControl = Find<SkeletonControl>();
-  if (turned && skeletonControl) skeletonControl->RidavidTurn2();
+  if (turned) skeletonControl->RidavidTurn2();
   walking = true;
-  if (skeletonControl) skeletonControl->RidavidWalk(true);
-  const bool onSwings = storyLogic && storyLogic->swings3 && storyLogic->swings3->ActiveSelf();
-  if (Camera(dialogue) == 1 || onSwings) {
+  skeletonControl->RidavidWalk(true);
+  if (dialogue->CameraInUse() == CameraView::Following || storyLogic->InSwingsScene()) {
     currentSequence = {};
     co_return;
   }
@@ -162,7 +144,7 @@ engine::Sequence Ridavid::StartWalking() {
 // The rig walks on for a moment: unless he has set off again meanwhile, it then stands.
 engine::Sequence Ridavid::StopHelper() {
   co_await engine::Seconds(kRigStopDelay);
-  if (skeletonControl) skeletonControl->RidavidWalk(walking);
+  skeletonControl->RidavidWalk(walking);
 }
 
 // Turns round to face Vizer when she has kept him waiting, and now and then remarks on it.
@@ -177,12 +159,12 @@ engine::Sequence Ridavid::StopWalking() {
   // hold-hands preparation); turning again would mirror him back.
   if (turned) co_return;
   skeletonControl->RidavidTurn1();
-  if (vizerStopTimer2 > kWaitedLongEnough && !dialogue->scriptInProgress && !dialogue->questionUp) {
+  if (vizerStopTimer2 > kWaitedLongEnough && !dialogue->TalkUnderway()) {
     ++timesTurned;
     if (timesTurned == 2 || timesTurned == 7) {
-      StartSequence(dialogue->Begin(nodes::kRidavidWaitsA));
+      StartSequence(dialogue->BeginRemark(RidavidRemark::KeptWaiting));
     } else if (timesTurned == 4) {
-      StartSequence(dialogue->Begin(nodes::kRidavidWaitsB));
+      StartSequence(dialogue->BeginRemark(RidavidRemark::KeptWaitingAgain));
     }
   }
 }
@@ -195,7 +177,7 @@ engine::Sequence Ridavid::StopWalkingFront() {
 // --- moves ---
 
 void Ridavid::Respawn(engine::SceneObject* spawnPoint) {
-  if (!spawnPoint || !hero) return;
+  if (!spawnPoint) return;
   const engine::Vec3 q0 = Object().WorldPosition();
   const float b0 = hero->Object().WorldPosition().x;
   Object().SetWorldPosition({spawnPoint->WorldPosition().x, q0.y, q0.z});
@@ -205,23 +187,19 @@ void Ridavid::Respawn(engine::SceneObject* spawnPoint) {
 
 void Ridavid::ChangeCurrentDistance(float d) { currentDistance = d; }
 
-void Ridavid::StopWalkingImmediately() {
-  if (skeletonControl) skeletonControl->RidavidWalk(false);
-}
+void Ridavid::StopWalkingImmediately() { skeletonControl->RidavidWalk(false); }
 
 // --- trigger contacts ---
 
 void Ridavid::OnTriggerEnter2D(engine::SceneObject& other) {
-  if (other.tag == "Vizer" && storyLogic) storyLogic->closeToRidavid = true;
-  if (other.tag == "House") {
-    if (StoryLogic* story = Find<StoryLogic>()) StartSequence(story->StopByTheDoor());
-  }
+  if (other.tag == "Vizer") storyLogic->VizerCameClose();
+  if (other.tag == "House") StartSequence(storyLogic->StopByTheDoor());
   if (other.tag == "Snowball") {
     GetScene().Destroy(&other);
     // The rig control would otherwise keep a reference to a removed object.
-    if (skeletonControl && skeletonControl->snowball == &other) skeletonControl->snowball = nullptr;
-    if (skeletonControl) skeletonControl->HitBySnowball();
-    if (hero) hero->VizerSound(hero->snowball_hit_sound);
+    if (skeletonControl->snowball == &other) skeletonControl->snowball = nullptr;
+    skeletonControl->HitBySnowball();
+    hero->VizerSound(hero->snowball_hit_sound);
     particles->SetActive(true);
   }
   if (other.tag == "Pavement") pavement = true;

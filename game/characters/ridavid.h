@@ -13,8 +13,8 @@ namespace game {
 
 class Vizer;
 class SkeletonControl;
-class StoryLogic;
-class Dialogue;
+class WalkDirector;
+class TalkView;
 
 class Ridavid : public engine::Component {
  public:
@@ -31,9 +31,9 @@ class Ridavid : public engine::Component {
   int timesTurned = 0;
   engine::SceneObject* sp = nullptr;  // not used
   SkeletonControl* skeletonControl = nullptr;
-  StoryLogic* storyLogic = nullptr;
-  Dialogue* dialogue = nullptr;
-  int timesStopped = 0;  // not used
+  WalkDirector* storyLogic = nullptr;  // the scene's StoryLogic
+  TalkView* dialogue = nullptr;        // the scene's Dialogue
+  int timesStopped = 0;                // not used
   float vizerStopTimer = 0;
   float vizerStopTimer2 = 0;
   engine::SequenceHandle currentSequence;
@@ -46,7 +46,6 @@ class Ridavid : public engine::Component {
 
   void Fields(engine::FieldVisitor& f) override;
   void RequireFound(engine::Collaborators& need) const override;
-  void Start() override;
   void Update() override;
   void OnTriggerEnter2D(engine::SceneObject& other) override;
 

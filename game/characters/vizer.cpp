@@ -3,12 +3,12 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/required_fields.h"
+#include "engine/core/required_finds.h"
 #include "engine/render/particle_system.h"
 #include "game/characters/footprint.h"
 #include "game/characters/ridavid.h"
 #include "game/characters/skeleton_control.h"
-#include "game/dialogue/dialogue.h"
-#include "game/input/shoes_ui.h"
+#include "game/characters/talk_view.h"
 
 namespace game {
 
@@ -55,18 +55,17 @@ void Vizer::Fields(engine::FieldVisitor& f) {
 // The collaborators found here are the game scene's; a scene built for one part of the game
 // may leave some out, and Vizer then does without them (no rig control: she keeps her
 // picture; no dialogue: she counts as on the fixed camera; no Ridavid: nobody waits). The
-// step input and the snow are only kept at hand: nothing here reads them.
-void Vizer::Start() {
-  shoesUI = Find<ShoesUI>();
-  snow = Find<engine::ParticleSystem>();
-  skeletonControl = Find<SkeletonControl>();
-  ridavid = Find<Ridavid>();
-  dialogue = Find<Dialogue>();
+// snow is only kept at hand: nothing here reads it.
+void Vizer::RequireFound(engine::Collaborators& need) const {
+  need.Maybe(&Vizer::snow);
+  need.Maybe(&Vizer::skeletonControl);
+  need.Maybe(&Vizer::ridavid);
+  need.Maybe(&Vizer::dialogue);
 }
 
 namespace {
 // Camera 1 is the following camera; every other value counts as the fixed scene camera.
-bool OnCamera1(const Dialogue* d) { return d && d->currentCamera == 1; }
+bool OnCamera1(const TalkView* d) { return d && d->CameraInUse() == CameraView::Following; }
 }  // namespace
 
 void Vizer::Update() {

@@ -18,8 +18,7 @@ namespace game {
 
 class SkeletonControl;
 class Ridavid;
-class Dialogue;
-class ShoesUI;
+class TalkView;
 
 class Vizer : public engine::Component {
  public:
@@ -31,7 +30,7 @@ class Vizer : public engine::Component {
   bool isWalking = false;
   float currentSpeed = 0;
   Ridavid* ridavid = nullptr;
-  Dialogue* dialogue = nullptr;
+  TalkView* dialogue = nullptr;  // the scene's Dialogue
   bool pavement = false;
   engine::ParticleSystem* snow = nullptr;
   const float walkingSpeedX = 0.6f;
@@ -55,12 +54,11 @@ class Vizer : public engine::Component {
   engine::AudioClip* benchOff = nullptr;
   engine::AudioClip* swingsOn = nullptr;
   engine::AudioClip* swingsOff = nullptr;
-  ShoesUI* shoesUI = nullptr;
   engine::SceneObject* stepL = nullptr;
   engine::SceneObject* stepR = nullptr;
 
   void Fields(engine::FieldVisitor& f) override;
-  void Start() override;
+  void RequireFound(engine::Collaborators& need) const override;
   void Update() override;
   void OnTriggerEnter2D(engine::SceneObject& other) override;
 

@@ -25,10 +25,9 @@ void Choice::Fields(engine::FieldVisitor& f) {
 }
 
 // An answer is given to the runner.
-void Choice::RequireFound(engine::Collaborators& need) const { need.Need<Dialogue>(); }
+void Choice::RequireFound(engine::Collaborators& need) const { need.Need(&Choice::dialogue); }
 
 void Choice::Start() {
-  dialogue = Find<Dialogue>();
   spriteRenderer = Object().GetComponent<engine::SpriteRenderer>();
   choiceText = Object().GetComponentInChildren<engine::TextLabel>();
   // Invisible until the runner asks a question and the fade-in brings it up.

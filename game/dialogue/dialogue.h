@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "game/characters/talk_view.h"
 
 namespace engine {
 struct Registries;
@@ -23,7 +24,7 @@ class Camera;
 
 namespace game {
 
-class StoryLogic;
+class NodeDirector;
 class Choice;
 class MenuLogic;
 
@@ -47,7 +48,7 @@ struct DialogueCameraSet {
   }
 };
 
-class Dialogue : public engine::Component {
+class Dialogue : public engine::Component, public TalkView {
  public:
   // Found by type: the scene holds one.
   static constexpr bool kSingleInstance = true;
@@ -56,7 +57,7 @@ class Dialogue : public engine::Component {
   bool scriptInProgress = false;
   bool questionUp = false;
   int choiceMade = -1;
-  StoryLogic* storyLogic = nullptr;
+  NodeDirector* storyLogic = nullptr;      // the scene's StoryLogic
   engine::TextLabel* subtitles = nullptr;  // not read
   float placeholderTime = 2.0f;
   engine::AudioSource* audioSource = nullptr;
@@ -105,6 +106,10 @@ class Dialogue : public engine::Component {
 
   // Begins the branch at nodeNumber; a sequence that the caller starts and hosts.
   engine::Sequence Begin(int nodeNumber);
+  // What the characters see of the talk (TalkView).
+  CameraView CameraInUse() const override { return static_cast<CameraView>(currentCamera); }
+  bool TalkUnderway() const override { return scriptInProgress || questionUp; }
+  engine::Sequence BeginRemark(RidavidRemark remark) override;
   // An answer: a button's number, or -1 for no answer.
   void Chosen(int i);
   // Ends the current branch at once (debug Space).
@@ -169,6 +174,8 @@ class Dialogue : public engine::Component {
   std::map<int, float> fixedWidths1_, fixedWidths2_;
   // Each button's slot as the scene placed it, remembered the first time it is centred.
   std::vector<std::pair<Choice*, float>> choiceSlotX_;
+  // What the director gave back for the branch that has ended; the next node waits for it.
+  std::optional<engine::Until> afterBranch_;
 };
 
 // Registers the dialogue runner, its speech bubbles and answer buttons.

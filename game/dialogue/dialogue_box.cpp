@@ -5,7 +5,7 @@
 #include "engine/core/assert.h"
 #include "engine/core/required_finds.h"
 #include "game/dialogue/dialogue.h"
-#include "game/story/story_logic.h"
+#include "game/dialogue/node_director.h"
 
 namespace game {
 
@@ -13,11 +13,9 @@ void DialogueBox::Fields(engine::FieldVisitor& f) { f("scriptArea", scriptArea);
 
 // The area begins its node on the runner. The director is only kept at hand: nothing here
 // reads it, so a scene may go without.
-void DialogueBox::RequireFound(engine::Collaborators& need) const { need.Need<Dialogue>(); }
-
-void DialogueBox::Start() {
-  dialogue = Find<Dialogue>();
-  storyLogic = Find<StoryLogic>();
+void DialogueBox::RequireFound(engine::Collaborators& need) const {
+  need.Need(&DialogueBox::dialogue);
+  need.Maybe(&DialogueBox::storyLogic);
 }
 
 void DialogueBox::OnTriggerEnter2D(engine::SceneObject& other) {

@@ -6,18 +6,17 @@
 namespace game {
 
 class Dialogue;
-class StoryLogic;
+class NodeDirector;
 
 class DialogueBox : public engine::Component {
  public:
   Dialogue* dialogue = nullptr;
-  StoryLogic* storyLogic = nullptr;
+  NodeDirector* storyLogic = nullptr;  // the scene's StoryLogic, kept at hand
   int scriptArea = 0;
   bool done = false;
 
   void Fields(engine::FieldVisitor& f) override;
   void RequireFound(engine::Collaborators& need) const override;
-  void Start() override;
   void OnTriggerEnter2D(engine::SceneObject& other) override;
   void ProcessScriptArea();
 };

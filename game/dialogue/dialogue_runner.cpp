@@ -19,15 +19,16 @@
 #include "engine/core/required_finds.h"
 #include "engine/dialogue_graph/dialogue_system.h"
 #include "engine/render/camera.h"
+#include "engine/text/language.h"
 #include "engine/text/text_label.h"
 #include "game/audio_camera/my_camera.h"
 #include "game/dialogue/choice.h"
 #include "game/dialogue/dialogue.h"
+#include "game/dialogue/node_director.h"
+#include "game/dialogue/story_nodes.h"
 #include "game/frontend/line_history.h"
 #include "game/frontend/menu_logic.h"
 #include "game/input/shoes_ui.h"
-#include "game/story/story_logic.h"
-#include "game/story/story_nodes.h"
 
 namespace game {
 
@@ -99,9 +100,21 @@ std::map<int, float> ParseFixedWidths(const std::vector<std::string>& entries, s
   return widths;
 }
 
-std::string LineAt(const engine::DialogueNode& node, int index) {
+// The line in the language shown now: a change of language shows from the next line on.
+std::string LineAt(engine::Engine& engine, const engine::DialogueNode& node, int index) {
   if (index < 0 || index >= static_cast<int>(node.lines.size())) return {};
-  return node.lines[index];
+  const engine::DialogueGraph* graph = engine::Dialogues(engine).Graph();
+  if (!graph) return node.lines[index];
+  return engine::Translate(engine, engine::LineId(graph->Name(), node, static_cast<size_t>(index)),
+                           node.lines[index]);
+}
+
+std::vector<std::string> ButtonsOf(engine::Engine& engine, const engine::DialogueNode& node) {
+  std::vector<std::string> out = node.extraStrings;
+  if (const engine::DialogueGraph* graph = engine::Dialogues(engine).Graph())
+    for (size_t k = 0; k < out.size(); ++k)
+      out[k] = engine::Translate(engine, engine::ButtonId(graph->Name(), node, k), out[k]);
+  return out;
 }
 
 // The pattern with its "{node}" and "{answer}" filled in.
@@ -184,7 +197,11 @@ void Dialogue::Fields(engine::FieldVisitor& f) {
 
 // Every node is handed to the director before and after its lines; the line display reads
 // its hand-holding and swings.
-void Dialogue::RequireFound(engine::Collaborators& need) const { need.Need<StoryLogic>(); }
+void Dialogue::RequireFound(engine::Collaborators& need) const {
+  need.Need(&Dialogue::storyLogic);
+  // Without the menu (the dialogue's own tests) the game is not in debug mode.
+  need.Maybe(&Dialogue::menuLogic);
+}
 
 void Dialogue::Awake() {
   // A bad or missing graph is the writer's fault: the LoadError names file and line and
@@ -196,9 +213,6 @@ void Dialogue::Awake() {
   fixedWidths2_ = ParseFixedWidths(fixedBubbleWidths2, fault2);
   ENGINE_ASSERT(fault1.empty() && fault2.empty() && "write fixed bubble widths as NODE: WIDTH");
   CheckFixedWidths();
-  storyLogic = Find<StoryLogic>();
-  // Without the menu (the dialogue's own tests) the game is not in debug mode.
-  menuLogic = Find<MenuLogic>();
   ENGINE_ASSERT(storyLogic && "the scene of a Dialogue holds its StoryLogic");
   ENGINE_ASSERT(audioSource && "give the Dialogue its voice source (audioSource)");
   audioSource->clip = click;
@@ -292,11 +306,8 @@ engine::Sequence Dialogue::Begin(int nodeNumber) {
   currentDialogueNumber = nodeNumber;
   scriptInProgress = true;
   GetEngine().GetTrace().Write("node-begin", {{"node", nodeNumber}});
-  // The first half of the node's beat (StoryLogic::Beats); the lines wait until it is done.
-  if (storyLogic) storyLogic->CheckForStoryInteractions1(nodeNumber);
-
-  co_await engine::Until([this] { return !storyLogic || storyLogic->actionComplete; });
-  if (storyLogic) storyLogic->actionComplete = false;
+  // The first half of the node's beat; the lines wait until it is done.
+  co_await storyLogic->BeforeLines(nodeNumber);
   if (jumped) {
     currentSequence = StartSequence(Continue().Named("Continue"));
   } else {
@@ -306,9 +317,14 @@ engine::Sequence Dialogue::Begin(int nodeNumber) {
   }
 
   // The branch's end (BranchFinished) runs the beat's second half; the next Begin waits for it.
-  co_await engine::Until([this] { return !storyLogic || storyLogic->postActionComplete; });
-  if (storyLogic) storyLogic->postActionComplete = false;
+  co_await engine::Until([this] { return afterBranch_ && afterBranch_->condition(); });
+  afterBranch_.reset();
   scriptInProgress = false;
+}
+
+engine::Sequence Dialogue::BeginRemark(RidavidRemark remark) {
+  return Begin(remark == RidavidRemark::KeptWaiting ? nodes::kRidavidWaitsA
+                                                    : nodes::kRidavidWaitsB);
 }
 
 // --- the node walker ---
@@ -330,9 +346,10 @@ engine::Sequence Dialogue::Continue() {
       // Only a scene with the step input walks Vizer on while a question waits.
       if (auto* shoes = Find<ShoesUI>()) shoes->AutomaticWalk(true);
       auto& [choice1, choice2, choice3] = inUse.choices;
-      Show(choice1, node.extraStrings, 0);
-      Show(choice2, node.extraStrings, 1);
-      if (node.lines.size() > 3) Show(choice3, node.extraStrings, 2);
+      const std::vector<std::string> buttons = ButtonsOf(GetEngine(), node);
+      Show(choice1, buttons, 0);
+      Show(choice2, buttons, 1);
+      if (node.lines.size() > 3) Show(choice3, buttons, 2);
       if (number == kNamesQuestion) {
         if (nameChoiceZara) Hide(choice1);
         if (nameChoiceRove) Hide(choice2);
@@ -361,7 +378,8 @@ engine::Sequence Dialogue::Continue() {
 
       co_await engine::Until([this, number] { return VoiceHere(AnswerVoice(number, choiceMade)); });
       finishedTyping = false;
-      StartSequence(ShowDialogue(LineAt(runtime.Current(), choiceMade - 1)).Named("ShowDialogue"));
+      StartSequence(ShowDialogue(LineAt(GetEngine(), runtime.Current(), choiceMade - 1))
+                        .Named("ShowDialogue"));
       PlayVoice(AnswerVoice(number, choiceMade));
       co_await engine::Until([this] { return !audioSource->IsPlaying() && finishedTyping; });
       choiceMade = -1;
@@ -374,7 +392,7 @@ engine::Sequence Dialogue::Continue() {
       continue;  // the node is read afresh after the wait
     }
     finishedTyping = false;
-    const std::string line = LineAt(node, 0);
+    const std::string line = LineAt(GetEngine(), node, 0);
     const double delay = TagSeconds(node.tag);
     if (delay > 0) co_await engine::Seconds(delay);
     StartSequence(ShowDialogue(line).Named("ShowDialogue"));
@@ -458,7 +476,7 @@ void Dialogue::BranchFinished() {
   // Before the runner has woken (a begin that found no graph) no camera set is in use.
   if (inUse.Complete()) inUse.vizerLabel->text = inUse.ridavidLabel->text = "";
   GetEngine().GetTrace().Write("branch-finished", {{"node", currentDialogueNumber}});
-  if (storyLogic) storyLogic->CheckForStoryInteractions2(currentDialogueNumber);
+  afterBranch_.emplace(storyLogic->AfterBranch(currentDialogueNumber));
 }
 
 void Dialogue::ConversationOver() {

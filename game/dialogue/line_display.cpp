@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/dialogue_graph/dialogue_system.h"
 #include "engine/render/camera.h"
+#include "engine/text/language.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/text_size.h"
 #include "engine/ui/ui.h"
@@ -26,8 +27,8 @@
 #include "game/characters/ridavid.h"
 #include "game/characters/vizer.h"
 #include "game/dialogue/dialogue.h"
+#include "game/dialogue/node_director.h"
 #include "game/frontend/line_history.h"
-#include "game/story/story_logic.h"
 
 namespace game {
 
@@ -54,8 +55,6 @@ std::string Number(float v) {
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
   return ec == std::errc() ? std::string(buf, end) : std::string("?");
 }
-
-bool IsActive(const engine::SceneObject* o) { return o && o->ActiveSelf(); }
 
 void Shift(engine::SceneObject* o, float dx, float y) {
   o->localPosition = {o->localPosition.x + dx, y, o->localPosition.z};
@@ -118,9 +117,11 @@ const CameraLayout kFollowingCamera{
     .heightScale = {2.7f, 20},
     .rows = {{0.37f, 59.7f, 0, true},
              {0.72f, 63.4f, 32.7f},
-             // A line taller than this row (above 2.0) takes its bubble too, rather than a
-             // bubble scaled for the other camera.
-             {std::numeric_limits<float>::infinity(), 67.0f, 47.5f}},
+             {1.4f, 67.0f, 47.5f},
+             // Five lines, which longer words than English's can need: a taller bubble whose
+             // lower edge stays where the four lines' has it. A line taller still takes its
+             // bubble too, rather than a bubble scaled for the other camera.
+             {std::numeric_limits<float>::infinity(), 69.4f, 55.0f}},
     // A pause gets a small round bubble of one row that holds its dots (a bubble scaled
     // 3.2 x 8.48 would be a tenth of the others and smaller than the dots).
     .pauseBubble = true,
@@ -211,6 +212,8 @@ engine::Sequence Dialogue::ShowDialogue(std::string s) {
   engine::SceneObject* bubble = inUse.Bubble(player);
   engine::TextLabel* other = inUse.Label(!player);
   other->text = "";
+  // The line keeps the typeface of its language when the language changes while it is up.
+  label->font = engine::LanguageFont(GetEngine());
 
   LineToLay lay;
   lay.vizer = player;
@@ -218,8 +221,8 @@ engine::Sequence Dialogue::ShowDialogue(std::string s) {
   const engine::Vec2 box = LayoutBox(currentCamera);
   lay.preferred = label->PreferredSize(s, box.x, box.y);
   lay.fixedWidth = FixedBubbleWidth(currentCamera, number);
-  lay.ridavidHoldHands = storyLogic->ridavidHoldHands;
-  lay.vizerOnSwing = IsActive(storyLogic->swings21);
+  lay.ridavidHoldHands = storyLogic->RidavidHoldsHands();
+  lay.vizerOnSwing = storyLogic->VizerOnSwing();
   lay.textScale = engine::TextScale(GetEngine().Config().textSize);
   const LineLayout l = LayOutLine(currentCamera, lay);
 
@@ -292,7 +295,7 @@ void Dialogue::SwitchCamera(int camNum) {
     camera1->Object().SetActive(false);
     camera2->Object().SetActive(true);
     if (canvas) canvas->camera = camera2;
-    const bool swingsScene = IsActive(storyLogic->swings3);
+    const bool swingsScene = storyLogic->InSwingsScene();
     if (!swingsScene && ridavid && ridavid->walking) {
       // On the fixed camera both walk in place: Ridavid's walk restarts on this runner.
       StartSequence(ridavid->StartWalking().Named("Ridavid.StartWalking"));

@@ -1,7 +1,6 @@
 #include "game/frontend/frontend.h"
 
 #include "engine/core/registries.h"
-#include "game/frontend/line_echo.h"
 #include "game/frontend/line_history.h"
 #include "game/frontend/menu_logic.h"
 #include "game/frontend/options_menu.h"
@@ -11,7 +10,6 @@
 namespace game {
 
 void RegisterFrontend(engine::Registries& r) {
-  r.components.Register<LineEcho>("LineEcho", 0);
   r.components.Register<LineHistory>("LineHistory", 0);
   r.actions.Register<LineHistory>("LineHistory", "Toggle", &LineHistory::Toggle);
   r.components.Register<MenuLogic>("MenuLogic", 0);
@@ -37,6 +35,7 @@ void RegisterFrontend(engine::Registries& r) {
   r.actions.Register<OptionsMenu>("OptionsMenu", "NextTextSize", &OptionsMenu::NextTextSize);
   r.actions.Register<OptionsMenu>("OptionsMenu", "NextTextSpeed", &OptionsMenu::NextTextSpeed);
   r.actions.Register<OptionsMenu>("OptionsMenu", "ToggleHoldFree", &OptionsMenu::ToggleHoldFree);
+  r.actions.Register<OptionsMenu>("OptionsMenu", "NextLanguage", &OptionsMenu::NextLanguage);
   r.actions.Register<OptionsMenu>("OptionsMenu", "ToggleWalkAssist",
                                   &OptionsMenu::ToggleWalkAssist);
   r.actions.Register<OptionsMenu>("OptionsMenu", "ToggleFullscreen",

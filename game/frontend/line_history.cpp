@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/required_fields.h"
 #include "engine/core/required_finds.h"
+#include "engine/text/language.h"
 #include "engine/text/text_label.h"
 #include "game/frontend/menu_logic.h"
 #include "game/frontend/options_menu.h"
@@ -74,13 +75,14 @@ void LineHistory::Scroll(int lines) {
 }
 
 std::string LineHistory::ListText() const {
-  if (entries.empty()) return "No lines yet.";
+  if (entries.empty()) return engine::Translate(GetEngine(), "No lines yet.");
   const int end = static_cast<int>(entries.size()) - scrollBack;
   const int begin = std::max(0, end - std::max(1, linesShown));
   std::string out;
   for (int i = begin; i < end; ++i) {
     if (!out.empty()) out += "\n";
-    out += entries[i].answer ? "You chose: " + entries[i].text
+    out += entries[i].answer ? engine::FillIn(engine::Translate(GetEngine(), "You chose: {answer}"),
+                                              {{"answer", entries[i].text}})
                              : entries[i].speaker + ": " + entries[i].text;
   }
   return out;

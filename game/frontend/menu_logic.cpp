@@ -8,7 +8,6 @@
 #include "game/frontend/fades.h"
 #include "game/frontend/panels.h"
 #include "game/frontend/ui_controller.h"
-#include "game/story/story_logic.h"
 
 namespace game {
 
@@ -67,10 +66,12 @@ void MenuLogic::Fields(engine::FieldVisitor& f) {
   engine::RequireReferences(f, *this, {"version", "beginButton", "logo"});
 }
 
+// Space and the number row are the debug shortcuts' in debug mode, the player's otherwise;
+// set before anything starts, so that every first frame sees the mode.
+void MenuLogic::Awake() { GetEngine().Actions().SetDebugKeys(inDebug); }
+
 void MenuLogic::Start() {
   version->text = kVersion;
-  // Space and the number row are the debug shortcuts' in debug mode, the player's otherwise.
-  GetEngine().Actions().SetDebugKeys(inDebug);
   if (!GetEngine().CanQuit()) {
     SetShown(quit0, false);
     SetShown(escQuit, false);
@@ -112,8 +113,7 @@ void MenuLogic::BeginStory() {
     Fade(picture, 1, kMenuFade);
   }
   StartSequence(MenuFade(twitter).Named("menu fade sequence"));
-  if (auto* story = Find<StoryLogic>())
-    StartSequence(story->BeginTheScript().Named("BeginTheScript"));
+  if (beginTheScript) StartSequence(beginTheScript().Named("BeginTheScript"));
 }
 
 void MenuLogic::QuitStory() { GetEngine().Quit(); }

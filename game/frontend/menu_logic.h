@@ -1,6 +1,7 @@
 #pragma once
 // The main menu, the escape menu, the scene switches and the debug flag.
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -31,11 +32,15 @@ class MenuLogic : public engine::Component {
   // (options, history): they fade and wake with the buttons of their menu.
   std::vector<engine::TextLabel*> menuExtras;
   std::vector<engine::TextLabel*> escExtras;
+  // The story's opening, handed down by the director as it wakes; the promotional scene has
+  // no story, and beginning it there only fades the menu.
+  std::function<engine::Sequence()> beginTheScript;
   // The question asked before the escape menu's Main menu or Quit throws a walk away (its
   // panel; none: they leave at once).
   engine::SceneObject* leaveQuestion = nullptr;
 
   void Fields(engine::FieldVisitor& f) override;
+  void Awake() override;
   void Start() override;
   void Update() override;
 

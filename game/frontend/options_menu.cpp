@@ -7,6 +7,7 @@
 #include "engine/core/actions.h"
 #include "engine/core/engine.h"
 #include "engine/core/required_fields.h"
+#include "engine/text/language.h"
 #include "engine/text/text_label.h"
 #include "game/frontend/ui_controller.h"
 
@@ -34,30 +35,46 @@ constexpr float kWheelStep = 0.01f;
 std::string Percent(float v) {
   return std::to_string(static_cast<int>(std::lround(v * 100))) + "%";
 }
-const char* OnOff(bool on) { return on ? "on" : "off"; }
+// The words are looked up where they are written, so that the build finds them for the
+// translators.
+std::string OnOff(engine::Engine& e, bool on) {
+  return on ? engine::Translate(e, "on") : engine::Translate(e, "off");
+}
 
-const char* Name(engine::TextSize s) {
+std::string Name(engine::Engine& e, engine::TextSize s) {
   switch (s) {
     case engine::TextSize::Large:
-      return "large";
+      return engine::Translate(e, "large");
     case engine::TextSize::Largest:
-      return "largest";
+      return engine::Translate(e, "largest");
     default:
-      return "normal";
+      return engine::Translate(e, "normal");
   }
 }
-const char* Name(engine::TextSpeed s) {
+std::string Name(engine::Engine& e, engine::TextSpeed s) {
   switch (s) {
     case engine::TextSpeed::Slow:
-      return "slow";
+      return engine::Translate(e, "slow");
     case engine::TextSpeed::Fast:
-      return "fast";
+      return engine::Translate(e, "fast");
     default:
-      return "normal";
+      return engine::Translate(e, "normal");
   }
 }
 
-void Say(engine::TextLabel* row, const std::string& text) { row->text = text; }
+// The languages go round, the other way too: from the last to the first.
+void StepLanguage(engine::Engine& e, int way) {
+  const auto& list = engine::Languages(e);
+  const int n = static_cast<int>(list.size());
+  int at = 0;
+  for (int i = 0; i < n; ++i)
+    if (list[static_cast<size_t>(i)].code == engine::CurrentLanguage(e).code) at = i;
+  engine::SetLanguage(e, list[static_cast<size_t>(((at + way) % n + n) % n)].code);
+}
+
+void Say(engine::TextLabel* row, const std::string& words, const std::string& value) {
+  if (row) row->text = engine::FillIn(words, {{"value", value}});
+}
 
 }  // namespace
 
@@ -72,6 +89,7 @@ void OptionsMenu::Fields(engine::FieldVisitor& f) {
   f("holdFreeRow", holdFreeRow);
   f("walkAssistRow", walkAssistRow);
   f("fullscreenRow", fullscreenRow);
+  f("languageRow", languageRow);
   engine::RequireReferences(f, *this,
                             {"panel", "musicRow", "voiceRow", "effectsRow", "muteRow",
                              "textSizeRow", "textSpeedRow", "holdFreeRow", "fullscreenRow"});
@@ -112,9 +130,9 @@ void OptionsMenu::Update() {
     return;
   }
   // The row the player points at (the mouse) or has the focus on (keys and pad).
-  const engine::TextLabel* rows[] = {musicRow,    voiceRow,      effectsRow,
-                                     muteRow,     textSizeRow,   textSpeedRow,
-                                     holdFreeRow, walkAssistRow, fullscreenRow};
+  const engine::TextLabel* rows[] = {musicRow,      voiceRow,     effectsRow,  muteRow,
+                                     textSizeRow,   textSpeedRow, holdFreeRow, walkAssistRow,
+                                     fullscreenRow, languageRow};
   auto button = [](const engine::TextLabel* r) {
     return r ? r->Object().GetComponent<engine::Button>() : nullptr;
   };
@@ -158,6 +176,8 @@ void OptionsMenu::Adjust(const engine::TextLabel* row, int way) {
     ToggleWalkAssist();
   else if (row == fullscreenRow)
     ToggleFullscreen();
+  else if (row == languageRow)
+    StepLanguage(GetEngine(), way);
   ShowValues();
 }
 
@@ -212,17 +232,26 @@ void OptionsMenu::ToggleFullscreen() {
   ShowValues();
 }
 
+void OptionsMenu::NextLanguage() {
+  StepLanguage(GetEngine(), 1);
+  ShowValues();
+}
+
 void OptionsMenu::ShowValues() {
-  const auto& c = GetEngine().Config();
-  Say(musicRow, "Music: " + Percent(c.musicVolume));
-  Say(voiceRow, "Voices: " + Percent(c.voiceVolume));
-  Say(effectsRow, "Effects: " + Percent(c.effectsVolume));
-  Say(muteRow, std::string("Mute: ") + OnOff(c.mute));
-  Say(textSizeRow, std::string("Text size: ") + Name(c.textSize));
-  Say(textSpeedRow, std::string("Text speed: ") + Name(c.textSpeed));
-  Say(holdFreeRow, std::string("Hold-free: ") + OnOff(c.holdFree));
-  if (walkAssistRow) Say(walkAssistRow, std::string("Walk assist: ") + OnOff(c.walkAssist));
-  Say(fullscreenRow, std::string("Fullscreen: ") + OnOff(GetEngine().GetPlatform().Fullscreen()));
+  engine::Engine& e = GetEngine();
+  const auto& c = e.Config();
+  Say(musicRow, engine::Translate(e, "Music: {value}"), Percent(c.musicVolume));
+  Say(voiceRow, engine::Translate(e, "Voices: {value}"), Percent(c.voiceVolume));
+  Say(effectsRow, engine::Translate(e, "Effects: {value}"), Percent(c.effectsVolume));
+  Say(muteRow, engine::Translate(e, "Mute: {value}"), OnOff(e, c.mute));
+  Say(textSizeRow, engine::Translate(e, "Text size: {value}"), Name(e, c.textSize));
+  Say(textSpeedRow, engine::Translate(e, "Text speed: {value}"), Name(e, c.textSpeed));
+  Say(holdFreeRow, engine::Translate(e, "Hold-free: {value}"), OnOff(e, c.holdFree));
+  Say(walkAssistRow, engine::Translate(e, "Walk assist: {value}"), OnOff(e, c.walkAssist));
+  Say(fullscreenRow, engine::Translate(e, "Fullscreen: {value}"),
+      OnOff(e, e.GetPlatform().Fullscreen()));
+  // In the words of the language shown, named in its own.
+  Say(languageRow, engine::Translate(e, "Language: {value}"), engine::CurrentLanguage(e).name);
 }
 
 }  // namespace game

@@ -1,11 +1,12 @@
 #pragma once
 // The options panel, opened from the main menu and the escape menu: the volumes of music,
-// voices and effects, mute, text size, text speed, hold-free mode, the walk assist and
-// fullscreen. Each row
-// is a button that steps its setting on (a click, a tap, or Return/A on the focused row)
-// and moves both ways (Left and Right or the d-pad on the focused row, the wheel or a right
-// click on the row under the pointer); its label says the value. The settings last for the run:
-// nothing is stored. The story goes on under the panel, as under the escape menu.
+// voices and effects, mute, text size, text speed, hold-free mode, the walk assist,
+// fullscreen and the language (each language named in its own words; a new line shows in
+// it). Each row is a button that steps its setting on (a click, a tap, or Return/A on the
+// focused row) and moves both ways (Left and Right or the d-pad on the focused row, the
+// wheel or a right click on the row under the pointer); its label says the value. The
+// settings last for the run: nothing is stored. The story goes on under the panel, as
+// under the escape menu.
 
 #include "engine/core/component.h"
 
@@ -27,6 +28,7 @@ class OptionsMenu : public engine::Component {
   engine::TextLabel* holdFreeRow = nullptr;
   engine::TextLabel* walkAssistRow = nullptr;  // optional
   engine::TextLabel* fullscreenRow = nullptr;
+  engine::TextLabel* languageRow = nullptr;  // optional
 
   void Fields(engine::FieldVisitor& f) override;
   void Start() override;
@@ -45,6 +47,7 @@ class OptionsMenu : public engine::Component {
   void ToggleHoldFree();
   void ToggleWalkAssist();
   void ToggleFullscreen();
+  void NextLanguage();
   // Writes the settings into the rows' labels.
   void ShowValues();
   // Moves a row's setting down (-1: quieter, smaller, slower) or up (+1); an on/off row

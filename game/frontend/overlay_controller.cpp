@@ -62,14 +62,15 @@ void OverlayController::Fields(engine::FieldVisitor& f) {
 }
 
 // The menu's debug flag decides the opening, and the ending closes its escape menu.
-void OverlayController::RequireFound(engine::Collaborators& need) const { need.Need<MenuLogic>(); }
+void OverlayController::RequireFound(engine::Collaborators& need) const {
+  need.Need(&OverlayController::menuLogic);
+}
 
 void OverlayController::Start() {
   ENGINE_ASSERT(shoes && mouse &&
                 "give the overlay controller its step input and gesture indicator");
   ShoesDisable();
   MouseDisable();
-  menuLogic = Find<MenuLogic>();
   ENGINE_ASSERT(menuLogic &&
                 "put a MenuLogic beside the overlay controller: its debug flag "
                 "decides the opening, and the ending closes its escape menu");
@@ -103,13 +104,13 @@ void OverlayController::ShoesEnable() {
   MouseDisable();
   shoes->Object().SetActive(true);
   shoes->BlockSteps(false);
-  shoes->SetShoePicture(0);
+  shoes->SetShoePicture(ShoePicture::Ready);
   EndSwitchboardCall();
 }
 
 void OverlayController::ShoesDisable() {
   BeginSwitchboardCall();
-  shoes->SetShoePicture(0);
+  shoes->SetShoePicture(ShoePicture::Ready);
   shoes->BlockSteps(true);
   shoes->Object().SetActive(false);
   EndSwitchboardCall();

@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "game/input/gesture.h"
+#include "game/input/gesture_board.h"
 
 namespace engine {
 class TextLabel;
@@ -20,7 +21,7 @@ class ShoesUI;
 class MouseUI;
 class MenuLogic;
 
-class OverlayController : public engine::Component {
+class OverlayController : public engine::Component, public GestureFlags {
  public:
   ShoesUI* shoes = nullptr;
   MouseUI* mouse = nullptr;
@@ -52,20 +53,7 @@ class OverlayController : public engine::Component {
   bool stepTutorialComplete = false;        // not used
   int stepsMade = 0;                        // not used
 
-  // The gesture flags: an event flag says which gesture is asked for (raised only by
-  // MouseEnable), its result flag that the player made it (raised only by MouseUI).
-  // MouseDisable clears all ten.
-  bool mouseCircleEvent = false;
-  bool mouseCircleFull = false;
-  bool mouseSwingLeftEvent = false;
-  bool mouseSwangLeft = false;
-  bool mouseSwingRightEvent = false;
-  bool mouseSwangRight = false;
-  bool bothMouseButtonsEvent = false;
-  bool bothMouseButtons = false;
-  bool bothMouseButtonsHoldEvent = false;
-  bool bothMouseButtonsHold = false;
-  int swingsTutorial = 0;  // accepted left swipes; nothing resets it
+  // The gesture flags are the GestureFlags this controller is.
   bool creditsMove = false;
   // The main menu is showing: set when the opening plays, cleared when the story begins.
   bool onMainMenu = false;

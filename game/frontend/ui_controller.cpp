@@ -123,7 +123,7 @@ engine::Sequence UIController::ShowLogo() {
   FadeAll({specialThanks1, specialThanks2, thankYou}, 0, 0);
   co_await engine::Seconds(5);
 
-  // 2.
+  // 2. The title fades.
   Fade(finalLogo, 0, 2);
   co_await engine::Seconds(3);
 
@@ -133,7 +133,7 @@ engine::Sequence UIController::ShowLogo() {
   FadeAll({qeb, qebcredits, logo}, 1, 3);
   co_await engine::Seconds(5);
 
-  // 4.
+  // 4. The logo fades.
   SetShown(logo, true);
   FadeAll({qeb, qebcredits, logo}, 0, 2);
   co_await engine::Seconds(3);
@@ -161,7 +161,7 @@ engine::Sequence UIController::ShowLogo() {
           1, 3);
   co_await engine::Seconds(3);
 
-  // 6.
+  // 6. The credits' buttons take clicks once they are there to be seen.
   for (engine::TextLabel* label : {dunlark2, startOver2, quit}) SetInteractable(label, true);
   co_await engine::Seconds(0.3);
 
@@ -189,7 +189,7 @@ engine::Sequence UIController::IntroLogo() {
   SetShown(audioDisclaimer, true);
   co_await OpeningWait(5);
 
-  // 2.
+  // 2. The intro logo fades.
   if (!openingSkipped_) FadeAll({introLogo, version}, 0, 3);
   co_await OpeningWait(3.5);
 
@@ -197,7 +197,7 @@ engine::Sequence UIController::IntroLogo() {
   if (!openingSkipped_) FadeAll({audioDisclaimerImage, audioDisclaimer}, 1, 1);
   co_await OpeningWait(4.5);
 
-  // 4.
+  // 4. The sound notice fades.
   if (!openingSkipped_) FadeAll({audioDisclaimerImage, audioDisclaimer}, 0, 2);
   co_await OpeningWait(3.5);
 
@@ -217,7 +217,7 @@ engine::Sequence UIController::IntroLogo() {
   if (shadeImage) shadeImage->raycastTarget = false;
   co_await engine::Seconds(2);
 
-  // 6.
+  // 6. The opening's pictures go, and the pointer comes back for the menu.
   SetShown(shade, false);
   Fade(shadeImage, 1, 0);
   if (shadeImage) shadeImage->raycastTarget = true;

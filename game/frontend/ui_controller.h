@@ -8,7 +8,7 @@
 
 namespace game {
 
-class UIController : public OverlayController {
+class UIController : public OverlayController, public GestureBoard {
  public:
   // Found by type: the scene holds one.
   static constexpr bool kSingleInstance = true;
@@ -25,6 +25,10 @@ class UIController : public OverlayController {
 
   engine::Sequence ShowLogo() override;
   engine::Sequence IntroLogo() override;
+
+  // The board the gesture indicator reports to (GestureBoard).
+  GestureFlags& Gestures() override { return *this; }
+  void MouseEnable(Gesture kind) override { OverlayController::MouseEnable(kind); }
 
  protected:
   engine::TextLabel* ThankYouLine() const override { return thankYou; }

@@ -59,13 +59,13 @@ engine::Sequence UIController3::IntroLogo() {
   TraceSequenceStart("IntroLogo");
   engine::Image* shadeImage = ImageOf(shade);
 
-  // 1.
+  // 1. The intro logo over the shade.
   GetEngine().SetPointerVisible(false);
   SetShown(shade, true);
   SetShown(introLogo, true);
   co_await engine::Seconds(5);
 
-  // 2.
+  // 2. The intro logo fades.
   Fade(introLogo, 0, 3);
   co_await engine::Seconds(5);
 

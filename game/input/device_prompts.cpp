@@ -9,6 +9,7 @@
 #include "engine/core/required_fields.h"
 #include "engine/core/scene.h"
 #include "engine/core/yaml_load.h"
+#include "engine/text/language.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/ui.h"
 
@@ -138,13 +139,17 @@ void DevicePrompts::Show(const std::string& touchText) {
 }
 
 void DevicePrompts::Update() {
-  if (showing_ && Shown(Actions().LastDevice()) != shownFor_) Apply();
+  if (showing_ && (Shown(Actions().LastDevice()) != shownFor_ ||
+                   engine::LanguageGeneration(GetEngine()) != shownLanguage_))
+    Apply();
 }
 
 void DevicePrompts::Apply() {
   shownFor_ = Shown(Actions().LastDevice());
+  shownLanguage_ = engine::LanguageGeneration(GetEngine());
   const PromptEntry* e = Find(current_);
-  std::string text = e ? e->For(shownFor_) : current_;
+  // The panel is sized for the English touch words; the words shown may be longer.
+  std::string text = engine::Translate(GetEngine(), e ? e->For(shownFor_) : current_);
   if (label->text != text) {
     label->text = text;
     GetEngine().GetTrace().Write("prompt-shown",
@@ -167,6 +172,31 @@ void DevicePrompts::Apply() {
     auto it = pictureAlpha_.try_emplace(image, image->color.a).first;
     image->color.a = shown ? it->second : 0;
   }
+  if (shown) PlacePictures(text);
+}
+
+void DevicePrompts::PlacePictures(const std::string& text) {
+  // Where the gaps fall depends on the words around them, which each language words its
+  // own way: each picture stands over its gap, in the order they come.
+  const engine::TextLayout layout = label->Layout(text, label->size);
+  std::vector<float> middles;
+  for (size_t i = 0; i < layout.glyphs.size();) {
+    size_t j = i;
+    while (j < layout.glyphs.size() && layout.glyphs[j].codepoint == U' ') ++j;
+    if (j - i >= kGapBlanks)
+      middles.push_back(
+          (layout.glyphs[i].x + layout.glyphs[j - 1].x + layout.glyphs[j - 1].advance) / 2);
+    i = j > i ? j : i + 1;
+  }
+  std::vector<engine::SceneObject*> shown;
+  for (engine::SceneObject* child : pictures->Children())
+    if (child->GetComponent<engine::Image>()) shown.push_back(child);
+  if (middles.size() != shown.size()) return;  // words without their gaps keep the scene's places
+  // The pictures' group stands where the prompt does and grows with it, so a place along
+  // the label is the same place in the group.
+  const engine::SceneObject& at = label->Object();
+  for (size_t k = 0; k < shown.size(); ++k)
+    shown[k]->localPosition.x = at.localPosition.x + at.localScale.x * middles[k];
 }
 
 }  // namespace game

@@ -67,8 +67,11 @@ class DevicePrompts : public engine::Component {
   const std::vector<PromptEntry>& Table() const { return table_; }
 
  private:
+  // A run of this many blanks or more is a gap for a picture.
+  static constexpr size_t kGapBlanks = 3;
   const PromptEntry* Find(const std::string& touchText) const;
   void Apply();
+  void PlacePictures(const std::string& text);
 
   std::vector<PromptEntry> table_;
   std::map<engine::Image*, float> pictureAlpha_;  // the scene's alpha of each picture
@@ -76,6 +79,7 @@ class DevicePrompts : public engine::Component {
   float panelScale_ = 1;
   bool showing_ = false;
   engine::Device shownFor_ = engine::Device::None;
+  int shownLanguage_ = -1;
 };
 
 }  // namespace game

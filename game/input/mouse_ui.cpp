@@ -10,7 +10,6 @@
 #include "engine/ui/ui.h"
 #include "game/characters/skeleton_control.h"
 #include "game/characters/vizer.h"
-#include "game/frontend/ui_controller.h"
 #include "game/input/shoes_ui.h"
 
 namespace game {
@@ -69,15 +68,13 @@ void MouseUI::ShowPicture() {
 // Beside the game scene's controller the swipes swing Vizer; the promotional scene's
 // indicator reports to nobody and only shows its picture.
 void MouseUI::RequireFound(engine::Collaborators& need) const {
-  if (!need.Has<UIController>()) return;
-  need.Need<SkeletonControl>();
-  need.Need<Vizer>();
+  need.Maybe(&MouseUI::uiController);
+  if (!need.Has<GestureBoard>()) return;
+  need.Need(&MouseUI::skeletonControl);
+  need.Need(&MouseUI::vizer);
 }
 
 void MouseUI::Start() {
-  uiController = Find<UIController>();
-  skeletonControl = Find<SkeletonControl>();
-  vizer = Find<Vizer>();
   ENGINE_ASSERT(Object().GetComponent<engine::Image>() &&
                 "put MouseUI on the Image that shows the gesture's picture");
   ENGINE_ASSERT((!uiController || (skeletonControl && vizer)) &&
@@ -93,10 +90,10 @@ void MouseUI::Raise(bool& flag, const char* name) {
 }
 
 void MouseUI::Update() {
-  UIController* ui = uiController;
   // The promotional scene has no UIController (its own controller is UIController3, which
   // nothing reports to): there the indicator only shows its picture.
-  if (!ui) return;
+  if (!uiController) return;
+  GestureFlags* ui = &uiController->Gestures();
   // The picture follows the player to another device.
   if (shown_ && shownDevice_ != static_cast<int>(Actions().LastDevice())) ShowPicture();
   const engine::InputActions& act = Actions();
@@ -147,13 +144,13 @@ void MouseUI::Update() {
       Raise(ui->mouseSwangLeft, "mouseSwangLeft");
       vizer->VizerSound(vizer->swings1);
       ui->swingsTutorial += 1;
-      ui->MouseEnable(Gesture::SwipeRight);
+      uiController->MouseEnable(Gesture::SwipeRight);
     } else {
       Raise(ui->mouseSwangRight, "mouseSwangRight");
       // Only on the swings does a right swipe hand over to a left one; the snowball throw
       // asks for a single right swipe.
       if (skeletonControl->vizerType == RigVariant::Swings) {
-        ui->MouseEnable(Gesture::SwipeLeft);
+        uiController->MouseEnable(Gesture::SwipeLeft);
         vizer->VizerSound(vizer->swings2);
       }
     }
@@ -162,7 +159,7 @@ void MouseUI::Update() {
   }
   if (swingsTimer >= kSwingDiesDown) {
     skeletonControl->Swing(false);
-    ui->MouseEnable(Gesture::SwipeLeft);
+    uiController->MouseEnable(Gesture::SwipeLeft);
   }
 }
 

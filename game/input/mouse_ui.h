@@ -1,13 +1,14 @@
 #pragma once
 // The gesture indicator and detector: holding to fill the circle, both buttons together,
 // holding both, and swipes left and right. It reports through the overlay controller's
-// result flags and drives Vizer's swinging.
+// result flags (a GestureBoard, a floor above) and drives Vizer's swinging.
 
 #include <optional>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "game/input/gesture.h"
+#include "game/input/gesture_board.h"
 
 namespace engine {
 class Texture;
@@ -16,7 +17,6 @@ class Image;
 
 namespace game {
 
-class UIController;
 class ShoesUI;
 class SkeletonControl;
 class Vizer;
@@ -26,8 +26,8 @@ class MouseUI : public engine::Component {
   // Found by type: the scene holds one.
   static constexpr bool kSingleInstance = true;
   std::vector<engine::Texture*> mouseInteractionImage = std::vector<engine::Texture*>(2, nullptr);
-  UIController* uiController = nullptr;
-  ShoesUI* shoesUI = nullptr;  // not used
+  GestureBoard* uiController = nullptr;  // the scene's UIController
+  ShoesUI* shoesUI = nullptr;            // not used
   SkeletonControl* skeletonControl = nullptr;
   float swingsTimer = -1;
   engine::Image* circle = nullptr;

@@ -4,7 +4,6 @@
 #include "engine/core/log.h"
 #include "engine/ui/ui.h"
 #include "game/characters/vizer.h"
-#include "game/frontend/menu_logic.h"
 
 namespace game {
 
@@ -55,8 +54,8 @@ void ShoesUI::Start() {
     Fade(g, 0, 0);
   IgnoreHits(leftPanel);
   IgnoreHits(rightPanel);
-  // Without the menu there is no debug mode to show the panels for.
-  if (auto* menu = Find<MenuLogic>(); menu && menu->inDebug) FadePanels(true);
+  // The menu's debug mode has switched the debug keys on by now (every Awake comes first).
+  if (Actions().DebugKeys()) FadePanels(true);
   screenMiddle = static_cast<float>(static_cast<int>(GetEngine().ScreenSize().x) / 2);
 }
 
@@ -78,20 +77,20 @@ void ShoesUI::Update() {
     if (walkingTimer > 0) {
       if (!allowStep && walkingTimer <= defaultSwitchTime) {
         if (stepFoot == 1)
-          SetShoePicture(3);
+          SetShoePicture(ShoePicture::RightNext);
         else if (stepFoot == 0)
-          SetShoePicture(2);
+          SetShoePicture(ShoePicture::LeftNext);
       }
       walkingTimer -= dt;
       if (walkingTimer <= 0 && !automaticWalk && !(assisted && allowStep)) {
         if (vizer) vizer->StopWalking();
-        SetShoePicture(0);
+        SetShoePicture(ShoePicture::Ready);
       }
     }
     // 5: a frame that began locked judges no press.
     if (stopWalkingTimer > 0) {
       stopWalkingTimer -= dt;
-      if (stopWalkingTimer <= 0) SetShoePicture(0);
+      if (stopWalkingTimer <= 0) SetShoePicture(ShoePicture::Ready);
       judge = false;
     }
     // 6: presses are ignored while an automatic step runs.
@@ -116,7 +115,7 @@ void ShoesUI::Update() {
           if (vizer) vizer->StartWalking(1);
           stepFoot = 0;
         }
-        SetShoePicture(1);
+        SetShoePicture(ShoePicture::NotReady);
         walkingTimer = defaultStepTime;
       } else if (!automaticWalk) {
         bool wrong = (leftSide && (stepFoot == 1 || !allowStep)) ||
@@ -125,35 +124,35 @@ void ShoesUI::Update() {
           walkingTimer = 0;
           if (vizer) vizer->StopWalking();
           stopWalkingTimer = defaultStopWalkingTime;
-          SetShoePicture(1);
+          SetShoePicture(ShoePicture::NotReady);
         }
       }
     }
   }
-  // 8.
+  // 8: this frame's presses are spent.
   leftSide = rightSide = false;
   swingLeft = swingRight = swingUp = swingDown = false;
 }
 
-void ShoesUI::SetShoePicture(int i) {
+void ShoesUI::SetShoePicture(ShoePicture shown) {
   engine::RawImage* indicator = Indicator(Object());
   engine::Texture* picture = nullptr;
-  switch (i) {
-    case 0:
+  switch (shown) {
+    case ShoePicture::Ready:
       picture = shoesReady;
       allowStep = true;
       stepFoot = -1;
       break;
-    case 1:
+    case ShoePicture::NotReady:
       picture = shoesNotReady;
       allowStep = false;
       break;
-    case 2:
+    case ShoePicture::LeftNext:
       picture = leftShoeReady;
       allowStep = true;
       stepFoot = 0;
       break;
-    case 3:
+    case ShoePicture::RightNext:
       picture = rightShoeReady;
       allowStep = true;
       stepFoot = 1;
@@ -167,19 +166,19 @@ void ShoesUI::SetShoePicture(int i) {
   auto set = [](engine::RawImage* img, engine::Texture* t) {
     if (img) img->texture = t;
   };
-  switch (i) {
-    case 0:
+  switch (shown) {
+    case ShoePicture::Ready:
       set(leftShoe, leftShoeGray);
       set(rightShoe, rightShoeGray);
       break;
-    case 1:
+    case ShoePicture::NotReady:
       set(leftShoe, leftShoeBlack);
       set(rightShoe, rightShoeBlack);
       break;
-    case 2:
+    case ShoePicture::LeftNext:
       set(leftShoe, leftShoeGreen);
       break;
-    case 3:
+    case ShoePicture::RightNext:
       set(rightShoe, rightShoeGreen);
       break;
   }

@@ -3,6 +3,8 @@
 // halves) make Vizer step; a press at the wrong moment stops her and locks the input for a
 // moment. It sits on the shoe indicator, a raw image whose picture shows which foot is next.
 
+#include <cstdint>
+
 #include "engine/core/component.h"
 
 namespace engine {
@@ -14,6 +16,14 @@ class Image;
 namespace game {
 
 class Vizer;
+
+// What the shoe indicator shows, and with it whether a step may be made and with which foot.
+enum class ShoePicture : std::int8_t {
+  Ready = 0,      // either foot may step
+  NotReady = 1,   // locked after a step out of turn
+  LeftNext = 2,   // the left foot steps next
+  RightNext = 3,  // the right foot steps next
+};
 
 class ShoesUI : public engine::Component {
  public:
@@ -55,7 +65,7 @@ class ShoesUI : public engine::Component {
   void Start() override;
   void Update() override;
 
-  void SetShoePicture(int i);
+  void SetShoePicture(ShoePicture shown);
   void BlockSteps(bool t);
   void AutomaticWalk(bool t);
   void FadePanels(bool t);

@@ -5,10 +5,10 @@
 #include "engine/ui/ui.h"
 #include "game/characters/ridavid.h"
 #include "game/characters/skeleton_control.h"
+#include "game/dialogue/story_nodes.h"
 #include "game/frontend/ui_controller.h"
 #include "game/input/shoes_ui.h"
 #include "game/story/story_logic.h"
-#include "game/story/story_nodes.h"
 
 namespace game {
 

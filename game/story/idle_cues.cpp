@@ -8,6 +8,7 @@
 #include "engine/core/load_error.h"
 #include "engine/core/required_fields.h"
 #include "engine/core/scene.h"
+#include "engine/text/language.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/ui.h"
 #include "game/dialogue/dialogue.h"
@@ -170,7 +171,7 @@ void IdleCues::Hide() {
 
 void IdleCues::ApplyWords() {
   shownFor_ = ShownDevice(Actions().LastDevice());
-  label->text = shown_->words.For(shownFor_);
+  label->text = engine::Translate(GetEngine(), shown_->words.For(shownFor_));
   if (panel) {
     const float wide = label->PreferredSize(label->text, 1e5f, 1e5f).x;
     panel->size.x = std::min(wide, label->size.x) + kPanelMargin;

@@ -11,13 +11,14 @@
 // itself. A scene that leads on begins the next node itself.
 
 #include <span>
+#include <utility>
 
 #include "game/audio_camera/music_player.h"
 #include "game/characters/ridavid.h"
 #include "game/characters/vizer.h"
 #include "game/dialogue/dialogue.h"
+#include "game/dialogue/story_nodes.h"
 #include "game/story/story_logic.h"
-#include "game/story/story_nodes.h"
 
 namespace game {
 
@@ -74,6 +75,20 @@ void StoryLogic::CheckForStoryInteractions1(int i) {
 void StoryLogic::CheckForStoryInteractions2(int i) {
   RunBeatHalf(&Beat::afterLines, i, postActionComplete);
 }
+
+engine::Until StoryLogic::BeforeLines(int node) {
+  CheckForStoryInteractions1(node);
+  return engine::Until([this] { return std::exchange(actionComplete, false); });
+}
+
+engine::Until StoryLogic::AfterBranch(int node) {
+  CheckForStoryInteractions2(node);
+  return engine::Until([this] { return std::exchange(postActionComplete, false); });
+}
+
+bool StoryLogic::VizerOnSwing() const { return swings21 && swings21->ActiveSelf(); }
+
+bool StoryLogic::InSwingsScene() const { return swings3 && swings3->ActiveSelf(); }
 
 void StoryLogic::RunBeatHalf(BeatHalf Beat::*half, int i, bool& done) {
   for (const Beat& beat : Beats()) {

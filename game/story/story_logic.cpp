@@ -23,12 +23,12 @@
 #include "game/characters/skeleton_control.h"
 #include "game/characters/vizer.h"
 #include "game/dialogue/dialogue.h"
+#include "game/dialogue/story_nodes.h"
 #include "game/frontend/menu_logic.h"
 #include "game/frontend/ui_controller.h"
 #include "game/input/device_prompts.h"
 #include "game/input/mouse_ui.h"
 #include "game/input/shoes_ui.h"
-#include "game/story/story_nodes.h"
 
 namespace game {
 
@@ -64,29 +64,23 @@ void StoryLogic::Fields(engine::FieldVisitor& f) {
 
 // The story's scenes use every one of them; none is tested before use.
 void StoryLogic::RequireFound(engine::Collaborators& need) const {
-  need.Need<MenuLogic>();
-  need.Need<ShoesUI>();
-  need.Need<Dialogue>();
-  need.Need<UIController>();
-  need.Need<Ridavid>();
-  need.Need<SkeletonControl>();
-  need.Need<MusicPlayer>();
+  need.Need(&StoryLogic::menuLogic);
+  need.Need(&StoryLogic::shoesUI);
+  need.Need(&StoryLogic::dialogue);
+  need.Need(&StoryLogic::uiController);
+  need.Need(&StoryLogic::ridavid);
+  need.Need(&StoryLogic::skeletonControl);
+  need.Need(&StoryLogic::musicPlayer);
   need.Need<Vizer>();
   need.Need<MyCamera>();
 }
 
 void StoryLogic::Awake() {
-  menuLogic = Find<MenuLogic>();
-  shoesUI = Find<ShoesUI>();
+  // The menu sits below the story and begins it when the player asks.
+  if (menuLogic) menuLogic->beginTheScript = [this] { return BeginTheScript(); };
 }
 
 void StoryLogic::Start() {
-  dialogue = Find<Dialogue>();
-  uiController = Find<UIController>();
-  ridavid = Find<Ridavid>();
-  skeletonControl = Find<SkeletonControl>();
-  musicPlayer = Find<MusicPlayer>();
-
   // A scene built in code has had no scene file checked: say once, by name, what it lacks,
   // instead of failing somewhere in the middle of the story.
   std::vector<std::string> missing = engine::EmptyReferences(*this);

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "game/characters/walk_director.h"
+#include "game/dialogue/node_director.h"
 #include "game/story/player_wait.h"
 
 namespace engine {
@@ -28,25 +30,25 @@ class MenuLogic;
 class Ridavid;
 class Vizer;
 
-class StoryLogic : public engine::Component {
+class StoryLogic : public engine::Component, public NodeDirector, public WalkDirector {
  public:
   // Found by type: the scene holds one.
   static constexpr bool kSingleInstance = true;
-  ShoesUI* shoesUI = nullptr;                  // found at creation
-  Dialogue* dialogue = nullptr;                // found on the first frame
-  UIController* uiController = nullptr;        // found on the first frame
-  SkeletonControl* skeletonControl = nullptr;  // found on the first frame
-  MusicPlayer* musicPlayer = nullptr;          // found on the first frame
-  MenuLogic* menuLogic = nullptr;              // found at creation
-  engine::TextLabel* subs = nullptr;           // the prompt label
-  engine::Image* subsBackground = nullptr;     // the panel behind the prompt
+  ShoesUI* shoesUI = nullptr;
+  Dialogue* dialogue = nullptr;
+  UIController* uiController = nullptr;
+  SkeletonControl* skeletonControl = nullptr;
+  MusicPlayer* musicPlayer = nullptr;
+  MenuLogic* menuLogic = nullptr;
+  engine::TextLabel* subs = nullptr;        // the prompt label
+  engine::Image* subsBackground = nullptr;  // the panel behind the prompt
   bool closeToRidavid = false;
   bool hugCloseToRidavid = false;
   bool actionComplete = false;
   bool postActionComplete = false;
   engine::SceneObject* shade = nullptr;
   engine::SceneObject* introStuff = nullptr;
-  Ridavid* ridavid = nullptr;  // found on the first frame
+  Ridavid* ridavid = nullptr;
   bool classmatesOff = false;
   engine::SceneObject* spawnPointCloseUp = nullptr;
   engine::SceneObject* spawnPoint19 = nullptr;
@@ -84,6 +86,20 @@ class StoryLogic : public engine::Component {
   // postActionComplete follows.
   void CheckForStoryInteractions2(int i);
 
+  // --- what the dialogue runner asks of the director (NodeDirector) ---
+  // Each half of the beat, and the wait for its handshake flag, which the wait lowers again
+  // as it ends.
+  engine::Until BeforeLines(int node) override;
+  engine::Until AfterBranch(int node) override;
+  bool RidavidHoldsHands() const override { return ridavidHoldHands; }
+  bool VizerOnSwing() const override;
+  bool InSwingsScene() const override;
+
+  // --- what Ridavid tells the director (WalkDirector) ---
+  void VizerCameClose() override { closeToRidavid = true; }
+  bool VizerHasComeClose() const override { return closeToRidavid; }
+  void VizerWithinHug(bool within) override { hugCloseToRidavid = within; }
+
   // One half of a beat, in this order: an action done at once, then a scene started (unless
   // the flag named by `unless` is up). A half that starts no scene sets its handshake flag
   // when the action is done; a scene sets it itself, where its story says.
@@ -102,7 +118,7 @@ class StoryLogic : public engine::Component {
   static std::span<const Beat> Beats();
 
   // Started by Ridavid when he reaches the house (hosted by Ridavid).
-  engine::Sequence StopByTheDoor();
+  engine::Sequence StopByTheDoor() override;
 
   // --- the scenes ---
   engine::Sequence OffBench();

@@ -8,10 +8,10 @@
 #include "game/characters/skeleton_control.h"
 #include "game/characters/vizer.h"
 #include "game/dialogue/dialogue.h"
+#include "game/dialogue/story_nodes.h"
 #include "game/frontend/ui_controller.h"
 #include "game/input/mouse_ui.h"
 #include "game/story/story_logic.h"
-#include "game/story/story_nodes.h"
 
 namespace game {
 

@@ -98,7 +98,7 @@ void AudioSystemSecondWithSixteenSources(benchmark::State& state) {
     auto* s = t.Make<engine::AudioSource>("source" + std::to_string(i));
     s->clip = &clips[i];
     s->loop = true;
-    s->channel = i % 2 ? "music" : "sfx";
+    s->channel = i % 2 ? engine::MixChannel::Music : engine::MixChannel::Sfx;
     s->SetVolume(0.5f);
     s->Play();
   }

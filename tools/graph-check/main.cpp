@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/dialogue_graph/dialogue_graph.h"
-#include "game/story/story_nodes.h"
+#include "game/dialogue/story_nodes.h"
 
 namespace {
 

@@ -12,6 +12,32 @@
   const timings = (window.gameTimings = { pageStart: performance.now() });
   let failed = false;
 
+  // The page's words in the browser's language, where the build has a translation of them
+  // (page-texts.js, from the game's translators' files); English otherwise. "{name}" is
+  // filled in from values.
+  const language = (() => {
+    const have = window.pageTexts || {};
+    for (const tag of navigator.languages || [navigator.language || '']) {
+      const lower = String(tag).toLowerCase();
+      if (have[lower]) return lower;
+      if (have[lower.split('-')[0]]) return lower.split('-')[0];
+    }
+    return 'en';
+  })();
+  function tr(english, values) {
+    const table = (window.pageTexts || {})[language] || {};
+    let text = table[english] || english;
+    for (const [name, value] of Object.entries(values || {})) text = text.split('{' + name + '}').join(value);
+    return text;
+  }
+  document.documentElement.lang = language;
+  for (const element of document.querySelectorAll('[data-tr]')) {
+    element.textContent = tr(element.textContent.trim());
+  }
+  for (const element of document.querySelectorAll('[data-tr-label]')) {
+    element.setAttribute('aria-label', tr(element.getAttribute('aria-label')));
+  }
+
   function problem(text) {
     failed = true;
     $('problem-text').textContent = text;
@@ -37,14 +63,14 @@
   }
 
   if (!canRunWebAssembly()) {
-    problem('This browser cannot run WebAssembly, which the game is made of. ' +
-            'A current Firefox, Chrome, Edge or Safari can.');
+    problem(tr('This browser cannot run WebAssembly, which the game is made of. ' +
+               'A current Firefox, Chrome, Edge or Safari can.'));
     return;
   }
   if (!canDrawWebGL()) {
-    problem('This browser cannot draw with WebGL, which the game needs: it may be switched ' +
-            'off, or the graphics card may be blocked. Turning on hardware acceleration in the ' +
-            "browser's settings, or another browser, may help.");
+    problem(tr('This browser cannot draw with WebGL, which the game needs: it may be switched ' +
+               'off, or the graphics card may be blocked. Turning on hardware acceleration in ' +
+               "the browser's settings, or another browser, may help."));
     return;
   }
 
@@ -56,7 +82,7 @@
   const canvas = $('canvas');
   canvas.addEventListener('webglcontextlost', (e) => {
     e.preventDefault();
-    problem('The graphics card stopped drawing the game. Reloading the page starts it again.');
+    problem(tr('The graphics card stopped drawing the game. Reloading the page starts it again.'));
   });
   // The game's own menu is the right-click: the browser's would cover it.
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
@@ -112,12 +138,13 @@
       // first frame, and said why on its error stream.
       const said = complaints.slice(before).slice(-3).join(' ');
       if (/could not draw with WebGL/.test(said)) {
-        problem('The game could not draw in this browser (' + said + '). Turning on hardware ' +
-                "acceleration in the browser's settings, updating the graphics driver, or " +
-                'another browser may help; then reload the page.');
+        problem(tr('The game could not draw in this browser ({reason}). Turning on hardware ' +
+                   "acceleration in the browser's settings, updating the graphics driver, or " +
+                   'another browser may help; then reload the page.', { reason: said }));
       } else {
-        problem('The game could not start' + (said ? ' (' + said + ')' : '') +
-                '. Reloading the page tries again.');
+        problem(said ? tr('The game could not start ({reason}). Reloading the page tries again.',
+                          { reason: said })
+                     : tr('The game could not start. Reloading the page tries again.'));
       }
       return;
     }
@@ -172,10 +199,11 @@
     if (known) {
       const share = Math.min(1, loaded / total);
       $('bar-fill').style.width = (share * 100).toFixed(1) + '%';
-      $('loading-text').textContent =
-          'Loading ' + (total / 1048576).toFixed(1) + ' MB: ' + Math.round(share * 100) + '%';
+      $('loading-text').textContent = tr('Loading {size} MB: {share}%', {
+        size: (total / 1048576).toFixed(1), share: Math.round(share * 100) });
     } else {
-      $('loading-text').textContent = 'Loading: ' + (loaded / 1048576).toFixed(1) + ' MB';
+      $('loading-text').textContent =
+          tr('Loading: {size} MB', { size: (loaded / 1048576).toFixed(1) });
     }
   }
   async function download(url, load) {
@@ -403,8 +431,8 @@
     printErr: (text) => { complaints.push(text); console.warn(text); },
     setStatus: progress,
     onRuntimeInitialized: ready,
-    onAbort: (what) => problem('The game stopped with an error (' + what + '). ' +
-                               'Reloading the page starts it again.'),
+    onAbort: (what) => problem(tr('The game stopped with an error ({reason}). ' +
+                                  'Reloading the page starts it again.', { reason: what })),
     onGameStart: () => { timings.running = performance.now(); },
     onGameEnd: (code) => {
       timings.ended = performance.now();
@@ -448,13 +476,15 @@
     };
     Module.instantiateWasm = (imports, done) => {
       WebAssembly.instantiate(wasm, imports).then((r) => done(r.instance, r.module), (e) =>
-        problem('The game could not be started (' + e.message + '). Reloading the page tries again.'));
+        problem(tr('The game could not be started ({reason}). Reloading the page tries again.',
+                   { reason: e.message })));
       return {};
     };
     const script = document.createElement('script');
     script.src = URL.createObjectURL(new Blob([js], { type: 'text/javascript' }));
-    script.onerror = () => problem('The game could not be loaded. Reloading the page tries again.');
+    script.onerror = () =>
+      problem(tr('The game could not be loaded. Reloading the page tries again.'));
     document.body.appendChild(script);
-  }).catch((e) => problem('The game could not be loaded (' + e.message + '). ' +
-                         'Reloading the page tries again.'));
+  }).catch((e) => problem(tr('The game could not be loaded ({reason}). ' +
+                            'Reloading the page tries again.', { reason: e.message })));
 })();

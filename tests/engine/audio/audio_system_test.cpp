@@ -23,6 +23,7 @@ using engine::AudioClip;
 using engine::AudioSource;
 using engine::AudioSystem;
 using engine::Ducker;
+using engine::MixChannel;
 
 // Keeps everything the system mixes.
 struct Capture : engine::AudioOutput {
@@ -62,7 +63,9 @@ class AudioMix : public ::testing::Test {
   AudioSource* Source(AudioClip* clip, const std::string& channel, float volume, bool loop = true) {
     auto* s = t.Make<AudioSource>(channel);
     s->clip = clip;
-    s->channel = channel;
+    s->channel = channel == "music"   ? MixChannel::Music
+                 : channel == "voice" ? MixChannel::Voice
+                                      : MixChannel::Sfx;
     s->loop = loop;
     s->SetVolume(volume);
     return s;

@@ -667,7 +667,7 @@ objects:
   EXPECT_EQ(music->Volume(), 1.0f);
   EXPECT_EQ(quiet->Volume(), 0.0f);
   EXPECT_TRUE(music->loop);
-  EXPECT_EQ(music->channel, "music");
+  EXPECT_EQ(music->channel, engine::MixChannel::Music);
   EXPECT_TRUE(log.Contains("AudioSource on Misspelt: unknown channel \"musik\""))
       << log.Lines().size();
   EXPECT_TRUE(music->IsPlaying());

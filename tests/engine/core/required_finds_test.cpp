@@ -145,4 +145,94 @@ TEST(RequiredFinds, AComponentBuiltInCodeNamesWhatItsSceneLacks) {
   EXPECT_TRUE(engine::MissingCollaborators(*op).empty());
 }
 
+// Keeps what it needs: the load hands it over before anything wakes, so Awake sees it.
+struct Listener : engine::Component {
+  Radio* radio = nullptr;
+  Antenna* antenna = nullptr;
+  Radio* radioAtAwake = nullptr;
+  void RequireFound(engine::Collaborators& need) const override {
+    need.Need(&Listener::radio);
+    need.Maybe(&Listener::antenna);  // listens by cable where there is no mast
+  }
+  void Awake() override { radioAtAwake = radio; }
+};
+TEST_REGISTER_COMPONENT(Listener, 0);
+
+// A face that a component of a floor above puts on, found by type like the component.
+struct Dial {
+  static constexpr const char* kFoundAs = "TunerDesk";
+  virtual int Frequency() const = 0;
+
+ protected:
+  ~Dial() = default;
+};
+struct TunerDesk : engine::Component, Dial {
+  int Frequency() const override { return 99; }
+};
+TEST_REGISTER_COMPONENT(TunerDesk, 0);
+struct Tuner : engine::Component {
+  Dial* dial = nullptr;
+  void RequireFound(engine::Collaborators& need) const override { need.Need(&Tuner::dial); }
+};
+TEST_REGISTER_COMPONENT(Tuner, 0);
+
+TEST(RequiredFinds, WhatIsKeptIsHandedOverBeforeAnythingWakes) {
+  struct Case {
+    const char* name;
+    const char* yaml;
+    bool antenna;
+  } cases[] = {
+      {"both, the listener first and switched off",
+       "objects:\n  - name: Home\n    active: false\n    components:\n      - type: Listener\n"
+       "  - name: Shed\n    components:\n      - type: CarRadio\n      - type: Antenna\n",
+       true},
+      {"no antenna: it may go without",
+       "objects:\n  - name: Home\n    components:\n      - type: Listener\n"
+       "  - name: Shed\n    components:\n      - type: Radio\n",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TestEngine t;
+    t.LoadYaml(c.yaml);
+    engine::Scene& scene = t.GetScene();
+    auto* listener = scene.Find<Listener>();
+    ASSERT_NE(listener, nullptr);
+    EXPECT_EQ(listener->radio, scene.Find<Radio>());
+    EXPECT_EQ(listener->antenna != nullptr, c.antenna);
+    if (listener->Object().ActiveSelf()) {
+      EXPECT_EQ(listener->radioAtAwake, listener->radio);
+    }
+  }
+}
+
+TEST(RequiredFinds, AComponentBuiltInCodeGetsWhatItKeepsAsItWakes) {
+  testing_support::TestEngine t;
+  t.NewScene();
+  auto* radio = t.Make<Radio>("Shed");
+  auto* listener = t.Make<Listener>("Home");
+  EXPECT_EQ(listener->radioAtAwake, radio);
+  EXPECT_EQ(listener->antenna, nullptr);
+}
+
+TEST(RequiredFinds, AFaceIsFoundOnItsComponentAndNamedByIt) {
+  {
+    testing_support::TestEngine t;
+    t.LoadYaml(
+        "objects:\n  - name: Desk\n    components:\n      - type: TunerDesk\n"
+        "      - type: Tuner\n");
+    auto* tuner = t.GetScene().Find<Tuner>();
+    ASSERT_NE(tuner->dial, nullptr);
+    EXPECT_EQ(tuner->dial->Frequency(), 99);
+  }
+  testing_support::TestEngine t;
+  try {
+    t.LoadYaml("objects:\n  - name: Desk\n    components:\n      - type: Tuner\n");
+    ADD_FAILURE() << "loaded";
+  } catch (const engine::LoadError& e) {
+    EXPECT_EQ(e.Message(),
+              "object 'Desk', component Tuner needs a TunerDesk in the scene; there is none");
+  }
+}
+
 }  // namespace

@@ -73,16 +73,26 @@ TEST_F(CoveredTest, WhatASolidFullPictureGraphicHidesIsNotDrawn) {
     Texture* sprite;
     float alpha;
     Vec2 size;
-    const char* fill;  // fillMethod, at half the fill
+    engine::FillMethod fill;  // at half the fill
     bool covered;
   } cases[] = {
-      {"a flat colour", nullptr, 1, {1920, 1080}, "none", true},
-      {"a solid picture", solid.get(), 1, {1920, 1080}, "none", true},
-      {"larger than the picture", nullptr, 1, {2400, 1300}, "none", true},
-      {"half strength", nullptr, 0.5f, {1920, 1080}, "none", false},
-      {"a picture with a see-through pixel", seeThrough.get(), 1, {1920, 1080}, "none", false},
-      {"a little narrower than the picture", nullptr, 1, {1900, 1080}, "none", false},
-      {"half filled", nullptr, 1, {1920, 1080}, "radial", false},
+      {"a flat colour", nullptr, 1, {1920, 1080}, engine::FillMethod::None, true},
+      {"a solid picture", solid.get(), 1, {1920, 1080}, engine::FillMethod::None, true},
+      {"larger than the picture", nullptr, 1, {2400, 1300}, engine::FillMethod::None, true},
+      {"half strength", nullptr, 0.5f, {1920, 1080}, engine::FillMethod::None, false},
+      {"a picture with a see-through pixel",
+       seeThrough.get(),
+       1,
+       {1920, 1080},
+       engine::FillMethod::None,
+       false},
+      {"a little narrower than the picture",
+       nullptr,
+       1,
+       {1900, 1080},
+       engine::FillMethod::None,
+       false},
+      {"half filled", nullptr, 1, {1920, 1080}, engine::FillMethod::Radial, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -90,7 +100,7 @@ TEST_F(CoveredTest, WhatASolidFullPictureGraphicHidesIsNotDrawn) {
     shade->color = {0, 0, 0, c.alpha};
     shade->size = c.size;
     shade->fillMethod = c.fill;
-    shade->SetFillAmount(std::string(c.fill) == "none" ? 1 : 0.5f);
+    shade->SetFillAmount(c.fill == engine::FillMethod::None ? 1 : 0.5f);
     drawn.clear();
     long long coveredBefore = sys->CoveredFrames();
     t.Step();

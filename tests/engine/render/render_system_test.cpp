@@ -228,7 +228,7 @@ TEST_F(RenderTest, ScreenshotUnderTheGrainOfASpriteARadialFillAndAHalfHiddenLabe
   image->Object().localPosition = {0, 200, 0};
   image->size = {300, 300};
   image->color = imageColor;
-  image->fillMethod = "radial";
+  image->fillMethod = engine::FillMethod::Radial;
   image->SetFillAmount(0.3f);
   auto* label = t.Make<engine::TextLabel>("subtitle", &canvas->Object());
   label->Object().localPosition = {0, -250, 0};

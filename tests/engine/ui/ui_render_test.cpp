@@ -45,7 +45,7 @@ TEST_F(CanvasFrame, RadialFillAndHiddenText) {
   circle->Object().localPosition = {-500, 0, 0};
   circle->size = {400, 400};
   circle->color = {1, 0, 0, 1};
-  circle->fillMethod = "radial";
+  circle->fillMethod = engine::FillMethod::Radial;
   circle->SetFillAmount(0.3f);
 
   auto* label = t.Make<engine::TextLabel>("subs", &canvas->Object());

@@ -267,7 +267,7 @@ TEST(RadialFill, CoversTheSweptPartOfTheRectangleClockwiseFromTheTop) {
   t.NewScene();
   auto* img = t.Make<engine::Image>("circle");
   img->size = {2, 2};
-  img->fillMethod = "radial";
+  img->fillMethod = engine::FillMethod::Radial;
   for (const Case& c : cases) {
     testing_support::RecordingDrawContext ctx;
     img->SetFillAmount(c.fill);
@@ -293,7 +293,7 @@ TEST(RadialFill, EmptyDrawsNothingAndFullDrawsTheWholeImage) {
   testing_support::TestEngine t;
   t.NewScene();
   auto* img = t.Make<engine::Image>("circle");
-  img->fillMethod = "radial";
+  img->fillMethod = engine::FillMethod::Radial;
   testing_support::RecordingDrawContext ctx;
   img->SetFillAmount(0);
   img->Draw(ctx);
@@ -309,7 +309,7 @@ TEST(HorizontalFill, CutsTheRectangleAndTheTextureFromTheLeft) {
   t.NewScene();
   auto* img = t.Make<engine::Image>("bar");
   img->size = {10, 2};
-  img->fillMethod = "horizontal";
+  img->fillMethod = engine::FillMethod::Horizontal;
   img->SetFillAmount(0.3f);
   testing_support::RecordingDrawContext ctx;
   img->Draw(ctx);

@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "game/frontend/ui_controller.h"
 #include "tests/support/test_engine.h"
 
 namespace audio_camera_test {
@@ -103,14 +102,11 @@ class MusicWorld {
 
 TEST(MusicFirstFrame, WithNoClipOnTheMainSourcePart1StartsAtOnce) {
   MusicWorld w;
-  auto* overlays = w.te.Make<game::UIController>("Overlays");
-  overlays->enabled = false;  // only its presence matters here
   ASSERT_EQ(w.main->clip, nullptr);
   w.te.Step();
   EXPECT_EQ(w.main->clip, w.player->part1);
   EXPECT_TRUE(w.main->IsPlaying());
   EXPECT_FLOAT_EQ(w.main->Time(), kDt);  // started before the first frame's sound
-  EXPECT_EQ(w.player->uIController, overlays);
   ASSERT_EQ(w.MusicLines().size(), 1u);
   EXPECT_EQ(w.MusicLines()[0], "{\"t\":0.016,\"event\":\"music\",\"part\":1}");
 }

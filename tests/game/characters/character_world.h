@@ -181,6 +181,9 @@ class CharacterWorld {
     swings3 = scene.CreateObject("Swings3");
     swings3->SetActive(false);
     story->swings3 = swings3;
+    // The runner's waking would find its director; here Ridavid's remarks begin nodes on a
+    // runner that never wakes.
+    dialogue->storyLogic = story;
 
     // Everything else wakes together, as a loaded scene does.
     world = scene.CreateObject("World");

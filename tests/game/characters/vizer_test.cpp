@@ -20,7 +20,6 @@ class VizerTest : public ::testing::Test {
 };
 
 TEST_F(VizerTest, FirstFrameFindsHerCollaborators) {
-  EXPECT_EQ(w.vizer->shoesUI, w.shoes);
   EXPECT_EQ(w.vizer->snow, w.snow);
   EXPECT_EQ(w.vizer->skeletonControl, w.rigs);
   EXPECT_EQ(w.vizer->ridavid, w.ridavid);

@@ -26,6 +26,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/text/language.h"
 #include "engine/text/text_label.h"
 #include "engine/ui/text_size.h"
 #include "engine/ui/ui.h"
@@ -33,6 +34,8 @@
 #include "game/characters/ridavid.h"
 #include "game/characters/vizer.h"
 #include "game/dialogue/dialogue.h"
+#include "game/frontend/options_menu.h"
+#include "game/input/device_prompts.h"
 #include "tests/support/test_engine.h"
 
 namespace {
@@ -100,13 +103,13 @@ class LinesOnScreen : public ::testing::Test {
   testing_support::TestEngine t;
 };
 
-TEST_F(LinesOnScreen, EveryLineOfTheGraphFitsItsBubbleOnBothCameras) {
+// Every line of the graph in the language shown, laid out in its bubble on both cameras
+// at every text size: what runs over an edge, one fault a line.
+std::string BubbleFaults(testing_support::TestEngine& t, int* checked) {
   auto* dialogue = t.GetScene().Find<game::Dialogue>();
-  ASSERT_NE(dialogue, nullptr);
+  if (!dialogue) return "no Dialogue in the scene\n";
   const auto graph =
       engine::DialogueGraph::LoadFile(GAME_ASSETS_DIR "/dialogue/Vizer_and_Ridavid.graph");
-  ASSERT_GT(graph.NodeCount(), 100);
-
   struct Set {
     int camera;
     engine::TextLabel* label[2];
@@ -120,50 +123,129 @@ TEST_F(LinesOnScreen, EveryLineOfTheGraphFitsItsBubbleOnBothCameras) {
        {dialogue->cameraSet2.vizerBubble, dialogue->cameraSet2.ridavidBubble}},
   };
   std::ostringstream faults;
-  int checked = 0;
-  for (const Set& set : sets) {
+  for (engine::TextSize size :
+       {engine::TextSize::Normal, engine::TextSize::Large, engine::TextSize::Largest}) {
+    const float scale = engine::TextScale(size);
+    for (const Set& set : sets) {
+      for (int i = 0; i < graph.NodeCount(); ++i) {
+        const engine::DialogueNode& node = graph.Node(i);
+        for (size_t n = 0; n < node.lines.size(); ++n) {
+          if (node.lines[n].empty()) continue;
+          const std::string s = engine::Translate(
+              t.GetEngine(), engine::LineId(graph.Name(), node, n), node.lines[n]);
+          const int k = node.isPlayer ? 0 : 1;
+          engine::TextLabel* label = set.label[k];
+          auto* sprite =
+              set.bubble[k] ? set.bubble[k]->GetComponent<engine::SpriteRenderer>() : nullptr;
+          if (!label || !sprite) return "a camera set lacks its label or bubble\n";
+          // The line as the dialogue shows it: the label grown with the text size.
+          if (auto* g = label->Object().GetComponent<engine::GrowsWithTextSize>()) g->Apply(scale);
+          const engine::Vec2 box = game::Dialogue::LayoutBox(set.camera);
+          const engine::Vec2 preferred = label->PreferredSize(s, box.x, box.y);
+          game::Dialogue::LineToLay lay;
+          lay.vizer = node.isPlayer;
+          lay.text = s;
+          lay.preferred = preferred;
+          lay.fixedWidth = dialogue->FixedBubbleWidth(set.camera, node.number);
+          lay.textScale = scale;
+          const auto l = game::Dialogue::LayOutLine(set.camera, lay);
+          // Label and bubble stand at the same place for the line.
+          const Rect body = BodyOf(*sprite, set.bubble[k]->localPosition.x + l.xOffset, l.yPosition,
+                                   l.bubbleScale.x, l.bubbleScale.y);
+          const Rect text =
+              TextOf(*label, label->Object().localPosition.x + l.xOffset, l.yPosition, preferred);
+          const float m = kMarginEm * label->fontSize * label->Object().localScale.y;
+          std::vector<std::string> sides;
+          if (text.left < body.left + m) sides.push_back("left");
+          if (text.right > body.right - m) sides.push_back("right");
+          if (text.bottom < body.bottom + m) sides.push_back("bottom");
+          if (text.top > body.top - m) sides.push_back("top");
+          ++*checked;
+          if (sides.empty()) continue;
+          faults << "node " << node.number << " on camera " << set.camera << " at text size "
+                 << scale << " runs over the bubble's";
+          for (const auto& side : sides) faults << " " << side;
+          faults << " edge: \"" << s << "\" (text " << text.right - text.left << " x "
+                 << text.top - text.bottom << ", bubble " << body.right - body.left << " x "
+                 << body.top - body.bottom << ")\n";
+        }
+      }
+    }
+    for (const Set& set : sets)
+      for (engine::TextLabel* label : set.label)
+        if (auto* g = label->Object().GetComponent<engine::GrowsWithTextSize>()) g->Apply(1);
+  }
+  return faults.str();
+}
+
+// Every answer of the graph on one line of its button, in the language shown.
+std::string ButtonFaults(testing_support::TestEngine& t) {
+  const auto graph =
+      engine::DialogueGraph::LoadFile(GAME_ASSETS_DIR "/dialogue/Vizer_and_Ridavid.graph");
+  std::ostringstream faults;
+  for (const char* name : {"ChoiceF1Text", "ChoiceC1Text"}) {
+    engine::SceneObject* o = t.GetScene().FindObject(name);
+    auto* label = o ? o->GetComponent<engine::TextLabel>() : nullptr;
+    if (!label) {
+      faults << "no answer label " << name << "\n";
+      continue;
+    }
     for (int i = 0; i < graph.NodeCount(); ++i) {
       const engine::DialogueNode& node = graph.Node(i);
-      for (const std::string& s : node.lines) {
-        if (s.empty()) continue;
-        const int k = node.isPlayer ? 0 : 1;
-        engine::TextLabel* label = set.label[k];
-        ASSERT_NE(label, nullptr);
-        ASSERT_NE(set.bubble[k], nullptr);
-        auto* sprite = set.bubble[k]->GetComponent<engine::SpriteRenderer>();
-        ASSERT_NE(sprite, nullptr);
-        const engine::Vec2 box = game::Dialogue::LayoutBox(set.camera);
-        const engine::Vec2 preferred = label->PreferredSize(s, box.x, box.y);
-        game::Dialogue::LineToLay lay;
-        lay.vizer = node.isPlayer;
-        lay.text = s;
-        lay.preferred = preferred;
-        lay.fixedWidth = dialogue->FixedBubbleWidth(set.camera, node.number);
-        const auto l = game::Dialogue::LayOutLine(set.camera, lay);
-        // Label and bubble stand at the same place for the line.
-        const Rect body = BodyOf(*sprite, set.bubble[k]->localPosition.x + l.xOffset, l.yPosition,
-                                 l.bubbleSizeX, l.bubbleSizeY);
-        const Rect text =
-            TextOf(*label, label->Object().localPosition.x + l.xOffset, l.yPosition, preferred);
-        const float m = kMarginEm * label->fontSize * label->Object().localScale.y;
-        std::vector<std::string> sides;
-        if (text.left < body.left + m) sides.push_back("left");
-        if (text.right > body.right - m) sides.push_back("right");
-        if (text.bottom < body.bottom + m) sides.push_back("bottom");
-        if (text.top > body.top - m) sides.push_back("top");
-        ++checked;
-        if (sides.empty()) continue;
-        faults << "node " << node.number << " on camera " << set.camera
-               << " runs over the bubble's";
-        for (const auto& side : sides) faults << " " << side;
-        faults << " edge: \"" << s << "\" (text " << text.right - text.left << " x "
-               << text.top - text.bottom << ", bubble " << body.right - body.left << " x "
-               << body.top - body.bottom << ")\n";
+      for (size_t k = 0; k < node.extraStrings.size(); ++k) {
+        const std::string s = engine::Translate(
+            t.GetEngine(), engine::ButtonId(graph.Name(), node, k), node.extraStrings[k]);
+        const engine::Vec2 wide = label->PreferredSize(s, 0, 0);
+        if (wide.x > label->size.x)
+          faults << name << ": \"" << s << "\" is " << wide.x << " wide, the button holds "
+                 << label->size.x << "\n";
       }
     }
   }
-  EXPECT_GT(checked, 200);
-  EXPECT_EQ(faults.str(), "");
+  return faults.str();
+}
+
+TEST_F(LinesOnScreen, EveryLineOfTheGraphFitsItsBubbleOnBothCamerasInEveryLanguage) {
+  const auto& languages = engine::Languages(t.GetEngine());
+  ASSERT_GE(languages.size(), 3u) << "English, German and Japanese";
+  for (const engine::LanguageInfo& language : languages) {
+    SCOPED_TRACE(language.code);
+    ASSERT_TRUE(engine::SetLanguage(t.GetEngine(), language.code));
+    int checked = 0;
+    EXPECT_EQ(BubbleFaults(t, &checked), "");
+    EXPECT_GT(checked, 600);
+    EXPECT_EQ(ButtonFaults(t), "");
+  }
+  engine::SetLanguage(t.GetEngine(), "en");
+}
+
+// Every button's words (the menus, the escape menu and its question, the options' rows with
+// their values) on one line of the button, in every language.
+TEST_F(LinesOnScreen, EveryButtonsWordsFitItInEveryLanguage) {
+  engine::Scene& scene = t.GetScene();
+  auto* options = scene.Find<game::OptionsMenu>();
+  ASSERT_NE(options, nullptr);
+  for (const engine::LanguageInfo& language : engine::Languages(t.GetEngine())) {
+    SCOPED_TRACE(language.code);
+    ASSERT_TRUE(engine::SetLanguage(t.GetEngine(), language.code));
+    options->ShowValues();
+    std::ostringstream faults;
+    int checked = 0;
+    for (engine::SceneObject* o : scene.AllObjects()) {
+      if (!o->GetComponent<engine::Button>()) continue;
+      auto* label = o->GetComponent<engine::TextLabel>();
+      if (!label || label->text.empty()) continue;
+      const std::string shown = engine::Translate(t.GetEngine(), label->text);
+      const float wide = label->PreferredSize(shown, 0, 0).x;
+      ++checked;
+      if (wide > label->size.x)
+        faults << o->name << ": \"" << shown << "\" is " << wide << " wide, its button "
+               << label->size.x << "\n";
+    }
+    EXPECT_GT(checked, 15);
+    EXPECT_EQ(faults.str(), "");
+  }
+  engine::SetLanguage(t.GetEngine(), "en");
 }
 
 // The step and mitten panels are drawn over the world, so they must leave room for the
@@ -226,7 +308,7 @@ TEST_F(LinesOnScreen, TheWidestBubblesStayClearOfTheStepAndMittenPanels) {
   }
 }
 
-TEST_F(LinesOnScreen, TheStepPromptsShoesStandInItsGapsAtEveryTextSize) {
+TEST_F(LinesOnScreen, TheStepPromptsShoesStandInItsGapsAtEveryTextSizeInEveryLanguage) {
   engine::Scene& scene = t.GetScene();
   engine::SceneObject* prompt = scene.FindObject("Prompt");
   engine::SceneObject* shoes = scene.FindObject("AlternateButtonsUI");
@@ -239,52 +321,62 @@ TEST_F(LinesOnScreen, TheStepPromptsShoesStandInItsGapsAtEveryTextSize) {
   ASSERT_TRUE(label && promptGrows);
   ASSERT_NE(shoesGrows, nullptr) << "the shoes must grow with the prompt";
   // The mouse's and the touch screen's words: the runs of blanks hold the pictures.
-  const std::string words = "Alternate between     and      to step";
-  const engine::TextLayout layout = label->Layout(words, label->size);
-  struct Gap {
-    float left, right;
-  };
-  std::vector<Gap> gaps;  // in the label's own units
-  for (size_t i = 0; i < layout.glyphs.size();) {
-    size_t j = i;
-    while (j < layout.glyphs.size() && layout.glyphs[j].codepoint == U' ') ++j;
-    if (j - i >= 3)
-      gaps.push_back({layout.glyphs[i].x, layout.glyphs[j - 1].x + layout.glyphs[j - 1].advance});
-    i = j > i ? j : i + 1;
-  }
-  ASSERT_EQ(gaps.size(), 2u);
-  const char* shoeNames[] = {"AltLeftShoe", "AltRightShoe"};
-
-  for (engine::TextSize size :
-       {engine::TextSize::Normal, engine::TextSize::Large, engine::TextSize::Largest}) {
-    SCOPED_TRACE(engine::TextScale(size));
-    t.GetEngine().Config().textSize = size;
-    promptGrows->Apply(promptGrows->Factor());
-    shoesGrows->Apply(shoesGrows->Factor());
-    const engine::Vec3 ps = prompt->localScale, ss = shoes->localScale;
-    // The label's units on the canvas: through the label's and the prompt's scales.
-    const auto canvasX = [&](float x) {
-      return prompt->localPosition.x +
-             ps.x * (labelObject->localPosition.x + labelObject->localScale.x * x);
+  for (const engine::LanguageInfo& language : engine::Languages(t.GetEngine())) {
+    SCOPED_TRACE(language.code);
+    ASSERT_TRUE(engine::SetLanguage(t.GetEngine(), language.code));
+    // The prompt as the story shows it: the pictures are set into the gaps of its words.
+    auto* prompts = scene.Find<game::DevicePrompts>();
+    ASSERT_NE(prompts, nullptr);
+    prompts->Show("Alternate between     and      to step");
+    const std::string words = label->text;
+    ASSERT_EQ(words, engine::Translate(t.GetEngine(), "Alternate between     and      to step"));
+    const engine::TextLayout layout = label->Layout(words, label->size);
+    struct Gap {
+      float left, right;
     };
-    const float lineMiddle = prompt->localPosition.y + ps.y * labelObject->localPosition.y;
-    const float lineHeight = layout.lineHeight * labelObject->localScale.y * ps.y;
-    for (int k = 0; k < 2; ++k) {
-      SCOPED_TRACE(shoeNames[k]);
-      engine::SceneObject* shoe = scene.FindObject(shoeNames[k]);
-      ASSERT_NE(shoe, nullptr);
-      auto* image = shoe->GetComponent<engine::Image>();
-      ASSERT_NE(image, nullptr);
-      const float x = shoes->localPosition.x + ss.x * shoe->localPosition.x;
-      const float y = shoes->localPosition.y + ss.y * shoe->localPosition.y;
-      const float half = ss.x * shoe->localScale.x * image->size.x / 2;
-      const float left = canvasX(gaps[k].left), right = canvasX(gaps[k].right);
-      EXPECT_GE(x - half, left) << "the picture covers the word before its gap";
-      EXPECT_LE(x + half, right) << "the picture covers the word after its gap";
-      EXPECT_NEAR(x, (left + right) / 2, (right - left) / 4) << "the picture is off its gap";
-      EXPECT_NEAR(y, lineMiddle, lineHeight / 4) << "the picture is off the line";
+    std::vector<Gap> gaps;  // in the label's own units
+    for (size_t i = 0; i < layout.glyphs.size();) {
+      size_t j = i;
+      while (j < layout.glyphs.size() && layout.glyphs[j].codepoint == U' ') ++j;
+      if (j - i >= 3)
+        gaps.push_back({layout.glyphs[i].x, layout.glyphs[j - 1].x + layout.glyphs[j - 1].advance});
+      i = j > i ? j : i + 1;
+    }
+    ASSERT_EQ(gaps.size(), 2u);
+    const char* shoeNames[] = {"AltLeftShoe", "AltRightShoe"};
+
+    for (engine::TextSize size :
+         {engine::TextSize::Normal, engine::TextSize::Large, engine::TextSize::Largest}) {
+      SCOPED_TRACE(engine::TextScale(size));
+      t.GetEngine().Config().textSize = size;
+      promptGrows->Apply(promptGrows->Factor());
+      shoesGrows->Apply(shoesGrows->Factor());
+      const engine::Vec3 ps = prompt->localScale, ss = shoes->localScale;
+      // The label's units on the canvas: through the label's and the prompt's scales.
+      const auto canvasX = [&](float x) {
+        return prompt->localPosition.x +
+               ps.x * (labelObject->localPosition.x + labelObject->localScale.x * x);
+      };
+      const float lineMiddle = prompt->localPosition.y + ps.y * labelObject->localPosition.y;
+      const float lineHeight = layout.lineHeight * labelObject->localScale.y * ps.y;
+      for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(shoeNames[k]);
+        engine::SceneObject* shoe = scene.FindObject(shoeNames[k]);
+        ASSERT_NE(shoe, nullptr);
+        auto* image = shoe->GetComponent<engine::Image>();
+        ASSERT_NE(image, nullptr);
+        const float x = shoes->localPosition.x + ss.x * shoe->localPosition.x;
+        const float y = shoes->localPosition.y + ss.y * shoe->localPosition.y;
+        const float half = ss.x * shoe->localScale.x * image->size.x / 2;
+        const float left = canvasX(gaps[k].left), right = canvasX(gaps[k].right);
+        EXPECT_GE(x - half, left) << "the picture covers the word before its gap";
+        EXPECT_LE(x + half, right) << "the picture covers the word after its gap";
+        EXPECT_NEAR(x, (left + right) / 2, (right - left) / 4) << "the picture is off its gap";
+        EXPECT_NEAR(y, lineMiddle, lineHeight / 4) << "the picture is off the line";
+      }
     }
   }
+  engine::SetLanguage(t.GetEngine(), "en");
 }
 
 TEST_F(LinesOnScreen, TheEndingsShadeDimsTheStageButNotThePairOrTheirLastLine) {

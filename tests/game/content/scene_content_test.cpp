@@ -16,7 +16,7 @@
 #include "game/characters/skeleton_control.h"
 #include "game/characters/vizer.h"
 #include "game/dialogue/dialogue_box.h"
-#include "game/story/story_nodes.h"
+#include "game/dialogue/story_nodes.h"
 #include "tests/support/test_engine.h"
 
 namespace {

@@ -130,7 +130,7 @@ class OverlayWorld {
     mouse = scene.AddComponent<game::MouseUI>(mouseObj);
     mousePicture = scene.AddComponent<engine::Image>(mouseObj);
     mouse->circle = image("Circle", mouseObj);
-    mouse->circle->fillMethod = "radial";
+    mouse->circle->fillMethod = engine::FillMethod::Radial;
     mouse->circle->SetFillAmount(0);
     mouse->mouseInteractionImage.clear();
     for (const char* name :

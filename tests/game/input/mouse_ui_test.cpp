@@ -448,14 +448,13 @@ TEST(MouseUIPicture, ThePictureShowsTheDeviceUsedLastAndFollowsASwitch) {
   EXPECT_EQ(w.mousePicture->sprite, w.gesturePictures[1]);
 }
 
-TEST(MouseUISetUp, FindsItsCollaboratorsOnItsFirstFrame) {
+TEST(MouseUISetUp, HasItsCollaboratorsOnceAwake) {
   World w;
   w.Build();
-  w.mouse->uiController = nullptr;
-  w.te.Step();
   EXPECT_EQ(w.mouse->uiController, w.ui);
   EXPECT_EQ(w.mouse->skeletonControl, w.rigs);
   EXPECT_EQ(w.mouse->vizer, w.vizer);
+  w.te.Step();
   // The overlay controller's first frame leaves the timer ready and the rate at 1.
   EXPECT_FLOAT_EQ(w.mouse->swingsTimer, -1);
   EXPECT_FLOAT_EQ(w.mouse->fillingRate, 1);

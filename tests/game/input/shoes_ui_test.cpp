@@ -92,7 +92,7 @@ class ShoesWorld {
   void BuildAndStart(bool debug = false, float leftPanelAlpha = 1) {
     Build(debug, leftPanelAlpha);
     te.Step();
-    shoes->SetShoePicture(0);
+    shoes->SetShoePicture(game::ShoePicture::Ready);
   }
 
   std::string Picture(const engine::Texture* t) const {
@@ -447,7 +447,8 @@ TEST(ShoesUIPicture, EachDisplayStateSetsTheIndicatorTheStepStateAndTheBigShoes)
       w.shoes->rightShoe->texture = nullptr;
       w.shoes->stepFoot = 1;
       w.shoes->allowStep = false;
-      w.shoes->SetShoePicture(c.i);
+      // A value outside the four (data gone wrong) changes nothing.
+      w.shoes->SetShoePicture(static_cast<game::ShoePicture>(c.i));
       EXPECT_EQ(w.Indicator(), c.indicator);
       EXPECT_EQ(w.shoes->allowStep, c.allowStep);
       EXPECT_EQ(w.shoes->stepFoot, c.stepFoot);

@@ -75,14 +75,12 @@ TEST(StoryDirectorFields, EveryFlagStartsFalseAndEveryReferenceEmpty) {
 
 // --- set-up ---
 
-TEST_F(StoryTest, FindsMenuAndStepInputWhenItWakesAndTheRestOnItsFirstFrame) {
+// Its scenes may be asked for before its first frame: everything it keeps is there once it
+// has woken.
+TEST_F(StoryTest, HasEveryCollaboratorItKeepsOnceAwake) {
   Build();
   EXPECT_EQ(story->menuLogic, menu);
   EXPECT_EQ(story->shoesUI, shoes);
-  EXPECT_EQ(story->dialogue, nullptr);
-  EXPECT_EQ(story->uiController, nullptr);
-
-  te.Step();
   EXPECT_EQ(story->dialogue, dialogue);
   EXPECT_EQ(story->uiController, ui);
   EXPECT_EQ(story->ridavid, ridavid);

@@ -199,7 +199,6 @@ class StoryWorld {
     for (auto* part : {&music->part1, &music->part2, &music->part3, &music->part4, &music->part5,
                        &music->part6, &music->part7, &music->sting})
       *part = NewClip(4);
-    music->uIController = ui;
 
     SceneObject* camera1Obj = obj("Camera1", nullptr);
     auto* camera1 = scene.AddComponent<engine::Camera>(camera1Obj);
@@ -259,7 +258,6 @@ class StoryWorld {
     vizer->skeletonControl = rigs;
     vizer->ridavid = ridavid;
     vizer->dialogue = dialogue;
-    vizer->shoesUI = shoes;
     ridavid->hero = vizer;
     ridavid->skeletonControl = rigs;
     ridavid->storyLogic = story;

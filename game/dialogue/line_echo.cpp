@@ -1,4 +1,4 @@
-#include "game/frontend/line_echo.h"
+#include "game/dialogue/line_echo.h"
 
 #include "engine/core/required_fields.h"
 #include "engine/core/scene.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The dialogue nodes the game's code names: the ones it begins, waits for or treats apart.
-// The director, the dialogue runner, Ridavid and the graph checker all read this one table,
+// The director, the dialogue runner and the graph checker all read this one table,
 // so the code and the checker cannot drift apart. Script areas name their
 // nodes in the scene; the director's own switch names the same ones here.
 //
