@@ -267,13 +267,13 @@
       state.remaining = pending.size;
       const share = total ? Math.min(1, loaded / total) : 1;
       $('stream-fill').style.width = (share * 100).toFixed(1) + '%';
-      $('stream-text').textContent = 'Sounds ' + Math.round(share * 100) + '%';
+      $('stream-text').textContent = tr('Sounds {share}%', { share: Math.round(share * 100) });
       show('stream', started && pending.size > 0);
       const waiting = awaited !== null && pending.has(awaited);
       if (waiting) {
         $('waiting-text').textContent = trouble
-          ? 'The next line\u2019s voice could not be loaded yet: trying again\u2026'
-          : 'The next line\u2019s voice is still on its way\u2026';
+          ? tr("The next line's voice could not be loaded yet; trying again.")
+          : tr("Waiting for the next line's voice to arrive.");
       }
       show('waiting', waiting);
     }

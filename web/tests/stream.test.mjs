@@ -53,7 +53,7 @@ describe('sounds that come while the game plays', () => {
                            { what: 'the game waiting for the first line\'s voice', timeout: 120000 });
       await web.until(page, () => getComputedStyle(document.getElementById('waiting')).display !== 'none',
                       { what: 'the note that the game waits' });
-      assert.match(await noteShown(page), /still on its way/);
+      assert.match(await noteShown(page), /Waiting for the next line's voice/);
       // Kept to be looked at: the note over the waiting game, the sounds' bar in its corner.
       fs.mkdirSync(web.resultsDir, { recursive: true });
       await page.screenshot({ path: path.join(web.resultsDir, 'voice-awaited.png') });
