@@ -262,7 +262,10 @@ struct AudioClip::Stream {
       std::copy(carry.begin(), carry.end(), out->begin());
       got = 1;
     } else if (count > 0 && filePos != first) {
-      if (sf_seek(file.f, first, SEEK_SET) < 0) {
+      // A Vorbis seek from the middle of the file can land hundreds of frames past where it
+      // was asked while saying it landed there (libsndfile 1.2); one from the start is true.
+      if ((filePos != 0 && sf_seek(file.f, 0, SEEK_SET) < 0) ||
+          sf_seek(file.f, first, SEEK_SET) < 0) {
         filePos = -1;
         Fault("cannot seek to frame " + std::to_string(first) + ": " + sf_strerror(file.f));
         return out;

@@ -69,7 +69,9 @@ void LineHistory::Toggle() {
 }
 
 void LineHistory::Scroll(int lines) {
-  const int most = std::max(0, static_cast<int>(entries.size()) - 1);
+  // Back no further than the oldest line at the top of a full list: past it the list would
+  // shrink to its oldest lines alone, over empty room.
+  const int most = std::max(0, static_cast<int>(entries.size()) - std::max(1, linesShown));
   scrollBack = std::clamp(scrollBack + lines, 0, most);
   list->text = ListText();
 }

@@ -47,7 +47,8 @@ class LineHistory : public engine::Component {
   void Close();
   void Toggle();
   bool IsOpen() const;
-  // Moves the list by lines (positive: older), within what there is.
+  // Moves the list by lines (positive: older), no further back than a full list whose top
+  // line is the oldest.
   void Scroll(int lines);
   // The text the list shows now.
   std::string ListText() const;

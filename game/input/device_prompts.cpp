@@ -77,7 +77,14 @@ std::vector<PromptEntry> LoadPromptTable(const std::string& path) {
   std::vector<PromptEntry> out;
   for (const YAML::Node& item : list) {
     std::vector<std::string> pictures;
+    std::shared_ptr<const PromptEntry> assisted;
     auto readPictures = [&](const std::string& key, const YAML::Node& value) {
+      if (key == "assisted") {
+        assisted = std::make_shared<const PromptEntry>(ReadDeviceWords(
+            value, path, [](const std::string&, const YAML::Node&) { return false; },
+            "nothing else"));
+        return true;
+      }
       if (key != "pictures") return false;
       if (!value.IsSequence())
         throw engine::LoadError(path, line(value), "\"pictures\" needs a list of devices");
@@ -90,8 +97,9 @@ std::vector<PromptEntry> LoadPromptTable(const std::string& path) {
       }
       return true;
     };
-    PromptEntry e = ReadDeviceWords(item, path, readPictures, "pictures");
+    PromptEntry e = ReadDeviceWords(item, path, readPictures, "pictures or assisted");
     e.pictures = std::move(pictures);
+    e.assisted = std::move(assisted);
     for (const auto& other : out)
       if (other.touch == e.touch)
         throw engine::LoadError(path, line(item), "\"" + e.touch + "\" is listed twice");
@@ -127,8 +135,13 @@ const PromptEntry* DevicePrompts::Find(const std::string& touchText) const {
   return nullptr;
 }
 
+const PromptEntry* DevicePrompts::WordsOf(const PromptEntry* e) const {
+  if (e && e->assisted && GetEngine().Config().walkAssist) return e->assisted.get();
+  return e;
+}
+
 std::string DevicePrompts::TextFor(const std::string& touchText, engine::Device d) const {
-  const PromptEntry* e = Find(touchText);
+  const PromptEntry* e = WordsOf(Find(touchText));
   return e ? e->For(Shown(d)) : touchText;
 }
 
@@ -140,14 +153,17 @@ void DevicePrompts::Show(const std::string& touchText) {
 
 void DevicePrompts::Update() {
   if (showing_ && (Shown(Actions().LastDevice()) != shownFor_ ||
-                   engine::LanguageGeneration(GetEngine()) != shownLanguage_))
+                   engine::LanguageGeneration(GetEngine()) != shownLanguage_ ||
+                   GetEngine().Config().walkAssist != shownAssisted_))
     Apply();
 }
 
 void DevicePrompts::Apply() {
   shownFor_ = Shown(Actions().LastDevice());
   shownLanguage_ = engine::LanguageGeneration(GetEngine());
-  const PromptEntry* e = Find(current_);
+  shownAssisted_ = GetEngine().Config().walkAssist;
+  const PromptEntry* entry = Find(current_);
+  const PromptEntry* e = WordsOf(entry);
   // The panel is sized for the English touch words; the words shown may be longer.
   std::string text = engine::Translate(GetEngine(), e ? e->For(shownFor_) : current_);
   if (label->text != text) {
@@ -157,16 +173,18 @@ void DevicePrompts::Apply() {
   }
   if (panel) {
     float ratio = 1;
-    if (e && text != e->touch) {
+    if (entry && text != entry->touch) {
       float own = label->PreferredSize(text, 1e5f, 1e5f).x;
-      float written = label->PreferredSize(e->touch, 1e5f, 1e5f).x;
+      float written = label->PreferredSize(entry->touch, 1e5f, 1e5f).x;
       if (written > 0 && own > written) ratio = own / written;
     }
     panel->localScale.x = panelScale_ * ratio;
   }
-  if (!e || e->pictures.empty() || !pictures) return;
-  const bool shown = std::find(e->pictures.begin(), e->pictures.end(),
-                               engine::DeviceName(shownFor_)) != e->pictures.end();
+  if (!entry || entry->pictures.empty() || !pictures) return;
+  // The assisted words have no gaps for the pictures.
+  const bool shown =
+      e == entry && std::find(entry->pictures.begin(), entry->pictures.end(),
+                              engine::DeviceName(shownFor_)) != entry->pictures.end();
   // The colour's alpha, apart from the fades the story runs on the same pictures.
   for (engine::Image* image : pictures->GetComponentsInChildren<engine::Image>(true)) {
     auto it = pictureAlpha_.try_emplace(image, image->color.a).first;

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ namespace game {
 struct PromptEntry {
   std::string touch, keys, mouse, pad;
   std::vector<std::string> pictures;  // device names; empty: the pictures are left alone
+  // The words shown instead while the walk assist is on, for a prompt that asks for steps in
+  // turn, which that player does not take (no pictures go with them); may be null.
+  std::shared_ptr<const PromptEntry> assisted;
   const std::string& For(engine::Device d) const;
 };
 
@@ -80,6 +84,10 @@ class DevicePrompts : public engine::Component {
   bool showing_ = false;
   engine::Device shownFor_ = engine::Device::None;
   int shownLanguage_ = -1;
+  bool shownAssisted_ = false;
+  // The entry's words as the player is to read them now (its assisted words with the walk
+  // assist on).
+  const PromptEntry* WordsOf(const PromptEntry* e) const;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/engine.h"
 #include "engine/core/load_error.h"
@@ -36,6 +37,7 @@ std::vector<IdleCue> LoadIdleCues(const std::string& path) {
   for (const YAML::Node& item : list) {
     IdleCue cue;
     bool named = false;
+    std::shared_ptr<const PromptEntry> assisted;
     auto readOwn = [&](const std::string& key, const YAML::Node& value) {
       if (key == "wait") {
         auto w = value.IsScalar() ? PlayerWaitNamed(value.Scalar()) : std::nullopt;
@@ -61,9 +63,16 @@ std::vector<IdleCue> LoadIdleCues(const std::string& path) {
         cue.after = static_cast<float>(s);
         return true;
       }
+      if (key == "assisted") {
+        assisted = std::make_shared<const PromptEntry>(ReadDeviceWords(
+            value, path, [](const std::string&, const YAML::Node&) { return false; },
+            "nothing else"));
+        return true;
+      }
       return false;
     };
-    cue.words = ReadDeviceWords(item, path, readOwn, "wait, after");
+    cue.words = ReadDeviceWords(item, path, readOwn, "wait, after, assisted");
+    cue.words.assisted = std::move(assisted);
     if (!named) throw engine::LoadError(path, line(item), "the cue has no \"wait\"");
     for (const IdleCue& other : out)
       if (other.wait == cue.wait)
@@ -171,7 +180,11 @@ void IdleCues::Hide() {
 
 void IdleCues::ApplyWords() {
   shownFor_ = ShownDevice(Actions().LastDevice());
-  label->text = engine::Translate(GetEngine(), shown_->words.For(shownFor_));
+  // A player on the walk assist holds one input rather than pressing in turn.
+  const PromptEntry& words = shown_->words.assisted && GetEngine().Config().walkAssist
+                                 ? *shown_->words.assisted
+                                 : shown_->words;
+  label->text = engine::Translate(GetEngine(), words.For(shownFor_));
   if (panel) {
     const float wide = label->PreferredSize(label->text, 1e5f, 1e5f).x;
     panel->size.x = std::min(wide, label->size.x) + kPanelMargin;

@@ -503,6 +503,51 @@ TEST_F(AudioClips, AStreamedClipGivesTheSameSamplesInAnyOrderWhileHoldingOneSeco
   }
 }
 
+// Music of some richness, where Vorbis' pages and blocks fall unevenly: a seek into it from
+// the middle of the file has been seen to land hundreds of frames from where it was asked.
+TEST_F(AudioClips, AStreamedVorbisClipGivesTheSameSamplesAfterAJumpFromMidFile) {
+  const int rate = 44100, seconds = 8;
+  std::vector<float> music;
+  uint32_t noise = 12345;
+  for (int i = 0; i < rate * seconds; ++i) {
+    noise = noise * 1664525u + 1013904223u;
+    const float t = static_cast<float>(i) / rate;
+    const float n = (static_cast<float>(noise >> 8) / 16777216.0f - 0.5f) * 0.2f;
+    const float tone = 0.3f * std::sin(6.2831853f * (220.0f + 40.0f * std::sin(t)) * t);
+    music.push_back(tone + n);
+    music.push_back(tone - n);
+  }
+  std::string path = Write("music.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, rate, 0, music);
+  auto whole = AudioClip::Load(path);
+  auto at_once = [](std::function<void()> job) { job(); };
+  auto clip = AudioClip::LoadInBackground(path, at_once, /*streamAbove=*/1.0);
+  ASSERT_TRUE(clip->Streamed());
+  ASSERT_EQ(clip->Frames(), whole->Frames());
+  std::vector<std::function<void()>> none;
+  auto later = [&](std::function<void()> job) { none.push_back(std::move(job)); };
+  int wrong = 0;
+  // From the middle of every second to the start of each one at least two seconds on; only
+  // the first second is kept between the reads, so that each is a decoding of its own.
+  for (int from = 0; from < seconds; ++from)
+    for (int to = from + 2; to < seconds; ++to) {
+      clip->Want({}, false, later);
+      FrameOf(*clip, static_cast<long long>(from) * rate + rate / 2);
+      clip->Want({}, false, later);
+      const long long at = static_cast<long long>(to) * rate;
+      AudioClip::Run r = clip->RunAt(at);
+      ASSERT_GE(r.frames, 64);
+      bool same = true;
+      for (long long k = 0; k < 64; ++k)
+        same = same && r.samples[2 * k] == whole->Samples()[2 * (at + k)] &&
+               r.samples[2 * k + 1] == whole->Samples()[2 * (at + k) + 1];
+      if (!same) {
+        ++wrong;
+        ADD_FAILURE() << "second " << to << " read after second " << from;
+      }
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(AudioClips, AStreamedClipMixesExactlyLikeTheWholeOne) {
   struct Case {
     int rate;  // 48000 is mixed straight, others resampled

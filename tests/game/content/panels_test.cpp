@@ -179,6 +179,9 @@ TEST_F(Panels, TheHistoryListsTheLinesWhileTheStoryGoesOn) {
   history->Add("Ridavid", "Later.");
   history->Add("Vizer", "Much later.");
   EXPECT_NE(list->text.find("Vizer: Much later."), std::string::npos);
+  // More lines than the list holds, so that there is something to scroll back to.
+  for (int i = 0; i < history->linesShown; ++i)
+    history->Add("Ridavid", "More " + std::to_string(i) + ".");
 
   // The wheel scrolls back; down past the newest closes.
   t.Input().ScrollWheel(1);
@@ -240,7 +243,7 @@ TEST_F(Panels, TheHistoryScrollsByKeysAndPadAndKeepsThePlayersAnswers) {
   BeginAndWaitForALine();
   auto* history = S().Find<game::LineHistory>();
   history->entries.clear();
-  for (int i = 0; i < 30; ++i) history->Add("Ridavid", "Line " + std::to_string(i) + ".");
+  for (int i = 0; i < 40; ++i) history->Add("Ridavid", "Line " + std::to_string(i) + ".");
   const int page = history->linesShown - 1;
   struct Case {
     const char* name;
@@ -256,7 +259,14 @@ TEST_F(Panels, TheHistoryScrollsByKeysAndPadAndKeepsThePlayersAnswers) {
        {engine::Key::PageUp, engine::Key::PageUp, engine::Key::PageDown},
        {},
        page},
-      {"Home", {engine::Key::Home}, {}, 29},
+      {"Home: the oldest line at the top of a full list",
+       {engine::Key::Home},
+       {},
+       40 - history->linesShown},
+      {"Page Up past the oldest line",
+       {engine::Key::PageUp, engine::Key::PageUp, engine::Key::PageUp},
+       {},
+       40 - history->linesShown},
       {"Home, End", {engine::Key::Home, engine::Key::End}, {}, 0},
       {"the d-pad up twice", {}, {engine::PadButton::DpadUp, engine::PadButton::DpadUp}, 2},
       {"the d-pad up and down", {}, {engine::PadButton::DpadUp, engine::PadButton::DpadDown}, 0},
@@ -274,6 +284,19 @@ TEST_F(Panels, TheHistoryScrollsByKeysAndPadAndKeepsThePlayersAnswers) {
     }
     EXPECT_EQ(history->scrollBack, c.scrollBack);
     EXPECT_TRUE(history->IsOpen());
+    Key(engine::Key::H);
+  }
+
+  // A history shorter than the list does not scroll: every line stays in view.
+  history->entries.clear();
+  for (int i = 0; i < 3; ++i) history->Add("Ridavid", "Line " + std::to_string(i) + ".");
+  for (engine::Key k : {engine::Key::Home, engine::Key::Up, engine::Key::PageUp}) {
+    Key(engine::Key::H);
+    Key(k);
+    EXPECT_EQ(history->scrollBack, 0);
+    EXPECT_EQ(history->ListText().rfind("Ridavid: Line 0.\nRidavid: Line 1.\nRidavid: Line 2.", 0),
+              0u)
+        << history->ListText();
     Key(engine::Key::H);
   }
 

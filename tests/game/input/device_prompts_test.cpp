@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/load_error.h"
 #include "engine/text/text_label.h"
@@ -47,6 +48,14 @@ TEST(PromptTable, BadFilesAreRefusedWithTheLineAndTheFault) {
       {"a text that is a list", "prompts:\n  - {touch: [a], keys: b, mouse: c, pad: d}\n", 2,
        "\"touch\" needs a text"},
       {"not YAML", "prompts: [\n", 2, "not valid YAML"},
+      {"assisted words without a device",
+       "prompts:\n  - touch: a\n    keys: b\n    mouse: c\n    pad: d\n    assisted:\n"
+       "      touch: e\n      keys: f\n      mouse: g\n",
+       7, "no \"pad\" text"},
+      {"assisted words with pictures",
+       "prompts:\n  - touch: a\n    keys: b\n    mouse: c\n    pad: d\n    assisted:\n"
+       "      {touch: e, keys: f, mouse: g, pad: h, pictures: [touch]}\n",
+       7, "unknown field \"pictures\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -68,7 +77,13 @@ TEST(PromptTable, TheShippedTableSpeaksOfEachDevicesOwnWays) {
   ASSERT_FALSE(path.empty());
   auto table = game::LoadPromptTable(path);
   ASSERT_GE(table.size(), 13u);
+  std::vector<const game::PromptEntry*> entries;
   for (const auto& e : table) {
+    entries.push_back(&e);
+    if (e.assisted) entries.push_back(e.assisted.get());
+  }
+  for (const game::PromptEntry* entry : entries) {
+    const game::PromptEntry& e = *entry;
     SCOPED_TRACE(e.touch);
     for (const std::string* other : {&e.keys, &e.mouse, &e.pad})
       for (const char* touchWord : {"Touch", "touch", "Tap", "swip", "Swip", "finger"})
@@ -94,7 +109,14 @@ struct PromptWorld {
     WriteTemp("prompts_good.yaml",
               "prompts:\n"
               "  - {touch: Touch and hold, keys: Hold Return, mouse: Hold the button, pad: Hold A,"
-              " pictures: [touch, mouse]}\n");
+              " pictures: [touch, mouse]}\n"
+              "  - touch: Tap left and right\n"
+              "    keys: Press left and right\n"
+              "    mouse: Click left and right\n"
+              "    pad: Press the d-pad left and right\n"
+              "    pictures: [touch, mouse]\n"
+              "    assisted: {touch: Hold a finger down, keys: Hold an arrow,"
+              " mouse: Hold the button down, pad: Hold A down}\n");
     prompts->texts = "prompts_good.yaml";
     prompts->Awake();
     t.Step();
@@ -179,6 +201,30 @@ TEST(DeviceHint, ShowsForItsDevicesOnlyAndSharesTheFadeOfWhatItFollows) {
     EXPECT_FLOAT_EQ(cap->color.a, u.alpha);
     EXPECT_FLOAT_EQ(cap->FadeFactor(), 0.25f);
   }
+}
+
+TEST(DevicePrompts, WithTheWalkAssistOnAStepPromptSaysToHoldAndShowsNoShoes) {
+  // A player on the walk assist holds one input: words asking for steps in turn, and the
+  // shoe pictures set into them, would ask for what that player does not do.
+  PromptWorld w;
+  auto& config = w.t.GetEngine().Config();
+  w.t.Input().MoveMouse({3, 4});
+  w.t.Step();
+  w.prompts->Show("Tap left and right");
+  EXPECT_EQ(w.label->text, "Click left and right");
+  EXPECT_FLOAT_EQ(w.picture->color.a, 0.8f);
+  config.walkAssist = true;  // switched on in Options while the prompt is up
+  w.t.Step();
+  EXPECT_EQ(w.label->text, "Hold the button down");
+  EXPECT_FLOAT_EQ(w.picture->color.a, 0);
+  EXPECT_EQ(w.prompts->TextFor("Tap left and right", engine::Device::Pad), "Hold A down");
+  // A prompt without assisted words is the same either way.
+  w.prompts->Show("Touch and hold");
+  EXPECT_EQ(w.label->text, "Hold the button");
+  config.walkAssist = false;
+  w.prompts->Show("Tap left and right");
+  EXPECT_EQ(w.label->text, "Click left and right");
+  EXPECT_FLOAT_EQ(w.picture->color.a, 0.8f);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/load_error.h"
 #include "engine/text/text_label.h"
@@ -77,16 +78,21 @@ TEST(IdleCueTable, EveryWaitOfTheStoryHasItsCue) {
     for (const auto& c : cues) found += c.wait == w;
     EXPECT_EQ(found, 1);
   }
-  // Each device's words speak of that device's own ways.
+  // Each device's words speak of that device's own ways, the walk assist's words too.
+  std::vector<const game::PromptEntry*> words;
   for (const auto& c : cues) {
-    SCOPED_TRACE(c.words.touch);
-    for (const std::string* other : {&c.words.keys, &c.words.mouse, &c.words.pad})
+    words.push_back(&c.words);
+    if (c.words.assisted) words.push_back(c.words.assisted.get());
+  }
+  for (const game::PromptEntry* w : words) {
+    SCOPED_TRACE(w->touch);
+    for (const std::string* other : {&w->keys, &w->mouse, &w->pad})
       for (const char* touchWord : {"Tap", "tap", "finger", "swip", "Swip"})
         EXPECT_EQ(other->find(touchWord), std::string::npos) << *other;
     for (const char* notKeys : {"mouse", "Click", "click", "d-pad", "shoulder"})
-      EXPECT_EQ(c.words.keys.find(notKeys), std::string::npos) << c.words.keys;
+      EXPECT_EQ(w->keys.find(notKeys), std::string::npos) << w->keys;
     for (const char* notPad : {"mouse", "Return", "←"})
-      EXPECT_EQ(c.words.pad.find(notPad), std::string::npos) << c.words.pad;
+      EXPECT_EQ(w->pad.find(notPad), std::string::npos) << w->pad;
   }
 }
 
@@ -120,15 +126,21 @@ TEST_F(IdleCuesOnTheScene, ACueComesAfterItsSecondsOfNothingAndGoesWhenThePlayer
     double after;
     bool stepsOpen;
     const char* keysWords;
+    bool walkAssist = false;
   } cases[] = {
       {"standing still between scenes", game::PlayerWait::None, 5, true,
        "Press ← and → in turn to walk on"},
+      {"standing still on the walk assist", game::PlayerWait::None, 5, true,
+       "Hold ← or → to walk on", true},
       {"Ridavid waits at the door", game::PlayerWait::WalkUpToRidavid, 4, true,
        "Walk up to Ridavid: press ← and → in turn"},
+      {"Ridavid waits at the door, on the walk assist", game::PlayerWait::WalkUpToRidavid, 4, true,
+       "Walk up to Ridavid: hold ← or →", true},
       {"the hug asked for", game::PlayerWait::Hug, 3, false, "Hold both ← and → to hug him"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    t.GetEngine().Config().walkAssist = c.walkAssist;
     t.Input().PressKey(engine::Key::Up);  // the keyboard is the device used last
     t.Step();
     t.Input().ReleaseKey(engine::Key::Up);
@@ -143,6 +155,7 @@ TEST_F(IdleCuesOnTheScene, ACueComesAfterItsSecondsOfNothingAndGoesWhenThePlayer
     ASSERT_TRUE(CueUp());
     EXPECT_EQ(cues->label->text, c.keysWords);
     EXPECT_GT(CueAlphaTarget(), 0.9f);
+    t.GetEngine().Config().walkAssist = false;
 
     // The player acts: a step, or the two keys of the hug.
     if (c.stepsOpen) {
