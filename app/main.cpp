@@ -111,6 +111,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine.GetAssets().SetRoots(assetRoots);
+#ifdef __EMSCRIPTEN__
+  app::FollowArrivals(engine.GetAssets());  // the page brings the sounds while the game plays
+#endif
   if (options.debug) engine.Overrides().push_back({"MenuLogic", "inDebug", "true"});
 
   // The texts' language: the switch's, else the one the system prefers (the locale on a

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/assets.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/text/text_label.h"
@@ -87,7 +88,21 @@ void Frame() {
       code);
 }
 
+EM_JS(int, FileOnTheWay, (const char* path),
+      { return Module.gameFileOnTheWay && Module.gameFileOnTheWay(UTF8ToString(path)) ? 1 : 0; });
+
+EM_JS(void, FileAwaited, (const char* path), {
+  if (Module.gameAwaits) Module.gameAwaits(UTF8ToString(path));
+});
+
 }  // namespace
+
+void FollowArrivals(engine::Assets& assets) {
+  assets.SetArrivals({
+      [](const std::string& path) { return FileOnTheWay(path.c_str()) != 0; },
+      [](const std::string& path) { FileAwaited(path.c_str()); },
+  });
+}
 
 // Where a scene object is on the page, in CSS pixels from the canvas's top left, as JSON:
 // {"x":..,"y":..,"w":..,"h":..,"font":..,"active":true}, or null when the scene has no such

@@ -8,7 +8,16 @@
 
 #include "app/frame_loop.h"
 
+namespace engine {
+class Assets;
+}
+
 namespace app {
+
+// The page fetches the story's sounds while the game already plays (Module.gameFileOnTheWay
+// and Module.gameAwaits): the game asks it which files are still on their way, and tells it
+// which one it stands still for.
+void FollowArrivals(engine::Assets& assets);
 
 // Hands the loop to the browser and never returns; the page's Module.onGameEnd(code) is
 // called once the game ends (the autoplay player finished, --seconds ran out).

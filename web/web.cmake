@@ -53,8 +53,10 @@ file(WRITE "${web_library_funcs}" "[\"$autoResumeAudioContext\",\"$dynCall\"]\n"
 # The data is packed into longwayhome.data, which the page downloads with a progress bar.
 # The game looks for it beside its binary, which in a page is the file system's root: there
 # go assets/ and generated-assets/, and the font at the path the text system looks for.
-file(GLOB_RECURSE web_data_files CONFIGURE_DEPENDS "${WEB_DATA_DIR}/*")
+# What streams in while the game plays (WEB_DATA_DIR/stream) is the page's, not packed here.
+file(GLOB_RECURSE web_data_files CONFIGURE_DEPENDS "${WEB_DATA_DIR}/data/*" "${WEB_DATA_DIR}/fonts/*")
 set_property(TARGET longwayhome APPEND PROPERTY LINK_DEPENDS ${web_data_files}
+             "${WEB_DATA_DIR}/packed.list"
              "${web_dir}/drawing_ratio.js")
 target_link_options(longwayhome PRIVATE
   -fexceptions

@@ -473,6 +473,18 @@ std::unique_ptr<AudioClip> AudioClip::LoadInBackground(const std::string& fullPa
   return clip;
 }
 
+std::unique_ptr<AudioClip> AudioClip::Later(std::string fullPath) {
+  std::unique_ptr<AudioClip> clip(new AudioClip(1, 48000, std::move(fullPath), nullptr, nullptr));
+  clip->late_ = true;
+  return clip;
+}
+
+void AudioClip::Arrive(const JobRunner& run, double streamAbove) {
+  if (!late_) return;
+  // The sources holding this clip hold it by address: it becomes the loaded clip in place.
+  *this = std::move(*LoadInBackground(path_, run, streamAbove));
+}
+
 // --- AudioSource ---
 
 namespace {

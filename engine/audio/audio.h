@@ -56,6 +56,13 @@ class AudioClip {
                                                      const JobRunner& run,
                                                      double streamAbove = 1e300);
 
+  // A clip whose file is on its way (see Assets::Arrivals): until Arrive() it holds no
+  // samples, so that a source given it plays nothing, and Here() is false.
+  static std::unique_ptr<AudioClip> Later(std::string fullPath);
+  bool Here() const { return !late_; }
+  // The file has come: opened and decoded as LoadInBackground does (and throws as it does).
+  void Arrive(const JobRunner& run, double streamAbove = 1e300);
+
   float Length() const;  // seconds
   // The length the file's header gives, in seconds, known before any decoding (the
   // decoded length for a clip made from samples).
@@ -113,6 +120,7 @@ class AudioClip {
   int channels_;
   int sampleRate_;
   double headerLength_ = -1;
+  bool late_ = false;
   std::string path_;
   mutable std::shared_ptr<Decoding> decoding_;
   std::shared_ptr<Stream> stream_;                 // set for a streamed clip

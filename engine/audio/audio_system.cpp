@@ -157,6 +157,12 @@ AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioOutput> output)
   // Thread-safe: the scene's clips are opened, and their headers read, beside its pictures.
   engine.GetAssets().RegisterLoader<AudioClip>(
       [this](const std::string& path) {
+        if (engine_.GetAssets().OnTheWay(path)) {
+          auto clip = AudioClip::Later(path);
+          std::lock_guard<std::mutex> lock(loadedMutex_);
+          late_.push_back(clip.get());
+          return clip;
+        }
         auto clip = AudioClip::LoadInBackground(path, decode_, kStreamAboveSeconds);
         std::lock_guard<std::mutex> lock(loadedMutex_);
         decoding_.push_back(clip.get());
@@ -164,6 +170,7 @@ AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioOutput> output)
         return clip;
       },
       /*threadSafe=*/true);
+  engine.GetAssets().TakesLateFiles(typeid(AudioClip));
 }
 
 AudioSystem::~AudioSystem() {
@@ -178,6 +185,23 @@ void AudioSystem::BeforeUpdate(Scene&, float) {
   // Clips stay in the assets for the engine's life, so the pointers are good here. Only
   // from the front: a fault is told in the order the clips were loaded.
   std::lock_guard<std::mutex> lock(loadedMutex_);
+  // Clips whose files have come since the last frame are loaded now, as any other is.
+  for (auto it = late_.begin(); it != late_.end();) {
+    AudioClip* clip = *it;
+    if (engine_.GetAssets().OnTheWay(clip->Path())) {
+      ++it;
+      continue;
+    }
+    it = late_.erase(it);
+    try {
+      clip->Arrive(decode_, kStreamAboveSeconds);
+    } catch (const LoadError& e) {
+      engine_.Fail(e.what());
+      return;
+    }
+    decoding_.push_back(clip);
+    if (clip->Streamed()) streamed_.push_back(clip);
+  }
   while (!decoding_.empty() && decoding_.front()->Decoded()) {
     AudioClip* clip = decoding_.front();
     decoding_.pop_front();

@@ -123,6 +123,7 @@ class AudioSystem : public EngineSystem {
   std::mutex loadedMutex_;
   std::deque<AudioClip*> decoding_;         // clips whose samples may still be on their way
   std::vector<const AudioClip*> streamed_;  // held by the assets for the engine's life
+  std::vector<AudioClip*> late_;            // clips whose files are still on their way
   std::vector<double> positions_;
   bool decoderPaused_ = true;         // until the first frame is out
   std::unique_ptr<JobPool> decoder_;  // last but one: its destructor finishes the clips' jobs

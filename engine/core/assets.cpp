@@ -73,6 +73,15 @@ std::string Assets::NotPlainFault(const std::string& path) const {
   return "";
 }
 
+std::string Assets::LateFile(const std::string& path) const {
+  if (!arrivals_.onTheWay || !PathFault(path).empty()) return "";
+  for (const auto& r : roots_) {
+    const std::string full = Utf8(FsPath(r) / FsPath(path));
+    if (OnTheWay(full)) return full;
+  }
+  return "";
+}
+
 float Assets::KeyHeight(const Loader& loader, float designHeight) {
   if (!loader.perDesignHeight) return 0;
   return designHeight > 0 ? designHeight : Scene::kDefaultDesignSize.y;
@@ -109,11 +118,13 @@ void* Assets::LoadAny(const std::type_info& type, const std::string& path, float
   try {
     if (std::string fault = PathFault(path); !fault.empty()) throw LoadError(path, 0, fault);
     std::string full = Resolve(path);
+    if (full.empty() && loader.takesLate) full = LateFile(path);
     if (full.empty()) {
       const std::string notPlain = NotPlainFault(path);
       throw LoadError(path, 0, notPlain.empty() ? "file not found in the asset folders" : notPlain);
     }
-    if (std::string fault = FileSizeFault(full, kLargestFile, "an asset"); !fault.empty())
+    if (std::string fault = OnTheWay(full) ? "" : FileSizeFault(full, kLargestFile, "an asset");
+        !fault.empty())
       throw LoadError(path, 0, fault);
     asset = loader.load(full, designHeight);
     if (!asset) throw LoadError(full, 0, "could not be loaded");

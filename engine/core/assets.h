@@ -91,6 +91,30 @@ class Assets {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     workerExit_.push_back(std::move(f));
   }
+  // Files that are not there yet but on their way: a page fetches its sounds while the game
+  // already plays. onTheWay(fullPath) says whether one is; unset, every file is there from
+  // the start. Only loaders that said they take such files (TakesLateFiles) get one: they
+  // make an asset that waits for its file. awaited(fullPath) hears that the game stands still
+  // until the file is there, so that the host can fetch it first and say why it waits.
+  struct Arrivals {
+    std::function<bool(const std::string& fullPath)> onTheWay;
+    std::function<void(const std::string& fullPath)> awaited;
+  };
+  void SetArrivals(Arrivals arrivals) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    arrivals_ = std::move(arrivals);
+  }
+  bool OnTheWay(const std::string& fullPath) const {
+    return arrivals_.onTheWay && arrivals_.onTheWay(fullPath);
+  }
+  void Awaiting(const std::string& fullPath) const {
+    if (arrivals_.awaited) arrivals_.awaited(fullPath);
+  }
+  void TakesLateFiles(const std::type_info& type) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (auto l = loaders_.find(type); l != loaders_.end()) l->second.takesLate = true;
+  }
+
   // The path an asset was loaded from ("" if unknown).
   std::string PathOf(const void* asset) const;
 
@@ -104,10 +128,13 @@ class Assets {
     std::function<std::shared_ptr<void>(const std::string&, float designHeight)> load;
     bool threadSafe = false;
     bool perDesignHeight = false;
+    bool takesLate = false;
   };
   // The type, the path and the design height (0 for an asset that does not depend on it).
   using Key = std::tuple<std::type_index, std::string, float>;
   static float KeyHeight(const Loader& loader, float designHeight);
+  // The full path path will have once its file has arrived; "" if it is on no one's way.
+  std::string LateFile(const std::string& path) const;
   std::vector<std::string> roots_;
   std::map<std::type_index, Loader> loaders_;
   std::vector<std::function<void()>> workerExit_;
@@ -116,6 +143,7 @@ class Assets {
   std::map<Key, std::shared_future<std::shared_ptr<void>>> inFlight_;
   std::map<const void*, std::string> paths_;
   std::map<std::string, std::shared_ptr<YamlAhead>> ahead_;
+  Arrivals arrivals_;
   mutable std::recursive_mutex mutex_;
 };
 

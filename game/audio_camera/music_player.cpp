@@ -46,12 +46,17 @@ void MusicPlayer::Start() {
 
 engine::Sequence MusicPlayer::PartPlay(engine::AudioClip* a) {
   bool isPart7 = a != nullptr && a == part7;
+  // A part whose file is still on its way is waited for; the running part goes on looping
+  // meanwhile, and the new one takes over at a seam after it has come.
+  auto here = [a] { return a == nullptr || a->Here(); };
   if (audioSource->clip != nullptr && !isPart7) {
     // Take over at the seam: the running part must be within 0.05 s of the end of its pass.
-    co_await engine::Until([this] {
-      return audioSource->clip == nullptr ||
-             audioSource->clip->Length() - audioSource->Time() <= 0.05f;
+    co_await engine::Until([this, here] {
+      return here() && (audioSource->clip == nullptr ||
+                        audioSource->clip->Length() - audioSource->Time() <= 0.05f);
     });
+  } else if (!here()) {
+    co_await engine::Until(here);
   }
   auto& trace = GetEngine().GetTrace();
   if (!isPart7) {

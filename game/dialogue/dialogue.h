@@ -163,6 +163,9 @@ class Dialogue : public engine::Component, public TalkView {
  private:
   // Puts voice on the voice source and plays it, or stops the source for an empty slot.
   void PlayVoice(engine::AudioClip* voice);
+  // Whether voice can be played now (an empty slot can); where its file is still on its way,
+  // the line waits, and the host hears that the game waits for it.
+  bool VoiceHere(const engine::AudioClip* voice) const;
   // Finds every node's voices by the patterns; throws LoadError naming the node and the
   // file for one that is missing.
   void FindVoices();

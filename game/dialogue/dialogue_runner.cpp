@@ -376,6 +376,7 @@ engine::Sequence Dialogue::Continue() {
       }
       if (nameChoiceZara && nameChoiceRove && nameChoiceRived) allNamesCalled = true;
 
+      co_await engine::Until([this, number] { return VoiceHere(AnswerVoice(number, choiceMade)); });
       finishedTyping = false;
       StartSequence(ShowDialogue(LineAt(GetEngine(), runtime.Current(), choiceMade - 1))
                         .Named("ShowDialogue"));
@@ -386,6 +387,10 @@ engine::Sequence Dialogue::Continue() {
       continue;
     }
 
+    if (!VoiceHere(LineVoice(number))) {
+      co_await engine::Until([this, number] { return VoiceHere(LineVoice(number)); });
+      continue;  // the node is read afresh after the wait
+    }
     finishedTyping = false;
     const std::string line = LineAt(GetEngine(), node, 0);
     const double delay = TagSeconds(node.tag);
@@ -395,6 +400,12 @@ engine::Sequence Dialogue::Continue() {
     co_await engine::Until([this] { return !audioSource->IsPlaying() && finishedTyping; });
     runtime.Advance();
   }
+}
+
+bool Dialogue::VoiceHere(const engine::AudioClip* voice) const {
+  if (!voice || voice->Here()) return true;
+  GetEngine().GetAssets().Awaiting(voice->Path());
+  return false;
 }
 
 void Dialogue::PlayVoice(engine::AudioClip* voice) {

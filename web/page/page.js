@@ -149,6 +149,7 @@
       return;
     }
     console.log('page: the game started');
+    stream.shown();
     setAside();
     const ctx = audioContext();
     if (ctx) {
@@ -161,7 +162,7 @@
   function ready() {
     timings.ready = performance.now();
     show('loading', false);
-    keepForOffline();
+    stream.fsReady();
     if (!soundWaitsForTap()) {
       start();
       return;
@@ -239,6 +240,131 @@
     if (packed) body = body.pipeThrough(new DecompressionStream('gzip'));
     return new Response(body).arrayBuffer();
   }
+
+  // The story's voices and the music's later parts (stream.json lists them, in the order the
+  // story needs them) come while the game already plays: each file is written into the
+  // game's file system whole, in one go, so the game finds it there or not at all. The game
+  // asks which files are still on their way, and a line whose voice has not come waits for
+  // it, with a note; the file it waits for is fetched next. Once every file has come, the
+  // game is kept for playing offline.
+  const stream = (() => {
+    const FETCHING_AT_ONCE = 2;
+    const pending = new Map();  // path -> bytes, for files not written yet
+    const queue = [];           // paths not asked for yet, the next first
+    const came = [];            // [path, bytes] fetched before the file system was there
+    let total = 0;
+    let loaded = 0;
+    let running = 0;
+    let fsUp = false;
+    let awaited = null;
+    let trouble = false;
+    const state = (window.gameStream = { total: 0, loaded: 0, remaining: 0, done: false });
+
+    const key = (path) => path.replace(/\/+/g, '/').replace(/^(\.\/|\/)+/, '');
+
+    function shown() {
+      state.loaded = loaded;
+      state.remaining = pending.size;
+      const share = total ? Math.min(1, loaded / total) : 1;
+      $('stream-fill').style.width = (share * 100).toFixed(1) + '%';
+      $('stream-text').textContent = tr('Sounds {share}%', { share: Math.round(share * 100) });
+      show('stream', started && pending.size > 0);
+      const waiting = awaited !== null && pending.has(awaited);
+      if (waiting) {
+        $('waiting-text').textContent = trouble
+          ? tr("The next line's voice could not be loaded yet; trying again.")
+          : tr("Waiting for the next line's voice to arrive.");
+      }
+      show('waiting', waiting);
+    }
+
+    function write(path, bytes) {
+      const full = '/' + path;
+      Module.FS.mkdirTree(full.slice(0, full.lastIndexOf('/')));
+      Module.FS.writeFile(full, bytes);
+      pending.delete(path);
+      if (path === awaited) {
+        console.log('page: ' + path + ' came; the game goes on');
+        awaited = null;
+      }
+      allCame();
+    }
+
+    function allCame() {
+      if (pending.size > 0 || state.done || !fsUp) return;
+      state.done = true;
+      timings.streamed = performance.now();
+      console.log('page: every sound has come');
+      keepForOffline();
+    }
+
+    async function fetchOne(path) {
+      for (let wait = 1000; ; wait = Math.min(wait * 2, 15000)) {
+        try {
+          const response = await fetch('stream/' + path);
+          if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+          const bytes = new Uint8Array(await response.arrayBuffer());
+          trouble = false;
+          return bytes;
+        } catch (e) {
+          trouble = true;
+          console.warn('page: ' + path + ' did not come (' + e.message + '); trying again');
+          shown();
+          await new Promise((r) => setTimeout(r, wait));
+        }
+      }
+    }
+
+    function next() {
+      while (running < FETCHING_AT_ONCE && queue.length) {
+        const path = queue.shift();
+        ++running;
+        fetchOne(path).then((bytes) => {
+          --running;
+          loaded += pending.get(path) || bytes.length;
+          if (fsUp) write(path, bytes);
+          else came.push([path, bytes]);
+          shown();
+          next();
+        });
+      }
+    }
+
+    return {
+      // The list, fetched with the first part; nothing of it is fetched before that is here.
+      async list() {
+        const response = await fetch('stream.json');
+        if (!response.ok) throw new Error('stream.json: ' + response.status + ' ' + response.statusText);
+        for (const f of (await response.json()).files) {
+          pending.set(f.path, f.bytes);
+          queue.push(f.path);
+          total += f.bytes;
+        }
+        state.total = total;
+      },
+      start() {
+        shown();
+        next();
+      },
+      fsReady() {
+        fsUp = true;
+        for (const [path, bytes] of came.splice(0)) write(path, bytes);
+        allCame();
+        shown();
+      },
+      onTheWay: (path) => pending.has(key(path)),
+      awaits(path) {
+        const k = key(path);
+        if (!pending.has(k) || awaited === k) return;
+        awaited = k;
+        console.log('page: the game waits for ' + k);
+        const at = queue.indexOf(k);
+        if (at > 0) queue.unshift(...queue.splice(at, 1));
+        shown();
+      },
+      shown,
+    };
+  })();
 
   // The canvas is drawn at the device's pixel ratio only as far as it shows more: no finer
   // than the picture's design height (its pictures are drawn for it) and never past twice
@@ -333,12 +459,15 @@
       }
     },
     drawingRatio,
+    gameFileOnTheWay: stream.onTheWay,
+    gameAwaits: stream.awaits,
     pageHidden: () => { const ctx = audioContext(); if (ctx) ctx.suspend(); },
     pageShown: resumeSound,
   };
 
-  Promise.all(fetched.map((url, i) => download(url, loads[i]))).then(([js, wasm, data]) => {
+  Promise.all([...fetched.map((url, i) => download(url, loads[i])), stream.list()]).then(([js, wasm, data]) => {
     timings.downloaded = performance.now();
+    stream.start();
     let packed = data;
     Module.getPreloadedPackage = () => {
       const bytes = packed;

@@ -6,7 +6,14 @@
 //       plain static host on a link of 1.6 Mbit/s and 150 ms, with nothing in the browser's
 //       cache: from the address to a main menu that takes a tap, to the first question after
 //       Begin, and the bytes that came before the menu
+//   slow_seconds_to_first_frame   the same link: to the game's first frame (its opening),
+//       which is what the bytes before it cost; the opening itself lasts 18.5 s
+//   slow_seconds_to_all_sounds, slow_mib_all   the same link: until the last of the sounds
+//       that stream in while the game plays has come, and every byte of the game by then
+//   slow_skip_seconds_to_menu, slow_skip_seconds_to_question, slow_skip_mib_before_menu
+//       the same, for a player who taps through the opening as soon as it shows
 //
+// WEB_BENCH=slow measures only the link, WEB_BENCH=walk only the frames.
 // Run through web/tests/run --bench, which installs the node packages first.
 
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -49,7 +56,7 @@ async function walkFrames(browser, server) {
   }
 }
 
-async function slowLink(browser, server) {
+async function slowLink(browser, server, { skipOpening = false } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   try {
@@ -69,15 +76,42 @@ async function slowLink(browser, server) {
     const start = Date.now();
     await page.goto(server.url, { waitUntil: 'load' });
     await web.startWithTap(page);
+    const toFirstFrame = (Date.now() - start) / 1000;
+    if (skipOpening) {
+      await web.waitForTrace(page, (e) => e.event === 'sequence-start' && e.name === 'IntroLogo',
+                             { what: 'the opening' });
+      const { width, height } = page.viewport();
+      for (let i = 0; !(await web.readTrace(page)).some((e) => e.event === 'opening-skipped'); ++i) {
+        if (i > 50) throw new Error('the opening would not be skipped');
+        await web.tap(page, width / 2, height / 2);
+        await sleep(200);
+      }
+    }
     const begin = await web.menuShown(page, { timeout: 300000 });
     const toMenu = (Date.now() - start) / 1000;
     const before = bytes;
     await web.tap(page, begin.x, begin.y);
     await web.waitForTrace(page, (e) => e.event === 'question', { what: 'the first question', timeout: 120000 });
+    const toQuestion = (Date.now() - start) / 1000;
+    if (skipOpening) {
+      return {
+        slow_skip_seconds_to_menu: toMenu,
+        slow_skip_seconds_to_question: toQuestion,
+        slow_skip_mib_before_menu: before / 1048576,
+      };
+    }
+    // A page that streams nothing has every sound by its first frame.
+    await web.until(page, () => !window.gameStream || window.gameStream.done,
+                    { what: 'every sound coming', timeout: 300000 });
+    const toAll = (Date.now() - start) / 1000;
+    // The offline copy's fetches come from the browser's cache, not over the link.
     return {
+      slow_seconds_to_first_frame: toFirstFrame,
       slow_seconds_to_menu: toMenu,
-      slow_seconds_to_question: (Date.now() - start) / 1000,
+      slow_seconds_to_question: toQuestion,
       slow_mib_before_menu: before / 1048576,
+      slow_seconds_to_all_sounds: toAll,
+      slow_mib_all: bytes / 1048576,
     };
   } finally {
     await context.close();
@@ -87,7 +121,12 @@ async function slowLink(browser, server) {
 const server = await web.servePage();
 const browser = await web.launch();
 try {
-  const figures = { ...(await walkFrames(browser, server)), ...(await slowLink(browser, server)) };
+  const only = process.env.WEB_BENCH || '';
+  const figures = {
+    ...(only !== 'slow' ? await walkFrames(browser, server) : {}),
+    ...(only !== 'walk' ? await slowLink(browser, server) : {}),
+    ...(only !== 'walk' ? await slowLink(browser, server, { skipOpening: true }) : {}),
+  };
   for (const [k, v] of Object.entries(figures)) console.log(`${k} ${v.toFixed(2)}`);
 } finally {
   await browser.close();

@@ -327,11 +327,23 @@ export function variety(px, x0, y0, x1, y1) {
 
 // Serves folder on 127.0.0.1 as another kind of host would: labelGz sends the .gz files
 // with "Content-Encoding: gzip" (as a server configured to call them encoded does), gzipAll
-// compresses every file on the way. Resolves to { url, close }.
-export function serveLikeHost(folder, { labelGz = false, gzipAll = false } = {}) {
+// compresses every file on the way; the files named in hold (paths in folder) are answered
+// only once release(name) is called, as a slow link would bring them, and asked(name) says
+// whether the page has asked for one yet. Resolves to { url, close, release, asked }.
+export function serveLikeHost(folder, { labelGz = false, gzipAll = false, hold = [] } = {}) {
+  const held = new Map(hold.map((name) => [name, []]));
+  const askedFor = new Set();
   return new Promise((resolve, reject) => {
     const server = http.createServer((req, res) => {
       const name = decodeURIComponent(new URL(req.url, 'http://host').pathname).replace(/^\/+/, '') || 'index.html';
+      askedFor.add(name);
+      if (held.has(name)) {
+        held.get(name).push([req, res]);
+        return;
+      }
+      answer(name, res);
+    });
+    const answer = (name, res) => {
       const file = path.join(folder, name);
       if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
         res.writeHead(404).end();
@@ -352,11 +364,17 @@ export function serveLikeHost(folder, { labelGz = false, gzipAll = false } = {})
       }
       res.writeHead(200, headers);
       res.end(body);
-    });
+    };
     server.on('error', reject);
     server.listen(0, '127.0.0.1', () => {
       resolve({
         url: `http://127.0.0.1:${server.address().port}/`,
+        release(name) {
+          const waiting = held.get(name) || [];
+          held.delete(name);
+          for (const [, res] of waiting) answer(name, res);
+        },
+        asked: (name) => askedFor.has(name),
         close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
       });
     });

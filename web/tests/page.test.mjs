@@ -27,6 +27,8 @@ before(async () => {
     const bytes = fs.statSync(path.join(web.buildDir, f)).size;
     figures[f] = { bytes, packed: fs.statSync(path.join(web.buildDir, f + '.gz')).size };
   }
+  const streamed = JSON.parse(fs.readFileSync(path.join(web.buildDir, 'stream.json'), 'utf8')).files;
+  figures.stream = { files: streamed.length, bytes: streamed.reduce((n, f) => n + f.bytes, 0) };
 });
 
 after(async () => {

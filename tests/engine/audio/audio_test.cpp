@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <set>
 #include <span>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/mixer.h"
+#include "engine/core/assets.h"
 #include "engine/core/load_error.h"
 #include "tests/support/test_engine.h"
 
@@ -332,6 +334,46 @@ TEST_F(AudioClips, DecodeWavFlacAndOgg) {
           << "frame " << i;
     }
   }
+}
+
+// A page brings its sounds while the game plays: a clip whose file is still on its way
+// plays nothing and says so, and becomes the file's clip, in place, once the file is there.
+TEST_F(AudioClips, AClipWhoseFileIsOnItsWayBecomesTheFilesClipWhenItComes) {
+  std::set<std::string> onTheWay = {(dir_ / "later.wav").string(), (dir_ / "bad.wav").string()};
+  std::vector<std::string> awaited;
+  engine::Assets& assets = t.GetEngine().GetAssets();
+  assets.SetArrivals({[&](const std::string& p) { return onTheWay.count(p) > 0; },
+                      [&](const std::string& p) { awaited.push_back(p); }});
+  t.NewScene();
+  AudioClip* clip = assets.Load<AudioClip>("later.wav");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_FALSE(clip->Here());
+  auto* source = t.Make<AudioSource>("source");
+  source->clip = clip;
+  source->Play();
+  EXPECT_FALSE(source->IsPlaying());
+  t.Step(3);
+  EXPECT_FALSE(clip->Here());
+
+  Write("later.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 4410);
+  onTheWay.erase((dir_ / "later.wav").string());
+  t.Step(2);
+  ASSERT_TRUE(clip->Here());
+  EXPECT_EQ(assets.Load<AudioClip>("later.wav"), clip);
+  EXPECT_EQ(clip->Frames(), 4410);
+  EXPECT_EQ(clip->Channels(), 2);
+  source->Play();
+  EXPECT_TRUE(source->IsPlaying());
+  EXPECT_TRUE(awaited.empty());  // only the game's waits are told
+
+  // A file on no one's way is missing, as ever; one that comes broken ends the game.
+  EXPECT_THROW(assets.Load<AudioClip>("never.wav"), engine::LoadError);
+  AudioClip* bad = assets.Load<AudioClip>("bad.wav");
+  std::ofstream(dir_ / "bad.wav") << "not a sound";
+  onTheWay.clear();
+  t.Step(2);
+  EXPECT_FALSE(bad->Here());
+  EXPECT_NE(t.GetEngine().Failure().find("bad.wav"), std::string::npos) << t.GetEngine().Failure();
 }
 
 TEST_F(AudioClips, SixteenBitFilesKeepEverySampleExactly) {

@@ -9,8 +9,13 @@
 #include "game/audio_camera/music_player.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -171,6 +176,83 @@ TEST(MusicSeam, APartAskedForStartsOnlyInTheLast50MsOfThePass) {
     EXPECT_EQ(PartOf(lines[1]), "2");
     EXPECT_NEAR(TimeOf(lines[1]), c.switchAt * double(kDt), 1e-3);
   }
+}
+
+// A part whose file is still on its way (a page brings the music while the game plays): the
+// running part goes on looping, seam after seam, and the part takes over at the first seam
+// after its file has come; a first part on its way starts as soon as it has.
+class PartOnItsWay {
+ public:
+  explicit PartOnItsWay(const std::string& name)
+      : path_((std::filesystem::temp_directory_path() /
+               ("music_test_" + std::to_string(::getpid()) + "_" + name + ".wav"))
+                  .string()),
+        clip(AudioClip::Later(path_)) {}
+  ~PartOnItsWay() { std::filesystem::remove(path_); }
+  // Half a second of 16-bit mono silence at kRate, then the clip is loaded from it.
+  void Come() {
+    const uint32_t frames = kRate / 2, bytes = frames * 2;
+    std::ofstream out(path_, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);  // the format: PCM, one channel,
+    for (uint16_t v : {1, 1}) u16(v);
+    u32(kRate);  // kRate frames a second of two bytes each,
+    u32(kRate * 2);
+    for (uint16_t v : {2, 16}) u16(v);  // 16 bits a sample
+    out.write("data", 4);
+    u32(bytes);
+    out << std::string(bytes, '\0');
+    out.close();
+    clip->Arrive([](std::function<void()> job) { job(); });
+  }
+
+ private:
+  std::string path_;
+
+ public:
+  std::unique_ptr<AudioClip> clip;
+};
+
+TEST(MusicSeam, APartOnItsWayIsWaitedForWhileTheRunningPartLoops) {
+  MusicWorld w;
+  PartOnItsWay later("part2");
+  w.te.Step(10);
+  w.Ask(later.clip.get());
+  w.te.Step(64 * 3);  // three passes of part 1
+  EXPECT_EQ(w.main->clip, w.player->part1);
+  EXPECT_TRUE(w.main->IsPlaying());
+  EXPECT_EQ(w.Parts(), std::vector<std::string>{"1"});
+
+  later.Come();
+  ASSERT_TRUE(later.clip->Here());
+  long long switched = -1;
+  while (switched < 0 && w.Frame() < 600) {
+    const float left = w.Left();
+    w.te.Step();
+    if (w.main->clip == later.clip.get()) {
+      switched = w.Frame();
+      EXPECT_LE(left, kSeam) << "taken over with " << left << " s left";
+    }
+  }
+  EXPECT_GT(switched, 0) << "the part never took over once it had come";
+  EXPECT_TRUE(w.main->IsPlaying());
+  EXPECT_EQ(w.Parts().size(), 1u);  // not one of the scene's parts, so not traced by number
+
+  MusicWorld first;
+  PartOnItsWay part1("part1");
+  first.player->part1 = part1.clip.get();
+  first.te.Step(30);
+  EXPECT_FALSE(first.main->IsPlaying());
+  EXPECT_TRUE(first.Parts().empty());
+  part1.Come();
+  first.te.Step();
+  EXPECT_EQ(first.main->clip, part1.clip.get());
+  EXPECT_TRUE(first.main->IsPlaying());
+  EXPECT_EQ(first.Parts(), std::vector<std::string>{"1"});
 }
 
 TEST(MusicSeam, OfTwoWaitingPartsTheSecondWaitsForTheEndOfTheFreshPass) {

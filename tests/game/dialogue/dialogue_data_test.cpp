@@ -2,7 +2,9 @@
 // bubbles of fixed width; what is wrong with them stops the start with the node and file.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -199,6 +201,46 @@ TEST(DialogueSceneData, EveryReferenceTheRunnerNeedsIsRequired) {
           << what;
     }
   }
+}
+
+// A page brings the voices while the game plays: a line whose voice is still on its way
+// waits for it, and the host hears which file the game stands still for; once the file has
+// come the line is said, and the story goes on to its question.
+struct DialogueVoicesOnTheirWay : DialogueFixture {};
+
+TEST_F(DialogueVoicesOnTheirWay, ALineWhoseVoiceIsOnItsWayWaitsForIt) {
+  namespace fs = std::filesystem;
+  const fs::path root =
+      fs::temp_directory_path() / ("dialogue_late_voice_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::copy(TEST_FIXTURES_DIR "/dialogue/voices", root, fs::copy_options::recursive);
+  const fs::path file = root / "talk" / "line_0.wav";
+  fs::rename(file, root / "line_0.wav.later");
+  std::set<std::string> onTheWay = {file.string()};
+  std::vector<std::string> awaited;
+
+  E().GetAssets().SetArrivals({[&](const std::string& p) { return onTheWay.count(p) > 0; },
+                               [&](const std::string& p) { awaited.push_back(p); }});
+  Options o;
+  o.root = root.string();
+  o.beforeWake = [&] {
+    dialogue->fixedBubbleWidths1.clear();
+    dialogue->fixedBubbleWidths2.clear();
+    Voices(*dialogue, {3});
+  };
+  Build(o);
+  Begin(0);
+  Run(3);
+  EXPECT_EQ(Story(), std::vector<std::string>{"begin 0"});
+  ASSERT_FALSE(awaited.empty());
+  EXPECT_EQ(awaited.back(), file.string());
+
+  fs::rename(root / "line_0.wav.later", file);
+  onTheWay.clear();
+  EXPECT_TRUE(RunUntilStory("line 0", 5));
+  EXPECT_TRUE(voice->IsPlaying() || voice->Time() > 0) << "the line was said without its voice";
+  EXPECT_TRUE(RunUntilStory("question 1", 10));
+  fs::remove_all(root);
 }
 
 }  // namespace
