@@ -40,14 +40,10 @@ target_link_libraries(game PUBLIC engine)
 
 # The version the main menu shows, as Windows wants it in the exe's resources: "1.08a" is
 # file version 1.8.0.0 and product version "1.08a".
-file(STRINGS ${CMAKE_SOURCE_DIR}/game/frontend/menu_logic.cpp version_line
-     REGEX "kVersion = \"[^\"]+\"")
-if(NOT version_line MATCHES "kVersion = \"(([0-9]+)(\\.([0-9]+))?[^\"]*)\"")
-  message(FATAL_ERROR "game/frontend/menu_logic.cpp: no kVersion = \"...\" to take the version from")
-endif()
-set(GAME_VERSION "${CMAKE_MATCH_1}")
-set(GAME_VERSION_MAJOR "${CMAKE_MATCH_2}")
-set(GAME_VERSION_MINOR "${CMAKE_MATCH_4}")
+include(${CMAKE_SOURCE_DIR}/cmake/version.cmake)
+string(REGEX MATCH "^([0-9]+)(\\.([0-9]+))?" version_numbers "${GAME_VERSION}")
+set(GAME_VERSION_MAJOR "${CMAKE_MATCH_1}")
+set(GAME_VERSION_MINOR "${CMAKE_MATCH_3}")
 if(GAME_VERSION_MINOR STREQUAL "")
   set(GAME_VERSION_MINOR 0)
 endif()
