@@ -261,19 +261,6 @@ int Chars(int argc, char** argv) {
   return 0;
 }
 
-std::string JsString(const std::string& s) {
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\')
-      out += std::string("\\") + c;
-    else if (c == '\n')
-      out += "\\n";
-    else
-      out += c;
-  }
-  return out + "\"";
-}
-
 int PageTexts(int argc, char** argv) {
   if (argc < 4) return std::fprintf(stderr, "usage: lang-check page-texts OUT.js LANG.po...\n"), 2;
   std::string js =
@@ -282,13 +269,13 @@ int PageTexts(int argc, char** argv) {
       "window.pageTexts = {\n";
   for (int i = 3; i < argc; ++i) {
     const std::string language = fs::path(argv[i]).stem().string();
-    js += "  " + JsString(language) + ": {\n";
+    js += "  " + lang::Quote(language) + ": {\n";
     for (const auto& e : Live(lang::ReadPo(argv[i]))) {
       const bool onPage = std::any_of(
           e.references.begin(), e.references.end(),
           [](const std::string& r) { return r.find("web/page/") != std::string::npos; });
       if (!onPage || e.fuzzy || e.translation.empty() || !e.context.empty()) continue;
-      js += "    " + JsString(e.english) + ": " + JsString(e.translation) + ",\n";
+      js += "    " + lang::Quote(e.english) + ": " + lang::Quote(e.translation) + ",\n";
     }
     js += "  },\n";
   }

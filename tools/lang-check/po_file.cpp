@@ -24,21 +24,6 @@ std::string Unquote(const std::string& s, const std::string& where) {
   return out;
 }
 
-std::string Quote(const std::string& s) {
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\')
-      out += std::string("\\") + c;
-    else if (c == '\n')
-      out += "\\n";
-    else if (c == '\t')
-      out += "\\t";
-    else
-      out += c;
-  }
-  return out + "\"";
-}
-
 // A text with line breaks is written a line to a string, as msgmerge writes it.
 std::string Field(const std::string& keyword, const std::string& s) {
   if (s.find('\n') == std::string::npos || s.find('\n') == s.size() - 1)
@@ -55,6 +40,21 @@ std::string Field(const std::string& keyword, const std::string& s) {
 }
 
 }  // namespace
+
+std::string Quote(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\')
+      out += std::string("\\") + c;
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\t')
+      out += "\\t";
+    else
+      out += c;
+  }
+  return out + "\"";
+}
 
 std::vector<PoEntry> ReadPo(const std::string& path) {
   std::ifstream in(path);

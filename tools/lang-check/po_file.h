@@ -22,4 +22,8 @@ struct PoEntry {
 std::vector<PoEntry> ReadPo(const std::string& path);
 std::string WritePot(const std::vector<PoEntry>& entries);
 
+// s as a quoted string, with quotes, backslashes, line breaks and tabs escaped: as a PO file
+// and JavaScript both read it.
+std::string Quote(const std::string& s);
+
 }  // namespace lang
